@@ -2,6 +2,7 @@
 // Everything of the engine core that game code uses.
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/execution_order.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"

@@ -1,6 +1,8 @@
 // Scene objects: deferred destruction, references that never dangle, hierarchy and activity.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -185,6 +187,52 @@ TEST(Objects, ASecondSingletonRemovesItselfAndADestroyedOneIsAbsent) {
   t.step();
   ASSERT_NE(Manager::Instance(), nullptr) << "the reloaded scene's instance takes over";
   EXPECT_EQ(Manager::Instance()->gameObject()->name(), "first");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DetachAndDestroy, EmptiesAHolderAtOnceAndDestroysAtTheEndOfTheFrame) {
+  Ref<SceneObject> holder;
+  TestEngine t([&](Engine& e) {
+    holder = e.createObject("holder");
+    for (const char* name : {"card 1", "card 2", "card 3"}) e.createObject(name, &holder->transform());
+  });
+  t.step();
+  Ref<SceneObject> old = holder->transform().child(1)->gameObject();
+  size_t roots = t->roots().size();
+
+  t->detachAndDestroyChildren(holder->transform());
+  EXPECT_EQ(holder->transform().childCount(), 0);
+  EXPECT_EQ(t->find("card 2"), nullptr) << "searches no longer see the old cards";
+  EXPECT_EQ(t->roots().size(), roots) << "they do not become roots either";
+  EXPECT_TRUE(old) << "destroyed at the end of the frame, not now";
+  EXPECT_TRUE(old->isDestroying());
+
+  SceneObject* fresh = t->createObject("card 1", &holder->transform());
+  EXPECT_EQ(fresh->transform().siblingIndex(), 0) << "new cards count from the start";
+  t.step();
+  EXPECT_FALSE(old);
+  EXPECT_EQ(holder->transform().childCount(), 1);
+  EXPECT_EQ(t->find("card 1"), fresh);
+}
+
+// Makes a new root object when destroyed, as a careless OnDestroy might.
+struct Spawner : Component {
+  void OnDestroy() override { engine().createObject("made while unloading"); }
+};
+
+TEST(SceneUnload, DestroysRootsMadeDuringTheUnload) {
+  bool built = false;
+  TestEngine t([&](Engine& e) {
+    if (!std::exchange(built, true)) e.createObject("first")->addComponent<Spawner>();
+  });
+  t.step();
+  t->scenes().reloadActiveScene();
+  t.step();
+  EXPECT_EQ(t->find("made while unloading"), nullptr) << "it belonged to the old scene";
+  EXPECT_EQ(t->objectCount(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,18 @@
 
 namespace platform {
 
+namespace {
+Handle g_running;
+}  // namespace
+
+Handle Component::running() { return g_running; }
+
+Handle Routine::promise_type::bodyHandle(const Component& c) { return c.handle(); }
+
+RunningScope::RunningScope(const Component& c) : RunningScope(c.handle()) {}
+RunningScope::RunningScope(Handle component) : previous_(g_running) { g_running = component; }
+RunningScope::~RunningScope() { g_running = previous_; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 

@@ -39,6 +39,7 @@ class Component : public Object {
   bool hasStarted() const { return started_; }
   // Destroy() was called on it or its object; it goes at the end of the frame.
   bool isDestroying() const { return destroying_; }
+  int executionOrder() const { return executionOrder_; }
 
   template <class T>
   T* getComponent() const;
@@ -72,6 +73,10 @@ class Component : public Object {
   // Methods callable by name through invoke(): override, handle known names, return true.
   virtual bool InvokeMethod(std::string_view /*name*/) { return false; }
 
+  // The component whose code the engine is running now (a lifecycle callback, a routine
+  // step, an invoke, a contact), or an empty handle. Value animations belong to it.
+  static Handle running();
+
   // Template settings (see templates.h). Called on a detached instance to validate a template,
   // so it must only read fields into members, never touch the scene.
   virtual void Configure(Fields&) {}
@@ -85,7 +90,21 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
+  int executionOrder_ = 0;     // its type's, when attached (execution_order.h)
   size_t behaviourIndex_ = 0;  // slot in the engine's update list
+};
+
+// Names the running component (see Component::running) for the length of a scope.
+class RunningScope {
+ public:
+  explicit RunningScope(const Component& c);
+  explicit RunningScope(Handle component);
+  ~RunningScope();
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  Handle previous_;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "platform/core/execution_order.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -9,6 +11,8 @@ namespace platform {
 namespace {
 Engine* g_engine = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
+// An OnDestroy that makes an object for every one destroyed would keep an unload going.
+constexpr int kMaxUnloadPasses = 64;
 }  // namespace
 
 Engine* Engine::current() { return g_engine; }
@@ -54,6 +58,10 @@ void Engine::registerObject(std::unique_ptr<SceneObject> object, Transform* pare
 }
 
 void Engine::componentAttached(Component& c) {
+  c.executionOrder_ = ExecutionOrder::of(c);
+  if (behaviours_.empty()) tailOrder_ = INT_MIN;
+  if (c.executionOrder_ < tailOrder_) behavioursUnsorted_ = true;  // sorted at step 3 or 10
+  else tailOrder_ = c.executionOrder_;
   c.behaviourIndex_ = behaviours_.size();
   behaviours_.push_back(&c);
   if (!c.owner_->activeInHierarchy()) return;  // wakes when its object is activated
@@ -63,6 +71,7 @@ void Engine::componentAttached(Component& c) {
 
 void Engine::endCreation() {
   if (--creationDepth_ > 0) return;
+  sortPendingAwake();
   // Awake may create more components (outside any batch, so they wake at once).
   for (size_t i = 0; i < pendingAwake_.size(); ++i) {
     auto* c = static_cast<Component*>(ObjectRegistry::find(pendingAwake_[i]));
@@ -71,9 +80,42 @@ void Engine::endCreation() {
   pendingAwake_.clear();
 }
 
+void Engine::sortPendingAwake() {
+  // Insertion sort: stable, no allocation, and the list is nearly always in order already.
+  auto order = [](Handle h) {
+    auto* c = static_cast<Component*>(ObjectRegistry::find(h));
+    return c ? c->executionOrder_ : 0;
+  };
+  for (size_t i = 1; i < pendingAwake_.size(); ++i) {
+    Handle h = pendingAwake_[i];
+    int key = order(h);
+    size_t j = i;
+    for (; j > 0 && order(pendingAwake_[j - 1]) > key; --j) pendingAwake_[j] = pendingAwake_[j - 1];
+    pendingAwake_[j] = h;
+  }
+}
+
+void Engine::sortBehaviours() {
+  if (!behavioursDirty_ && !behavioursUnsorted_) return;
+  std::erase(behaviours_, nullptr);
+  if (behavioursUnsorted_) {
+    for (size_t i = 1; i < behaviours_.size(); ++i) {
+      Component* c = behaviours_[i];
+      size_t j = i;
+      for (; j > 0 && behaviours_[j - 1]->executionOrder_ > c->executionOrder_; --j) behaviours_[j] = behaviours_[j - 1];
+      behaviours_[j] = c;
+    }
+  }
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  tailOrder_ = behaviours_.empty() ? INT_MIN : behaviours_.back()->executionOrder_;
+  behavioursDirty_ = false;
+  behavioursUnsorted_ = false;
+}
+
 void Engine::wake(Component& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
+  RunningScope scope(c);
   c.Awake();
   if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.owner_->activeInHierarchy()) {
     c.enabledCalled_ = true;
@@ -90,6 +132,7 @@ void Engine::activate(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
+    RunningScope scope(c);
     c.OnEnable();
   }
 }
@@ -97,6 +140,7 @@ void Engine::activate(Component& c) {
 void Engine::deactivate(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    RunningScope scope(c);
     c.OnDisable();
   }
   // Deactivating the object ends its routines; disabling only the component does not.
@@ -130,6 +174,19 @@ void Engine::destroyImmediate(SceneObject* object) {
   if (object) destroyTree(*object);
 }
 
+void Engine::detachAndDestroy(SceneObject* object) {
+  if (!object || object->detached_) return;
+  destroy(object);
+  Transform& t = object->transform_;
+  if (t.parent_) t.setParent(nullptr, false);  // keeps hierarchy versions and caches right
+  roots_.erase(std::find(roots_.begin(), roots_.end(), &t));
+  object->detached_ = true;
+}
+
+void Engine::detachAndDestroyChildren(Transform& parent) {
+  while (!parent.children_.empty()) detachAndDestroy(parent.children_.back()->gameObject());
+}
+
 void Engine::destroyTree(SceneObject& object) {
   Ref<SceneObject> self(&object);
   markDestroying(object);
@@ -139,6 +196,7 @@ void Engine::destroyTree(SceneObject& object) {
       Component& c = *o.components_[i];
       routines_.stopAll(c);
       cancelInvoke(c, "");
+      RunningScope scope(c);
       if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
@@ -162,7 +220,7 @@ void Engine::destroyTree(SceneObject& object) {
     }
     if (o.transform_.parent_) {
       o.transform_.detachFromParent();
-    } else {
+    } else if (!o.detached_) {
       roots_.erase(std::find(roots_.begin(), roots_.end(), &o.transform_));
     }
     size_t index = o.engineIndex_;
@@ -178,13 +236,16 @@ void Engine::destroyTree(SceneObject& object) {
 void Engine::destroyComponentNow(Component& c) {
   routines_.stopAll(c);
   cancelInvoke(c, "");
-  if (c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    c.OnDisable();
-  }
-  if (c.awoken_) {
-    c.awoken_ = false;
-    c.OnDestroy();
+  {
+    RunningScope scope(c);
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      c.OnDisable();
+    }
+    if (c.awoken_) {
+      c.awoken_ = false;
+      c.OnDestroy();
+    }
   }
   Ref<Component> self(&c);
   if (!self) return;
@@ -207,11 +268,7 @@ void Engine::flushDestroyed() {
       if (Component* c = ref.get()) destroyComponentNow(*c);
     componentDestroyScratch_.clear();
   }
-  if (behavioursDirty_) {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
-    behavioursDirty_ = false;
-  }
+  sortBehaviours();
 }
 
 namespace {
@@ -253,10 +310,25 @@ void Engine::findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out
 // --- scenes -------------------------------------------------------------------------------
 
 void Engine::unloadScene() {
-  for (size_t i = roots_.size(); i-- > 0;) {
-    if (i >= roots_.size()) continue;
-    SceneObject* o = roots_[i]->gameObject();
-    if (!o->persistent_) destroyTree(*o);
+  // Objects waiting for step 10 belong to the old scene (detached ones are in no root list).
+  flushDestroyed();
+  // Again until nothing is left: an OnDestroy may make new root objects, which are the old
+  // scene's too.
+  for (int pass = 0;; ++pass) {
+    bool destroyed = false;
+    for (size_t i = roots_.size(); i-- > 0;) {
+      if (i >= roots_.size()) continue;
+      SceneObject* o = roots_[i]->gameObject();
+      if (o->persistent_) continue;
+      destroyTree(*o);
+      destroyed = true;
+    }
+    flushDestroyed();
+    if (!destroyed) break;
+    if (pass == kMaxUnloadPasses) {
+      Log::error("scene unload: objects keep making objects as they are destroyed; some are left");
+      break;
+    }
   }
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->sceneUnloaded(*this);
 }
@@ -295,6 +367,7 @@ void Engine::runInvokes() {
     invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(i));
     auto* c = static_cast<Component*>(ObjectRegistry::find(fired.target));
     if (!c || c->destroying_) continue;
+    RunningScope scope(*c);
     if (!c->InvokeMethod(fired.method))
       Log::error("invoke: \"" + c->gameObject()->name() + "\" has no method named \"" + fired.method + "\"");
   }
@@ -306,23 +379,51 @@ void Engine::deliverAppEvents() {
   if (appEvents_.empty()) return;
   appEventScratch_.swap(appEvents_);
   for (AppEvent e : appEventScratch_) {
-    if (e == AppEvent::Quit) {
-      quitRequested_ = true;
-      continue;
-    }
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Component* c = behaviours_[i];
-      if (!c || !c->awoken_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
-      switch (e) {
-        case AppEvent::FocusGained: c->OnApplicationFocus(true); break;
-        case AppEvent::FocusLost: c->OnApplicationFocus(false); break;
-        case AppEvent::Paused: c->OnApplicationPause(true); break;
-        case AppEvent::Resumed: c->OnApplicationPause(false); break;
-        case AppEvent::Quit: break;
+    switch (e) {
+      case AppEvent::Quit: quitRequested_ = true; break;
+      case AppEvent::FocusGained:
+      case AppEvent::FocusLost: {
+        bool gained = e == AppEvent::FocusGained;
+        if (!launchStarted_) {
+          // The launch scene gets the focus once it has started; a loss before then cancels it.
+          launchFocusHeld_ = gained;
+          if (gained) break;
+        }
+        deliverFocus(gained);
+        break;
       }
+      case AppEvent::Paused:
+      case AppEvent::Resumed:
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+          Component* c = behaviours_[i];
+          if (!c || !c->awoken_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+          RunningScope scope(*c);
+          c->OnApplicationPause(e == AppEvent::Paused);
+        }
+        break;
     }
   }
   appEventScratch_.clear();
+}
+
+void Engine::deliverFocus(bool hasFocus) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (!c || !c->awoken_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    RunningScope scope(*c);
+    c->OnApplicationFocus(hasFocus);
+  }
+}
+
+void Engine::checkLaunchScene() {
+  const int active = scenes_.activeSceneIndex();
+  bool started = scenes_.sceneCount() == 0 ||
+                 (active >= 0 && (launchScene_.empty() || scenes_.activeSceneName() == launchScene_));
+  if (!started) return;
+  launchStarted_ = true;
+  if (!launchFocusHeld_) return;
+  launchFocusHeld_ = false;
+  deliverFocus(true);
 }
 
 void Engine::sendQuit() {
@@ -332,18 +433,22 @@ void Engine::sendQuit() {
   g_engine = this;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c && c->awoken_ && !c->destroying_) c->OnApplicationQuit();
+    if (!c || !c->awoken_ || c->destroying_) continue;
+    RunningScope scope(*c);
+    c->OnApplicationQuit();
   }
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->applicationQuit(*this);
   g_engine = previous;
 }
 
 void Engine::runStarts() {
+  sortBehaviours();
   // A live bound: components created by a Start get theirs in this same pass.
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
     if (c && !c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      RunningScope scope(*c);
       c->Start();
     }
   }
@@ -373,6 +478,7 @@ void Engine::step(double realSeconds) {
 
   // 3. Start
   runStarts();
+  if (!launchStarted_) checkLaunchScene();
 
   // 4. fixed steps
   fixedAccumulator_ += t.deltaTime;
@@ -382,7 +488,9 @@ void Engine::step(double realSeconds) {
     t.inFixedStep = true;
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
       Component* c = behaviours_[i];
-      if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+      RunningScope scope(*c);
+      c->FixedUpdate();
     }
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->physicsStep(*this, t.fixedDeltaTime);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->deliverContacts(*this);
@@ -392,7 +500,9 @@ void Engine::step(double realSeconds) {
   // 5. Update
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
+    if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    RunningScope scope(*c);
+    c->Update();
   }
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->afterUpdate(*this);
 
@@ -406,7 +516,9 @@ void Engine::step(double realSeconds) {
   // 8. LateUpdate
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    RunningScope scope(*c);
+    c->LateUpdate();
   }
 
   // 9. render, then end-of-frame routines

@@ -14,7 +14,13 @@
 //   9. render and present; then routines waiting for the end of the frame resume
 //  10. destroyed objects and components are removed (OnDisable, OnDestroy); systems' endFrame
 // Components created during a frame get Start at step 3 of the next one (or of the same
-// frame when they are created during step 3 itself).
+// frame when they are created during step 3 itself). Within each step components run in
+// execution order (execution_order.h), then in creation order.
+//
+// The launch focus: the application's first focus-gained event waits until the launch scene
+// (the first scene loaded, unless setLaunchScene names another) has run its Start pass, and
+// reaches its components right after that pass; reloads never repeat it. Focus and pause
+// changes after that go at step 1 to whatever is alive.
 
 #include <memory>
 #include <string>
@@ -60,6 +66,11 @@ class Engine {
   void destroy(Component* component);
   // Destroys now; only for teardown paths outside a frame (and scene loads).
   void destroyImmediate(SceneObject* object);
+  // Takes the object out of the hierarchy now (its old parent's child count, sibling indices
+  // and searches no longer see it) and destroys it at step 10 like destroy().
+  void detachAndDestroy(SceneObject* object);
+  // Empties a holder at once: detachAndDestroy for every child.
+  void detachAndDestroyChildren(Transform& parent);
 
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
@@ -93,6 +104,9 @@ class Engine {
   void postAppEvent(AppEvent event) { appEvents_.push_back(event); }
   // Sends OnApplicationQuit now (the run loop does this once before it returns).
   void sendQuit();
+  // The scene whose components receive the launch focus (see the top of this file).
+  void setLaunchScene(std::string name) { launchScene_ = std::move(name); }
+  bool launchSceneStarted() const { return launchStarted_; }
 
   TimeState& time() { return time_; }
   RoutineScheduler& routines() { return routines_; }
@@ -147,7 +161,11 @@ class Engine {
   void destroyComponentNow(Component& c);
   void flushDestroyed();
   void deliverAppEvents();
+  void deliverFocus(bool hasFocus);
+  void checkLaunchScene();
   void runStarts();
+  void sortBehaviours();
+  void sortPendingAwake();
   void runInvokes();
   void unloadScene();
   void buildScene(const SceneManager::Builder& builder);
@@ -169,9 +187,14 @@ class Engine {
   std::vector<AppEvent> appEventScratch_;
   std::vector<Ref<SceneObject>> destroyScratch_;
   std::vector<Ref<Component>> componentDestroyScratch_;
+  std::string launchScene_;  // empty: the first scene loaded
   int creationDepth_ = 0;
+  int tailOrder_ = 0;  // highest execution order attached since the last sort
   double fixedAccumulator_ = 0;
   bool behavioursDirty_ = false;
+  bool behavioursUnsorted_ = false;
+  bool launchStarted_ = false;
+  bool launchFocusHeld_ = false;
   bool quitRequested_ = false;
   bool quitSent_ = false;
   bool tearingDown_ = false;

@@ -19,17 +19,24 @@
 //                                       it had already ended)
 // A routine belongs to the component that started it. Stopping it (by handle, stopping all of
 // the component, deactivating or destroying its object) destroys its frame and its locals.
+// A routine whose body is a member function of a component (or a free function whose first
+// parameter is one) also belongs to that component: it ends when either of the two is
+// destroyed or deactivated, so a body never resumes on a dead `this`.
 // Resuming allocates nothing; the coroutine frame is the only allocation.
 
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/handle.h"
 
 namespace platform {
 
 class RoutineScheduler;
+class Component;
 
 struct RoutineHandle {
   uint32_t index = 0;
@@ -43,6 +50,17 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = 0;
+    platform::Handle body;  // the component whose member runs here, if any
+
+    promise_type() = default;
+    // Member coroutines get *this first (and free ones their first argument): keep the
+    // component so the scheduler can end the routine with it.
+    // (Overload resolution, not a trait: a lambda's own type is incomplete inside its body.)
+    static platform::Handle bodyHandle(const Component& c);
+    template <class Self, class... Args>
+      requires requires(Self& self) { bodyHandle(self); }
+    explicit promise_type(Self& self, Args&&...) : body(bodyHandle(self)) {}
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 
 namespace platform {
 
@@ -38,6 +39,16 @@ RoutineScheduler::~RoutineScheduler() { stopEverything(); }
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   Routine::Handle frame = routine.release();
   if (!frame) return {};
+  Handle body = frame.promise().body;
+  if (body == owner.handle()) body = {};
+  if (body.index != 0) {
+    auto* c = static_cast<Component*>(ObjectRegistry::find(body));
+    if (!c || c->isDestroying() || !c->gameObject() || !c->gameObject()->activeInHierarchy()) {
+      Log::error("startRoutine: the routine was not started because the component it runs on is inactive or destroyed");
+      frame.destroy();
+      return {};
+    }
+  }
   uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -49,6 +60,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   Record& r = records_[slot];
   r.frame = frame;
   r.owner = owner.handle();
+  r.body = body;
   r.wait = {};
   r.live = true;
   r.running = false;
@@ -87,6 +99,7 @@ void RoutineScheduler::resume(uint32_t slot) {
   records_[slot].running = true;
   records_[slot].wait = {};
   Routine::Handle frame = records_[slot].frame;
+  RunningScope scope(records_[slot].body.index ? records_[slot].body : records_[slot].owner);
   frame.resume();  // may start routines, growing records_: index again afterwards
   g_current = outer;
   Record& r = records_[slot];
@@ -118,7 +131,8 @@ void RoutineScheduler::stopAll(const Component& owner) {
   Handle h = owner.handle();
   for (size_t i = 0; i < order_.size(); ++i) {
     uint32_t slot = order_[i];
-    if (records_[slot].live && records_[slot].owner == h) finish(slot);
+    const Record& r = records_[slot];
+    if (r.live && (r.owner == h || r.body == h)) finish(slot);
   }
 }
 

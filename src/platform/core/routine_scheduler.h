@@ -21,6 +21,7 @@ class RoutineScheduler {
   // Runs the body up to its first wait. Returns an empty handle if it finished already.
   RoutineHandle start(Component& owner, Routine routine);
   void stop(RoutineHandle handle);
+  // Ends the routines this component started and those whose body is one of its members.
   void stopAll(const Component& owner);
   void stopEverything();
   bool isRunning(RoutineHandle handle) const;
@@ -37,6 +38,7 @@ class RoutineScheduler {
   struct Record {
     Routine::Handle frame;
     Handle owner;
+    Handle body;  // the component whose member the body is, when not the owner
     uint32_t generation = 1;
     WaitRequest wait;
     double until = 0;

@@ -104,6 +104,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool persistent_ = false;
+  bool detached_ = false;  // out of the hierarchy, waiting for step 10
   size_t engineIndex_ = 0;  // slot in Engine::objects_
 };
 

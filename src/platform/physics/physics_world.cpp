@@ -738,6 +738,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
       Collider* other = otherRef.get();
       // An earlier callback may have taken either side out.
       if (!takesPart(selfRef.get()) || !takesPart(other)) return;
+      RunningScope scope(*c);
       if (e.trigger) {
         c->OnTriggerEnter(*other);
       } else {

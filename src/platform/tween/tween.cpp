@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -74,6 +75,7 @@ uint32_t TweenSystem::allocate(Kind kind) {
   r.ease = defaultEase_;
   r.unscaled = defaultUnscaled_;
   r.createdFrame = engine_ ? engine_->time().frameCount : 0;
+  r.maker = Component::running();
   order_.push_back(slot);
   return slot;
 }
@@ -105,6 +107,10 @@ void TweenSystem::flush() {
 bool TweenSystem::targetGone(const Record& r) const {
   if ((r.target.index != 0 && !ObjectRegistry::find(r.target)) || (r.owner.index != 0 && !ObjectRegistry::find(r.owner)))
     return true;
+  if (r.maker.index != 0) {
+    auto* maker = static_cast<const Component*>(ObjectRegistry::find(r.maker));
+    if (!maker || maker->isDestroying()) return true;
+  }
   // A sequence goes with any of its parts' targets: its callbacks were written for them.
   for (const Part& p : r.parts)
     if (targetGone(records_[p.slot])) return true;
@@ -251,11 +257,24 @@ void TweenSystem::animate(Engine& engine, float deltaTime) {
     double previous = r.advanced ? r.elapsed : -1;
     r.elapsed += step;
     r.advanced = true;
+    // Tweens made by its callbacks belong to the same component.
+    RunningScope scope(r.maker.index ? r.maker : Component::running());
     advance(slot, previous, r.elapsed);
     if (!r.live || !finished(r)) continue;
     auto callback = std::move(r.onComplete);
     markDead(slot);
     if (callback) callback();
+  }
+}
+
+void TweenSystem::sceneUnloaded(Engine&) {
+  Pass pass(*this);
+  for (size_t i = 0, n = order_.size(); i < n; ++i) {
+    uint32_t slot = order_[i];
+    const Record& r = records_[slot];
+    if (!r.live || r.parent != 0) continue;
+    bool belongsToNothing = r.target.index == 0 && r.owner.index == 0 && r.maker.index == 0;
+    if (belongsToNothing || targetGone(r)) markDead(slot);
   }
 }
 

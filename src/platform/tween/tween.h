@@ -24,9 +24,14 @@
 // written again (another tween may take over its property).
 //
 // Handles. Tween and Sequence are (index, generation) handles, copied by value. A handle of a
-// tween that completed or was killed reads as inactive and its calls do nothing. A tween with
-// a target (every shortcut sets one) ends silently when the target is destroyed; killing stops
+// tween that completed or was killed reads as inactive and its calls do nothing. Killing stops
 // a tween where it is (or, asked to complete, puts it at its end first and runs onComplete).
+//
+// Lifetimes. A tween belongs to its target and owner (every shortcut sets them) and to the
+// component that made it (the one running when it was created: see Component::running). It
+// ends silently, without a callback, as soon as any of them is destroyed, so its callbacks
+// never reach a dead component. A tween that belongs to nothing (made outside any component,
+// e.g. by a click handler, with no target) ends at the next scene unload.
 // Value animations are not timed routines: killing them leaves every routine running, and
 // they keep running while their object is inactive (a hidden panel still finishes its fold).
 
@@ -147,6 +152,7 @@ class TweenSystem final : public EngineSystem {
   void setDefaultUnscaled(bool unscaled) { defaultUnscaled_ = unscaled; }
 
   void animate(Engine& engine, float deltaTime) override;
+  void sceneUnloaded(Engine& engine) override;
 
  private:
   friend class Tween;
@@ -179,6 +185,7 @@ class TweenSystem final : public EngineSystem {
     float overshoot = kDefaultOvershoot;
     float period = 0;
     Handle target, owner;
+    Handle maker;  // the component running when it was made
     Vector4 start{0}, end{0}, amount{0};
     int vibrato = 10;
     float elasticity = 1;
