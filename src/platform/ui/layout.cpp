@@ -104,7 +104,7 @@ void LayoutGroup::Configure(Fields& f) {
   f.readEnum("childAlignment", alignment_, kAnchors);
 }
 
-const std::vector<RectTransform*>& LayoutGroup::layoutChildren() {
+std::vector<RectTransform*>& LayoutGroup::layoutChildren() {
   children_.clear();
   for (Transform* child : transform().children()) {
     SceneObject& o = *child->gameObject();
@@ -193,8 +193,9 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::sizesAlong(int axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::layoutAxis(int axis) {
-  LayoutSizes total = sizesAlong(axis);  // also fills layoutChildren()
-  std::vector<RectTransform*> children = layoutChildren();
+  LayoutSizes total = sizesAlong(axis);
+  // The group's own list, refilled here: a copy would allocate on every layout pass.
+  std::vector<RectTransform*>& children = layoutChildren();
   if (reverse_) std::reverse(children.begin(), children.end());
   float size = RectTransform::of(*gameObject()).rect().size()[axis];
   float alignment = alignmentOnAxis(axis);
@@ -309,7 +310,7 @@ void GridLayoutGroup::cellCounts(int n, int& columns, int& rows) {
 }
 
 void GridLayoutGroup::layoutAxis(int axis) {
-  const std::vector<RectTransform*> children = layoutChildren();
+  const std::vector<RectTransform*>& children = layoutChildren();
   int n = static_cast<int>(children.size());
   if (axis == 0) {
     // Widths first; positions wait for the vertical pass, when both are known.

@@ -104,8 +104,9 @@ class LayoutGroup : public LayoutController {
   void Configure(Fields& fields) override;
 
  protected:
-  // The children this group places, in sibling order. Transient.
-  const std::vector<RectTransform*>& layoutChildren();
+  // The children this group places, in sibling order: the group's own list, refilled by each
+  // call (a subclass may reorder it in place). Transient.
+  std::vector<RectTransform*>& layoutChildren();
   float startOffset(int axis, float requiredWithoutPadding);
   float alignmentOnAxis(int axis) const;
   uint64_t signature() override;

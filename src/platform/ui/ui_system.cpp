@@ -100,8 +100,13 @@ void UISystem::rebuildDrawList() {
   rootScratch_.clear();
   for (auto& ref : canvases_)
     if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) rootScratch_.push_back(c);
-  std::stable_sort(rootScratch_.begin(), rootScratch_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  // Insertion sort: stable like std::stable_sort, without its buffer (this runs every frame).
+  for (size_t i = 1; i < rootScratch_.size(); ++i) {
+    Canvas* c = rootScratch_[i];
+    size_t j = i;
+    for (; j > 0 && rootScratch_[j - 1]->sortingOrder() > c->sortingOrder(); --j) rootScratch_[j] = rootScratch_[j - 1];
+    rootScratch_[j] = c;
+  }
   for (Canvas* c : rootScratch_) collectGraphics(*c->gameObject());
 }
 
