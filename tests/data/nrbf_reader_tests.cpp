@@ -7,6 +7,7 @@
 
 #include "data/stream_builder.h"
 #include "platform/nrbf/reader.h"
+#include "platform/nrbf/utf8.h"
 #include "platform/nrbf/writer.h"
 
 namespace velmora::test {
@@ -23,6 +24,16 @@ nrbf::Document readOk(const std::vector<uint8_t>& bytes) {
   auto doc = nrbf::tryReadStream(bytes, &error);
   EXPECT_TRUE(doc) << error;
   return doc ? std::move(*doc) : nrbf::Document{};
+}
+
+std::vector<uint8_t> sampleStream() {
+  nrbf::MemberList list;
+  list.addInt32("i", 123456);
+  list.addBoolean("b", false);
+  list.addString("s", "hello");
+  list.addNull("z");
+  list.addString("t", "wörld");
+  return nrbf::writeStream("Velmora.PlayerData", "Lib", list);
 }
 
 TEST(NrbfWriter, StreamReadsBackMemberByMember) {
@@ -52,6 +63,69 @@ TEST(NrbfWriter, InvalidUtf8IsWrittenAsReplacementCharacters) {
   list.addString("s", "a\xFF" "b\xC3");
   nrbf::Document doc = readOk(nrbf::writeStream("C", "L", list));
   EXPECT_EQ(nrbf::MemberReader(doc, *doc.root()).getString("s"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+// Bad UTF-8 costs one U+FFFD per maximal subpart (the longest start of a well-formed
+// sequence, else one byte), as .NET decodes it, both reading a stream and writing one.
+TEST(NrbfUtf8, EachMaximalSubpartOfBadUtf8BecomesOneReplacement) {
+  const std::string R = "\xEF\xBF\xBD";
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"valid text is kept", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x9A\x80", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x9A\x80"},
+      {"one flipped bit in a two-byte letter", "Ay\x85\x9F" "e", "Ay" + R + R + "e"},
+      {"a lone continuation byte", "a\x80" "b", "a" + R + "b"},
+      {"bytes that never start a sequence", "\xC0\xC1\xF5\xFF", R + R + R + R},
+      {"an overlong slash", "\xC0\xAF", R + R},
+      {"a surrogate: ED takes only 80..9F next", "\xED\xA0\x80", R + R + R},
+      {"an overlong three-byte form: E0 takes only A0..BF next", "\xE0\x80\xAF", R + R + R},
+      {"past U+10FFFF: F4 takes only 80..8F next", "\xF4\x90\x80\x80", R + R + R + R},
+      {"three bytes of a four-byte sequence cut short", "\xF0\x9F\x9A" "x", R + "x"},
+      {"two bytes of a three-byte sequence at the end", "ab\xE2\x82", "ab" + R},
+      {"a cut sequence before a new lead", "\xE2\x82\xC3\xA9", R + "\xC3\xA9"},
+      {"the Unicode standard's own example", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+       "a" + R + R + R + "b" + R + "c" + R + R + "d"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nrbf::toValidUtf8(c.bytes), c.text) << c.label;
+    EXPECT_EQ(nrbf::isValidUtf8(c.bytes), c.bytes == c.text) << c.label;
+
+    StreamBuilder b;
+    b.header().library(2, "L").classWithMembersAndTypes(1, "C", {{"s"}}, 2).objectString(3, c.bytes).end();
+    nrbf::Document doc = readOk(b.data());
+    EXPECT_EQ(nrbf::MemberReader(doc, *doc.root()).getString("s"), c.text) << c.label;
+  }
+}
+
+TEST(NrbfReader, NamesWithBadUtf8AreReadWithReplacementsToo) {
+  StreamBuilder b;
+  b.header().library(2, "Lib\xFF").classWithMembersAndTypes(1, "C\xC3", {{"n\xE2\x82" "a"}}, 2);
+  b.objectString(3, "v").end();
+  nrbf::Document doc = readOk(b.data());
+  nrbf::MemberReader info(doc, *doc.root());
+  EXPECT_EQ(info.className(), "C\xEF\xBF\xBD");
+  EXPECT_EQ(info.libraryName(), "Lib\xEF\xBF\xBD");
+  EXPECT_EQ(info.getString("n\xEF\xBF\xBD" "a"), "v");
+}
+
+TEST(NrbfReader, BytesAfterMessageEndAreNotRead) {
+  const auto bytes = sampleStream();
+  const std::vector<uint8_t> tails[] = {
+      {0x00},
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {0x0B, 0x0B},                          // more MessageEnd records
+      {0x00, 0x01, 0x00, 0x00, 0x00, 0x00},  // the start of a second stream, cut short
+  };
+  for (const auto& tail : tails) {
+    auto longer = bytes;
+    longer.insert(longer.end(), tail.begin(), tail.end());
+    nrbf::Document doc = readOk(longer);
+    nrbf::MemberReader info(doc, *doc.root());
+    EXPECT_EQ(info.getInt32("i"), 123456) << tail.size() << " bytes after the end";
+    EXPECT_EQ(info.getString("t"), "w\xC3\xB6rld") << tail.size() << " bytes after the end";
+  }
 }
 
 TEST(NrbfReader, StringWrittenOnceIsReferencedByLaterMembers) {
@@ -220,9 +294,6 @@ const Broken kBroken[] = {
     {"no MessageEnd",
      [](StreamBuilder& b) { size_t at = classStart(b, {kInt}); b.i32(1); return at + 4; },
      "the stream ends without a MessageEnd record"},
-    {"bytes after MessageEnd",
-     [](StreamBuilder& b) { size_t at = classStart(b, {kInt}); b.i32(1).end().u8(0); return at + 5; },
-     "1 bytes follow the MessageEnd record"},
     {"reference to an unknown object",
      [](StreamBuilder& b) { size_t at = classStart(b, {{"s"}}); b.reference(77).end(); return at; },
      "a reference to object 77, which the stream does not contain"},
@@ -280,13 +351,13 @@ const Broken kBroken[] = {
        return at;
      },
      "Boolean byte 2 is neither 0 nor 1"},
-    {"string that is not UTF-8",
+    {"Char that is not UTF-8",
      [](StreamBuilder& b) {
-       size_t at = classStart(b, {{"s"}});
-       b.objectString(3, "ok\xC0\xAF").end();
-       return at + 6;
+       size_t at = classStart(b, {{"c", BinaryType::Primitive, PrimitiveType::Char}});
+       b.u8(0xC0).u8(0xAF).end();
+       return at;
      },
-     "a string value is not valid UTF-8"},
+     "a Char that is not UTF-8"},
     {"null run over a primitive member",
      [](StreamBuilder& b) { size_t at = classStart(b, {{"s"}, kInt}); b.nulls256(2).i32(0).end(); return at + 2; },
      "a run of nulls covers the primitive member \"n\" of class C"},
@@ -345,16 +416,6 @@ TEST(NrbfReader, RejectsMalformedStreamsWithWhatAndWhere) {
       EXPECT_EQ(std::string(e.what()).rfind("at byte " + std::to_string(e.offset()) + ": ", 0), 0u) << c.label;
     }
   }
-}
-
-std::vector<uint8_t> sampleStream() {
-  nrbf::MemberList list;
-  list.addInt32("i", 123456);
-  list.addBoolean("b", false);
-  list.addString("s", "hello");
-  list.addNull("z");
-  list.addString("t", "wörld");
-  return nrbf::writeStream("Velmora.PlayerData", "Lib", list);
 }
 
 TEST(NrbfReader, EveryTruncationIsAnErrorInsideTheStream) {

@@ -5,34 +5,9 @@
 #include <type_traits>
 #include <unordered_set>
 
-namespace platform::nrbf {
+#include "platform/nrbf/utf8.h"
 
-bool isValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
-    else return false;
-    if (static_cast<size_t>(end - p) < n) return false;
-    for (size_t i = 1; i < n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    p += n;
-  }
-  return true;
-}
+namespace platform::nrbf {
 
 class StreamReader {
  public:
@@ -51,8 +26,7 @@ class StreamReader {
       auto type = static_cast<RecordType>(code);
       switch (type) {
         case RecordType::MessageEnd:
-          if (pos_ != bytes_.size())
-            fail(pos_, std::to_string(bytes_.size() - pos_) + " bytes follow the MessageEnd record");
+          // The stream ends here; .NET leaves whatever follows unread, and so do we.
           resolve();
           return std::move(doc_);
         case RecordType::BinaryLibrary:
@@ -119,8 +93,8 @@ class StreamReader {
     if (length > remaining())
       fail(at, "the length " + std::to_string(length) + " of " + std::string(what) + " runs past the end (" +
                    std::to_string(remaining()) + " bytes left)");
-    std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
-    if (!isValidUtf8(text)) fail(pos_, std::string(what) + " is not valid UTF-8");
+    // As .NET decodes it: a bad byte costs a U+FFFD, not the stream.
+    std::string text = toValidUtf8({reinterpret_cast<const char*>(bytes_.data() + pos_), length});
     pos_ += length;
     return text;
   }

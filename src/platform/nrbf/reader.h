@@ -11,9 +11,13 @@
 //
 // Every malformed stream is a FormatError naming the problem and its byte offset: truncation,
 // an unknown record or type code, a length or count past the end of the stream, an object id
-// used twice, a reference to an object or library the stream does not define, invalid UTF-8,
-// bytes after MessageEnd. No length or count read from the stream is trusted before the bytes
-// it promises are known to be there, so memory use stays proportional to the stream's size.
+// used twice, a reference to an object or library the stream does not define, a Char that is
+// not UTF-8. No length or count read from the stream is trusted before the bytes it promises
+// are known to be there, so memory use stays proportional to the stream's size.
+//
+// Lenient where a .NET reader is: invalid UTF-8 in a string (a name or a value) becomes U+FFFD,
+// one per maximal subpart (see utf8.h), so every string of a Document is valid UTF-8; bytes
+// after MessageEnd are left unread.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +42,5 @@ Document readStream(std::span<const uint8_t> bytes, const ReadLimits& limits = {
 // The same without exceptions: nothing and the reason ("at byte N: ...") on failure.
 std::optional<Document> tryReadStream(std::span<const uint8_t> bytes, std::string* error,
                                       const ReadLimits& limits = {});
-
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool isValidUtf8(std::string_view text);
 
 }  // namespace platform::nrbf

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "platform/nrbf/reader.h"
+#include "platform/nrbf/utf8.h"
 
 namespace platform::nrbf {
 
@@ -29,25 +29,6 @@ bool MemberList::has(std::string_view name) const {
   for (const Member& m : members_)
     if (m.name == name) return true;
   return false;
-}
-
-std::string toValidUtf8(std::string_view text) {
-  if (isValidUtf8(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size() + 8);
-  size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (n && i + n <= text.size() && isValidUtf8(text.substr(i, n))) {
-      out.append(text.substr(i, n));
-      i += n;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
 }
 
 namespace {

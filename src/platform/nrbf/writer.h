@@ -44,11 +44,8 @@ class MemberList {
   std::vector<Member> members_;
 };
 
-// Text that is not valid UTF-8 is written with U+FFFD in place of each bad sequence, as .NET
-// encodes it, so that everything written reads back.
+// Text that is not valid UTF-8 is written with U+FFFD in place of each bad sequence
+// (toValidUtf8), as .NET encodes it, so that everything written reads back as written.
 std::vector<uint8_t> writeStream(std::string_view className, std::string_view libraryName, const MemberList& members);
-
-// Strict UTF-8 of text, each invalid sequence replaced by U+FFFD.
-std::string toValidUtf8(std::string_view text);
 
 }  // namespace platform::nrbf
