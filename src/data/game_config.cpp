@@ -1,6 +1,8 @@
 #include "data/game_config.h"
 
+#include <set>
 #include <system_error>
+#include <vector>
 
 #include "data/save_file.h"
 #include "platform/services/application.h"
@@ -52,7 +54,19 @@ void GameConfig::Configure(platform::Fields& fields) {
 void GameConfig::Awake() {
   platform::Time::setTargetFrameRate(60);
   Log::line("Current Screen Refresh Rate :: " + std::to_string(CurrentRefreshRate()));
-  registerInstance(this);
+  if (!registerInstance(this)) return;
+  // Saves are synchronous, so no save of this process is under way at creation.
+  const std::filesystem::path file = SaveFilePath();
+  std::string error;
+  std::vector<std::filesystem::path> removed = RemoveInterruptedSaves(file, &error);
+  if (!removed.empty()) {
+    std::string names;
+    for (const auto& p : removed) names += (names.empty() ? "" : ", ") + p.filename().string();
+    Log::line("Removed " + std::to_string(removed.size()) + " temporary file(s) that an interrupted save left beside " +
+              file.string() + ": " + names);
+  }
+  if (!error.empty())
+    Log::warning("Could not clear what interrupted saves left beside " + file.string() + " (" + error + ")");
 }
 
 // --- preferences -------------------------------------------------------------------------
@@ -107,8 +121,31 @@ std::filesystem::path GameConfig::SaveFilePath() const {
   return SaveDirectoryPath() / subpath(saveDataFile, "/velmora.dat");
 }
 
+namespace {
+
+// Save files that this process must not write: they could not be read, so they may hold
+// progress that a new record would replace. Process-wide, as a scene reload makes a new
+// GameConfig but is the same session.
+std::set<std::filesystem::path>& blockedSaveFiles() {
+  static std::set<std::filesystem::path> files;
+  return files;
+}
+
+constexpr std::string_view kSavingBlockedMessage =
+    "Your saved progress could not be read, so it has been left untouched. "
+    "Nothing will be saved until the game is started again.";
+
+}  // namespace
+
+bool GameConfig::IsSavingBlocked() const { return blockedSaveFiles().contains(SaveFilePath()); }
+
+std::string GameConfig::SavingBlockedMessage() const {
+  return IsSavingBlocked() ? std::string(kSavingBlockedMessage) : std::string();
+}
+
 bool GameConfig::SaveGameData(const PlayerData& data) {
   const std::filesystem::path file = SaveFilePath();
+  if (blockedSaveFiles().contains(file)) return false;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
@@ -125,25 +162,40 @@ bool GameConfig::SaveGameData(const PlayerData& data) {
 }
 
 std::optional<PlayerData> GameConfig::LoadGameData() {
-  std::error_code ec;
-  const std::filesystem::path dir = SaveDirectoryPath();
-  if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
   const std::filesystem::path file = SaveFilePath();
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
-
-  std::string reason;
-  std::optional<LoadedSave> loaded = ReadSaveFile(file, &reason);
-  if (!loaded) {
-    std::string moveError;
-    auto aside = MoveAsideUnreadable(file, &moveError);
-    Log::warning("Save file " + file.string() + " could not be read (" + reason + "); " +
-                 (aside ? "kept as " + aside->filename().string() : "it could not be moved aside either (" + moveError + ")") +
-                 "; starting afresh");
+  auto keepOut = [&](const std::string& why) {
+    blockedSaveFiles().insert(file);
+    Log::error("Save file " + file.string() + " " + why +
+               "; it is left in place and this session will not save over it; playing on a new record until the "
+               "next start");
     return std::nullopt;
+  };
+  std::error_code ec;
+  const std::filesystem::file_status dir = std::filesystem::status(SaveDirectoryPath(), ec);
+  if (dir.type() == std::filesystem::file_type::none) return keepOut("could not be reached (" + ec.message() + ")");
+
+  SaveFileRead read = std::filesystem::is_directory(dir) ? ReadSaveFile(file) : SaveFileRead{};
+  switch (read.state) {
+    case SaveFileState::Loaded:
+      blockedSaveFiles().erase(file);
+      currentSaveFileVersion = read.save->stored.saveVersion;
+      saveFileApplicationVersion = std::move(read.save->stored.applicationVersion);
+      return std::move(read.save->record);
+    case SaveFileState::Absent:
+      blockedSaveFiles().erase(file);
+      return std::nullopt;
+    case SaveFileState::Unreadable:
+      return keepOut("could not be read (" + read.error + ")");
+    case SaveFileState::Damaged:
+      break;
   }
-  currentSaveFileVersion = loaded->stored.saveVersion;
-  saveFileApplicationVersion = std::move(loaded->stored.applicationVersion);
-  return std::move(loaded->record);
+  std::string moveError;
+  auto aside = MoveAsideUnreadable(file, &moveError);
+  if (!aside) return keepOut("is damaged (" + read.error + ") and could not be moved aside (" + moveError + ")");
+  blockedSaveFiles().erase(file);
+  Log::warning("Save file " + file.string() + " is damaged (" + read.error + "); kept as " + aside->filename().string() +
+               "; starting afresh");
+  return std::nullopt;
 }
 
 }  // namespace velmora

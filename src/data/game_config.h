@@ -5,10 +5,15 @@
 //   - the counters and markers in the preference store, each getter writing its default
 //     (and flushing) when the key is absent, each setter flushing at once.
 //
-// A save that fails is logged and the game goes on with the record in memory. A save file that
-// exists but cannot be read is moved aside as "<file>.unreadable-<UTC time>" (never deleted or
-// overwritten), one log line says why, and LoadGameData returns nothing, so start-up takes the
-// first-run path.
+// A save that fails is logged and the game goes on with the record in memory. When the save
+// file gives no record, one log line says why and LoadGameData returns nothing, so start-up
+// takes the first-run path:
+//   - a damaged file (read, and no record) is moved aside as "<file>.unreadable-<UTC time>";
+//   - a file that could not be opened or read (permissions, descriptors, I/O) stays where it
+//     is, and so does a damaged one that could not be moved: saving is blocked for the rest
+//     of the session, so that it is never written over; the next start tries again.
+// At creation the instance removes the temporaries that an interrupted save left beside the
+// save file.
 
 #include <filesystem>
 #include <optional>
@@ -48,7 +53,7 @@ class GameConfig : public platform::Component, public platform::Singleton<GameCo
   std::string saveFileApplicationVersion;
 
   // Sets the target frame rate to 60, logs the display's refresh rate, becomes Instance (a
-  // second GameConfig removes itself).
+  // second GameConfig removes itself) and clears what an interrupted save left.
   void Awake() override;
   void Configure(platform::Fields& fields) override;
 
@@ -69,11 +74,19 @@ class GameConfig : public platform::Component, public platform::Singleton<GameCo
   int GetNotificationIdentifier();  // default: -1
 
   // Writes the whole record atomically. False (and one log line) when it could not be saved;
-  // the previous save file is then left as it was.
+  // the previous save file is then left as it was. False without a line while saving is
+  // blocked (the line was written when the load failed).
   bool SaveGameData(const PlayerData& data);
   // The record of the save file; nothing when there is no save file (a first run) or when it
-  // could not be read (then it has been moved aside). Sets the two version fields on success.
+  // gave no record (see the top of this file). Sets the two version fields on success.
   std::optional<PlayerData> LoadGameData();
+
+  // True when this session must not write the save file: it could not be read at start-up (or
+  // was damaged and could not be moved aside), and no load has read it since. Holds for every
+  // GameConfig of the process with the same save path, so a scene reload keeps it.
+  bool IsSavingBlocked() const;
+  // For the screens: one or two sentences telling the player so; empty while saving works.
+  std::string SavingBlockedMessage() const;
 
   std::filesystem::path SaveDirectoryPath() const;
   std::filesystem::path SaveFilePath() const;

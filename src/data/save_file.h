@@ -1,7 +1,8 @@
 #pragma once
 // The save file: the player record as one [MS-NRBF] stream whose root is a Velmora.PlayerData
-// class object, and the file operations around it (a bounded read, moving an unreadable file
-// aside; writes go through platform::WriteFileAtomically). GameConfig and the save tool build
+// class object, and the file operations around it (a bounded read that tells a damaged file
+// from one it could not read, moving a damaged file aside, clearing what an interrupted save
+// left; writes go through platform::WriteFileAtomically). GameConfig and the save tool build
 // on these.
 
 #include <chrono>
@@ -32,13 +33,31 @@ struct LoadedSave {
 
 // Nothing, and the reason ("at byte N: ..."), when the bytes hold no readable record.
 std::optional<LoadedSave> DecodeSaveFile(std::span<const uint8_t> bytes, std::string* error);
-// Reads and decodes a file; the reason names the failing step (open, size, read, decode).
-std::optional<LoadedSave> ReadSaveFile(const std::filesystem::path& file, std::string* error);
+// What reading a save file came to. Only Damaged says anything about the bytes: they were read
+// and hold no record, so the file may be moved aside. Unreadable is a failure to get at them
+// (permission denied, too many open files, an I/O error, a link to nothing, something other
+// than a plain file): the file may be a good save and must be left alone.
+enum class SaveFileState { Loaded, Absent, Damaged, Unreadable };
+
+struct SaveFileRead {
+  SaveFileState state = SaveFileState::Absent;
+  std::optional<LoadedSave> save;  // when Loaded
+  std::string error;               // otherwise why, naming the failing step (open, size, read, decode)
+};
+
+// Reads and decodes a file. A file too large to be a save counts as damaged.
+SaveFileRead ReadSaveFile(const std::filesystem::path& file);
 
 // Renames file to "<name>.unreadable-<UTC time as 20250131T235959Z>" in its directory, with
 // "-1", "-2", ... appended when that name is taken. Never replaces an existing file.
 std::optional<std::filesystem::path> MoveAsideUnreadable(
     const std::filesystem::path& file, std::string* error,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// Removes the temporary files that saves of `file` left when the game stopped midway: plain
+// files beside it named as platform::WriteFileAtomically names them (".<name>.tmp-" and six
+// letters or digits). Nothing else is touched. Returns the paths removed; *error says what
+// could not be listed or removed (a missing directory is not an error).
+std::vector<std::filesystem::path> RemoveInterruptedSaves(const std::filesystem::path& file, std::string* error);
 
 }  // namespace velmora

@@ -66,18 +66,17 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const std::string& command = args[0];
   const std::string& file = args[1];
-  std::string reason;
-  std::optional<LoadedSave> save = ReadSaveFile(file, &reason);
+  SaveFileRead read = ReadSaveFile(file);
   if (command == "check") {
-    out << (save ? "ok" : reason) << "\n";
-    return save ? 0 : 1;
+    out << (read.save ? "ok" : read.error) << "\n";
+    return read.save ? 0 : 1;
   }
-  if (!save) {
-    err << file << ": " << reason << "\n";
+  if (!read.save) {
+    err << file << ": " << read.error << "\n";
     return 1;
   }
-  // The reader admits only valid UTF-8; replace anyway rather than throw on a bad byte.
-  out << recordJson(*save).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  // The reader already turns bad UTF-8 into U+FFFD; replace anyway rather than ever throw here.
+  out << recordJson(*read.save).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // GameConfig: creation, the preference keys, and the save file's save and load paths,
-// including the failures (a full disk, an unreadable file).
+// including the failures (a full disk, a damaged file, a file that cannot be read, a save
+// that died midway).
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <functional>
 #include <iterator>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/game_config.h"
 #include "data/record_streams.h"
@@ -68,6 +72,37 @@ class FileSizeLimit {
   rlimit previous_{};
   void (*previousHandler_)(int);
 };
+
+// While it lives, every open() of this process fails with EMFILE, as when the game has run out
+// of descriptors: the soft limit sits at the lowest free one. Root is held to it too.
+class DescriptorLimit {
+ public:
+  DescriptorLimit() {
+    getrlimit(RLIMIT_NOFILE, &previous_);
+    int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowestFree);
+    rlimit limit = previous_;
+    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &previous_); }
+  DescriptorLimit(const DescriptorLimit&) = delete;
+  DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
+// /proc/self/mem is a plain file whose first byte cannot be read (EIO): a real I/O error that
+// no permission, and so no root, gets past.
+bool readingGivesAnIoError(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char byte;
+  bool eio = ::read(fd, &byte, 1) < 0 && errno == EIO;
+  ::close(fd);
+  return eio;
+}
 
 // A fresh installation: empty data, cache and config directories, an empty preference store.
 class GameConfigTest : public ::testing::Test {
@@ -181,7 +216,7 @@ TEST_F(GameConfigTest, LoadingWithoutASaveReturnsNothingAndCreatesNothing) {
   EXPECT_EQ(config_.saveFileApplicationVersion, "") << "stays empty on a first run";
 }
 
-TEST_F(GameConfigTest, AnUnreadableSaveIsKeptAsideAndStartUpStartsAfresh) {
+TEST_F(GameConfigTest, ADamagedSaveIsKeptAsideAndStartUpStartsAfresh) {
   auto good = EncodeSaveFile(RichRecord(), {9, "1.0"});
   FormatterOptions otherClass;
   otherClass.className = "Velmora.Settings";
@@ -213,11 +248,161 @@ TEST_F(GameConfigTest, AnUnreadableSaveIsKeptAsideAndStartUpStartsAfresh) {
     EXPECT_NE(log.lines()[0].find(names[0]), std::string::npos) << log.lines()[0];
     EXPECT_EQ(loader.currentSaveFileVersion, 0);
     EXPECT_EQ(loader.saveFileApplicationVersion, "");
+    EXPECT_FALSE(loader.IsSavingBlocked());
 
     // The first-run path then saves a new record beside the kept file.
     EXPECT_TRUE(loader.SaveGameData(PlayerData{}));
     EXPECT_EQ(namesIn(saveDir()).size(), 2u);
   }
+}
+
+// A good save the game cannot get at this time must survive the session: no move, no new
+// record written over it; the next start reads it.
+TEST_F(GameConfigTest, ASaveThatCannotBeReadStaysInPlaceAndThisSessionNeverWritesIt) {
+  const auto good = EncodeSaveFile(RichRecord(), {9, "1.0"});
+  const fs::path elsewhere = dir_.path() / "elsewhere.dat";  // a save that a link leads to
+  std::unique_ptr<DescriptorLimit> limit;
+  const struct {
+    const char* label;
+    std::function<void()> breakIt;  // with the good save in place
+    std::function<void()> afterLoad;
+    std::function<void()> fixIt;  // before the next start
+    const char* reason;
+  } cases[] = {
+      {"too many open files", [&] { limit = std::make_unique<DescriptorLimit>(); }, [&] { limit.reset(); }, [] {},
+       "cannot open the file: Too many open files"},
+      {"an I/O error",
+       [&] {
+         fs::remove(saveFile());
+         fs::create_symlink("/proc/self/mem", saveFile());
+       },
+       [] {},
+       [&] {
+         fs::remove(saveFile());
+         fs::create_symlink(elsewhere, saveFile());
+       },
+       "cannot read the file: Input/output error"},
+      {"a link to a save on a disk that is not there",
+       [&] {
+         fs::remove(saveFile());
+         fs::create_symlink(dir_.path() / "unmounted" / "velmora.dat", saveFile());
+       },
+       [] {},
+       [&] {
+         fs::remove(saveFile());
+         fs::create_symlink(elsewhere, saveFile());
+       },
+       "cannot open the file: No such file or directory (it is a link to a missing file)"},
+      {"permission denied", [&] { fs::permissions(saveFile(), fs::perms::none); }, [] {},
+       [&] { fs::permissions(saveFile(), fs::perms::owner_read | fs::perms::owner_write); },
+       "cannot open the file: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (std::string_view(c.label) == "permission denied" && ::geteuid() == 0) continue;  // root reads it anyway
+    if (std::string_view(c.label) == "an I/O error" && !readingGivesAnIoError("/proc/self/mem")) continue;
+    fs::remove_all(saveDir());
+    writeBytes(saveFile(), good);
+    writeBytes(elsewhere, good);
+    c.breakIt();
+    std::error_code notALink;
+    const fs::path linkBefore = fs::read_symlink(saveFile(), notALink);
+
+    platform::LogCapture log;
+    GameConfig loader;
+    std::optional<PlayerData> loaded = loader.LoadGameData();
+    c.afterLoad();
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Save file " + saveFile().string() + " could not be read (" + std::string(c.reason)),
+              std::string::npos)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("it is left in place and this session will not save over it"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_TRUE(loader.IsSavingBlocked());
+    EXPECT_NE(loader.SavingBlockedMessage(), "");
+
+    // Start-up goes on as on a first run and saves the new record, as does every later save,
+    // also from the GameConfig of a reloaded scene.
+    GameConfig reloaded;
+    EXPECT_TRUE(reloaded.IsSavingBlocked()) << "a scene reload is the same session";
+    EXPECT_FALSE(loader.SaveGameData(PlayerData{}));
+    EXPECT_FALSE(reloaded.SaveGameData(PlayerData{}));
+    EXPECT_EQ(log.lines().size(), 1u) << "the load already said why";
+    EXPECT_EQ(namesIn(saveDir()), std::vector<std::string>{"velmora.dat"}) << "nothing moved, nothing beside it";
+    EXPECT_EQ(fs::read_symlink(saveFile(), notALink), linkBefore) << "a link stays the same link";
+
+    // The next start tries again and, with the file readable, plays on the saved record.
+    c.fixIt();
+    if (linkBefore.empty()) {
+      EXPECT_EQ(contentOf(saveFile()), std::string(good.begin(), good.end())) << "the save is as it was";
+    }
+    GameConfig nextStart;
+    auto again = nextStart.LoadGameData();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, RichRecord());
+    EXPECT_FALSE(nextStart.IsSavingBlocked());
+    EXPECT_EQ(nextStart.SavingBlockedMessage(), "");
+    EXPECT_TRUE(nextStart.SaveGameData(*again));
+  }
+}
+
+TEST_F(GameConfigTest, ADamagedSaveThatCannotBeMovedAsideIsNeverWrittenEither) {
+  // The name leaves no room for ".unreadable-<time>" within the file system's limit of 255.
+  config_.saveDataFile = "/" + std::string(240, 'v') + ".dat";
+  const fs::path file = config_.SaveFilePath();
+  writeBytes(file, {'b', 'a', 'd'});
+  platform::LogCapture log;
+  EXPECT_FALSE(config_.LoadGameData());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("is damaged (at byte 0"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("could not be moved aside (cannot rename"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("it is left in place and this session will not save over it"), std::string::npos);
+  EXPECT_TRUE(config_.IsSavingBlocked());
+  EXPECT_FALSE(config_.SaveGameData(PlayerData{}));
+  EXPECT_EQ(contentOf(file), "bad");
+  EXPECT_FALSE(GameConfig{}.IsSavingBlocked()) << "another save path is not blocked";
+}
+
+// A save that died midway, for real: a child process whose write runs into a file size limit
+// is killed by SIGXFSZ between creating its temporary and renaming it.
+TEST_F(GameConfigTest, CreationRemovesWhatAnInterruptedSaveLeftAndNothingElse) {
+  ASSERT_TRUE(config_.SaveGameData(RichRecord()));
+  const std::string saved = contentOf(saveFile());
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    rlimit small{100, 100};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    config_.SaveGameData(PlayerData{});
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  std::vector<std::string> names = namesIn(saveDir());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string leftover = names[0];
+  EXPECT_EQ(leftover.rfind(".velmora.dat.tmp-", 0), 0u) << leftover;
+
+  const std::vector<std::string> others = {".velmora.dat.tmp-Ab3dE", "velmora.dat.unreadable-20250131T235959Z",
+                                           ".velmora.dat.tmp-Ab3dE9.bak", "velmora.dat.tmp-Ab3dE9"};
+  for (const auto& n : others) writeBytes(saveDir() / n, {'k'});
+
+  platform::LogCapture log;
+  TestEngine t([](platform::Engine& e) { e.createObject("Config")->addComponent<GameConfig>(); });
+  t.step();
+  std::vector<std::string> expected = others;
+  expected.push_back("velmora.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(saveDir()), expected);
+  EXPECT_EQ(contentOf(saveFile()), saved) << "the save itself is as the last finished save left it";
+  EXPECT_EQ(linesContaining(log, "Removed 1 temporary file(s) that an interrupted save left beside " +
+                                     saveFile().string() + ": " + leftover),
+            1u);
 }
 
 TEST_F(GameConfigTest, ASaveThatFailsMidwayLeavesThePreviousSaveAndIsLogged) {
@@ -249,11 +434,10 @@ TEST_F(GameConfigTest, AVersion5SaveLoadsAsVersion5AndIsRewrittenAsVersion9) {
   EXPECT_EQ(config_.currentSaveFileVersion, 5);
   EXPECT_EQ(config_.saveFileApplicationVersion, "0.9.1");
   ASSERT_TRUE(config_.SaveGameData(*loaded));
-  std::string error;
-  auto again = ReadSaveFile(saveFile(), &error);
-  ASSERT_TRUE(again) << error;
-  EXPECT_EQ(again->stored, (SaveFileVersions{9, std::string(platform::Application::version())}));
-  EXPECT_EQ(again->record, *loaded);
+  SaveFileRead again = ReadSaveFile(saveFile());
+  ASSERT_TRUE(again.save) << again.error;
+  EXPECT_EQ(again.save->stored, (SaveFileVersions{9, std::string(platform::Application::version())}));
+  EXPECT_EQ(again.save->record, *loaded);
 }
 
 TEST_F(GameConfigTest, PathSettingsStayBelowThePersistentDataPath) {
