@@ -40,14 +40,22 @@ const Kind kKinds[] = {
      }},
 };
 
-TEST(TweenLifetimes, EndSilentlyWhenTheirMakerIsDestroyed) {
-  for (const Kind& k : kKinds) {
-    int calls = 0;
-    Ref<Maker> maker;
-    TestEngine t([&](Engine& e) { maker = e.createObject("manager")->addComponent<Maker>(); });
+// A scene with one manager that makes an animation of the given kind in its next Update.
+struct ManagerScene {
+  int calls = 0;
+  Ref<Maker> maker;
+  TestEngine t{[this](Engine& e) { maker = e.createObject("manager")->addComponent<Maker>(); }};
+  explicit ManagerScene(const Kind& k) {
     t.step();
     maker->calls = &calls;
     maker->make = k.make;
+  }
+};
+
+TEST(TweenLifetimes, EndSilentlyWhenTheirMakerIsDestroyed) {
+  for (const Kind& k : kKinds) {
+    ManagerScene s(k);
+    auto& [calls, maker, t] = s;
     t.advance(0.2);
     int before = calls;
     Destroy(maker->gameObject());
@@ -59,12 +67,8 @@ TEST(TweenLifetimes, EndSilentlyWhenTheirMakerIsDestroyed) {
 
 TEST(TweenLifetimes, RunToTheEndWhileTheirMakerLives) {
   for (const Kind& k : kKinds) {
-    int calls = 0;
-    Ref<Maker> maker;
-    TestEngine t([&](Engine& e) { maker = e.createObject("manager")->addComponent<Maker>(); });
-    t.step();
-    maker->calls = &calls;
-    maker->make = k.make;
+    ManagerScene s(k);
+    auto& [calls, maker, t] = s;
     t.advance(1.0);
     EXPECT_GT(calls, 0) << k.name;
     EXPECT_EQ(TweenSystem::of(t.engine()).activeCount(), 0u) << k.name;
