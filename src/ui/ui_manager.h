@@ -26,6 +26,7 @@
 #include "data/game_types.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/singleton.h"
 #include "platform/ui/graphic.h"
@@ -70,6 +71,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void UpdateUIForLandscape();
   // Whether a section's screen layer is active now (its own flag).
   bool IsSectionOpen(UISections section) const;
+  // The section's name as the enum spells it ("GameHUD").
+  static std::string_view SectionName(UISections section);
   void SetupExitPanel();
   void EnableExitPanelCanvas();
   void DisableExitPanelCanvas();
@@ -274,13 +277,27 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   Ref<platform::RectTransform> challengePopup, warningPopup, unlockedPopup, scoreMultiplierPopup;
 
  private:
+  struct RestPosition {
+    platform::Handle object;
+    platform::Vector2 position;
+  };
+  // The rest position recorded for a rectangle (recorded now when it has none).
+  static platform::Vector2 restOf(std::vector<RestPosition>& rests, platform::RectTransform& rect);
+
+  SceneObject* layerOf(UISections section) const;
   void closeSection(UISections section);
   void applyLayout(bool landscapeMode);
   bool landscapeInRecord() const;
   platform::Button* sectionButton(UISections section, bool landscapeMode) const;
-  void startPopup(platform::RectTransform& popup);
-  void restoreButtonRest(SceneObject& button);
+  // Stops the running open or close of a layer and its panel, without their end steps.
+  void stopPanel(SceneObject& canvas, SceneObject& menu);
+  void showMenuButtons();
+  platform::RectTransform* startPopup(const Ref<platform::RectTransform>& popup);
+  // Stops the feedback running on a button and puts it back at scale 1 and its rest position.
+  platform::RectTransform* restoreButtonRest(SceneObject& button);
+  void punchButton(SceneObject* button, platform::Vector3 punch, float duration, int vibrato, float elasticity);
 
+  std::vector<RestPosition> popupRests_, buttonRests_;
   Ref<platform::Component> gameViewObject_;
   const GameView* gameView_ = nullptr;
 };

@@ -1,0 +1,79 @@
+#pragma once
+// Scripted input: one event a line, replayed frame by frame (tests, tools, bug reports; the
+// recordings of runs use the same lines).
+//
+//   12 down 540 960        press the pointer (mouse button 0) at a screen point
+//   14 move 560 900        move it
+//   20 up                  release it
+//   30 click Canvas/Panel/OkButton   press at the centre of that element, release a frame later
+//   45 back                the device back key
+//
+// The first number is the frame in which the event is seen (the engine's frame count: 1 is the
+// first frame stepped). Points are screen pixels with the origin at the top left, as in the
+// interface dump (ui_dump.h); a click names an element by its dump path. Blank lines and lines
+// starting with '#' are skipped. Frames never go backwards.
+//
+//   std::string error;
+//   auto script = InputScript::parse(text, &error);     // "line 3: ..." when refused
+//   if (script) InputScriptPlayer::install(engine, std::move(*script));
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Engine;
+
+enum class ScriptAction { Down, Move, Up, Click, Back };
+
+struct ScriptEvent {
+  uint64_t frame = 0;
+  ScriptAction action = ScriptAction::Down;
+  Vector2 position{0, 0};  // Down, Move: pixels, origin top left
+  std::string path;        // Click
+  int line = 0;            // in the script text, for messages
+};
+
+class InputScript {
+ public:
+  // The whole text or nothing: a bad line refuses the script, naming the line.
+  static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
+  static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error = nullptr);
+
+  const std::vector<ScriptEvent>& events() const { return events_; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+};
+
+// Feeds a script to the engine's input. Each event is queued at the end of the frame before
+// its own, so that frame's input reads it; a click resolves its element then, from the layout
+// that was on screen. A click whose element is missing or hidden is skipped with a warning.
+class InputScriptPlayer final : public EngineSystem {
+ public:
+  // Adds the player (replacing the script of one already installed) and feeds the events of
+  // frame 1 and earlier at once when the engine has not stepped yet.
+  static InputScriptPlayer& install(Engine& engine, InputScript script);
+
+  bool finished() const { return next_ >= script_.events().size() && pendingUps_.empty(); }
+  int skippedClicks() const { return skipped_; }
+
+  void endFrame(Engine& engine) override;
+
+ private:
+  void feed(Engine& engine, uint64_t upToFrame);
+
+  InputScript script_;
+  size_t next_ = 0;
+  std::vector<uint64_t> pendingUps_;  // frames of the releases of clicks
+  int skipped_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/ui/ui_dump.h"
+
+#include "platform/core/engine.h"
+#include "platform/services/atomic_file.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace {
+
+std::string PathOf(const Transform& t) {
+  std::string path = t.gameObject()->name();
+  for (const Transform* p = t.parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+  return path;
+}
+
+const char* KindOf(const Graphic& g) {
+  const SceneObject& o = *g.gameObject();
+  if (o.getComponent<Button>()) return "Button";
+  if (o.getComponent<Slider>()) return "Slider";
+  if (o.getComponent<Scrollbar>()) return "Scrollbar";
+  if (dynamic_cast<const Text*>(&g)) return "Text";
+  return "Image";
+}
+
+// Whether a press at the centre would reach this object's widget (the topmost hit is it or a
+// child of it) and the widget would take it.
+bool Clickable(UISystem& ui, Graphic& g) {
+  auto* selectable = g.gameObject()->getComponent<Selectable>();
+  if (!selectable || !selectable->isInteractable()) return false;
+  Graphic* hit = ui.raycast(g.rectTransform().worldRect().center());
+  return hit && hit->transform().isChildOf(&g.transform());
+}
+
+bool Fits(Text& text) {
+  const Vector2 box = text.rectTransform().rect().size();
+  const float size = static_cast<float>(text.resolvedFontSize());
+  const bool wraps = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
+  const Vector2 need = text.measure(text.text(), size, wraps ? box.x : 0);
+  constexpr float kSlack = 0.5f;
+  return need.x <= box.x + kSlack && need.y <= box.y + kSlack;
+}
+
+}  // namespace
+
+UiInspector& UiInspector::of(Engine& engine) {
+  if (auto* existing = engine.system<UiInspector>()) return *existing;
+  return *engine.addSystem(std::make_unique<UiInspector>());
+}
+
+void UiInspector::openSections(std::vector<std::string>& out) const {
+  if (sections_) sections_(out);
+}
+
+nlohmann::json DumpInterface(Engine& engine) {
+  UISystem& ui = UISystem::of(engine);
+  ui.updateLayout();
+  ui.rebuildDrawList();
+  const Vector2 screen = ui.screenSize();
+
+  nlohmann::json dump;
+  dump["screen"] = {{"width", screen.x}, {"height", screen.y}, {"orientation", screen.x > screen.y ? "landscape" : "portrait"}};
+  std::vector<std::string> sections;
+  UiInspector::of(engine).openSections(sections);
+  dump["sections"] = sections;
+
+  nlohmann::json elements = nlohmann::json::array();
+  for (const Ref<Graphic>& ref : ui.drawList()) {
+    Graphic* g = ref.get();
+    if (!g || !g->gameObject()->activeInHierarchy()) continue;
+    const Color c = g->drawColor();
+    if (c.a <= 0) continue;
+    const Rect r = g->rectTransform().worldRect();
+    Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
+    nlohmann::json e;
+    e["path"] = PathOf(g->transform());
+    e["kind"] = KindOf(*g);
+    e["canvas"] = canvas ? canvas->gameObject()->name() : "";
+    e["sortingOrder"] = canvas ? canvas->sortingOrder() : 0;
+    e["rect"] = {{"x", r.x}, {"y", screen.y - (r.y + r.height)}, {"width", r.width}, {"height", r.height}};
+    e["color"] = {c.r, c.g, c.b, c.a};
+    e["alpha"] = c.a;
+    e["clickable"] = Clickable(ui, *g);
+    if (auto* text = dynamic_cast<Text*>(g)) {
+      e["text"] = text->text();
+      e["fontSize"] = text->fontSize();
+      e["resolvedFontSize"] = text->resolvedFontSize();
+      e["bestFit"] = text->bestFit();
+      e["preferredWidth"] = text->preferredWidth();
+      e["preferredHeight"] = text->preferredHeight();
+      e["fits"] = Fits(*text);
+    }
+    elements.push_back(std::move(e));
+  }
+  dump["elements"] = std::move(elements);
+  return dump;
+}
+
+bool WriteUiDump(Engine& engine, const std::filesystem::path& file, std::string* error) {
+  const std::string text = DumpInterface(engine).dump(1) + "\n";
+  return WriteFileAtomically(file, text, error);
+}
+
+}  // namespace platform

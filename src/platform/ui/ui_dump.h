@@ -1,0 +1,55 @@
+#pragma once
+// The interface inspector: the visible interface as JSON, for tests, tools and bug reports.
+//
+//   nlohmann::json dump = DumpInterface(engine);
+//   WriteUiDump(engine, "ui.json", &error);
+//
+// The dump, as a person would see the screen:
+//   { "screen": { "width": 1080, "height": 1920, "orientation": "portrait" },
+//     "sections": [ "Main", "Currency" ],                 // from the section source, if any
+//     "elements": [ {
+//         "path": "MainCanvas/PortraitMainMenu/ButtonHolder/ShopButton",
+//         "kind": "Button",            // Button, Slider, Scrollbar, Text or Image
+//         "canvas": "MainCanvas", "sortingOrder": 0,
+//         "rect": { "x": 415, "y": 1600, "width": 230, "height": 210 },   // pixels, origin top left
+//         "color": [1, 0.7, 0.2, 1], "alpha": 1,   // alpha: as drawn (colour × canvas groups)
+//         "clickable": true,           // a press at its centre would press it
+//         "text": "Shop", "fontSize": 34, "resolvedFontSize": 34, "bestFit": false,
+//         "preferredWidth": 96, "preferredHeight": 40, "fits": true      // texts only
+//     } ] }
+// Elements are the graphics that are drawn (active in the hierarchy, effective alpha above 0),
+// back to front; an object's kind is that of its widget when it has one. The path is the chain
+// of object names from the root, joined by '/', and names the element for a scripted click.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine_system.h"
+
+namespace platform {
+
+class Engine;
+
+class UiInspector final : public EngineSystem {
+ public:
+  static UiInspector& of(Engine& engine);
+
+  // The names of the open parts of the game's interface (its sections); the game sets it and
+  // clears it (an empty function) when the interface goes.
+  using SectionSource = std::function<void(std::vector<std::string>&)>;
+  void setSectionSource(SectionSource source) { sections_ = std::move(source); }
+  void openSections(std::vector<std::string>& out) const;
+
+ private:
+  SectionSource sections_;
+};
+
+nlohmann::json DumpInterface(Engine& engine);
+// Writes DumpInterface atomically (indented). False, with the reason, when it cannot be written.
+bool WriteUiDump(Engine& engine, const std::filesystem::path& file, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// The challenges: the score multiplier, the progress of the current set of three, and one row
+// per challenge with its text, its progress and the complete-for-coins button. ChallengesManager
+// fills the rows; the two placeholders replace them once there is nothing left to do.
+
+#include <string>
+
+#include "platform/ui/slider.h"
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+namespace {
+
+using platform::TextAnchor;
+
+platform::Slider* Bar(Kit& kit, SceneObject* parent, const char* name, const Place& place) {
+  platform::Image* track = kit.image(parent, name, place, palette::kDark, "Sprites/UI/RoundedButton");
+  track->setRaycastTarget(false);
+  platform::Image* fill = kit.image(track->gameObject(), "Fill", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
+  fill->setRaycastTarget(false);
+  auto* slider = track->gameObject()->addComponent<platform::Slider>();
+  slider->setFillRect(&fill->rectTransform());
+  slider->setInteractable(false);
+  return slider;
+}
+
+ChallengeSetUI Row(Kit& kit, SceneObject* holder, int index) {
+  ChallengeSetUI row;
+  const std::string n = std::to_string(index + 1);
+  platform::Image* band = kit.image(holder, "Challenge" + n, Band(static_cast<float>(index) * 370, 340), palette::kRow,
+                                    "Sprites/UI/RoundedButton");
+  band->setType(platform::ImageType::Sliced);
+  band->setRaycastTarget(false);
+  SceneObject* r = band->gameObject();
+  row.challengeLabelTextUI = kit.paragraph(r, "Label", {{0, 1}, {1, 1}, {0, 1}, {30, -25}, {-330, 150}}, "", size::kBody);
+  row.challengestatusTextUIBased = kit.text(r, "InOneRun", {{0, 0}, {1, 0}, {0, 0}, {30, 40}, {-330, 70}},
+                                            "Reach it in a single run", size::kSmall, TextAnchor::MiddleLeft, palette::kDim);
+  SceneObject* progress = kit.node(r, "Progress", {{0, 0}, {1, 0}, {0, 0}, {30, 30}, {-330, 120}});
+  kit.text(progress, "Status", Band(0, 70), "Collected 0 of 1", size::kSmall, TextAnchor::MiddleLeft, palette::kDim);
+  Bar(kit, progress, "Slider", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}});
+  row.challengestatusSliderBased = progress;
+
+  platform::Button* coins = kit.button(r, "CompleteByCoins", At({1, 0.5f}, {-145, 0}, {250, 150}), "",
+                                       "_Challenge" + n + "_CompleteByCoin");
+  kit.image(coins->gameObject(), "CoinIcon", At({0, 0.5f}, {55, -25}, {60, 60}), palette::kDark, "Sprites/Icons/UI/Coin");
+  kit.text(coins->gameObject(), "Label", Top(12, {230, 55}), "Complete", size::kSmall, TextAnchor::MiddleCenter,
+           palette::kDark);
+  kit.text(coins->gameObject(), "Price", Centre({30, -25}, {150, 70}), "100", size::kHeading - 6,
+           TextAnchor::MiddleCenter, palette::kDark);
+  row.completeByCoinsButton = coins->gameObject();
+
+  platform::Button* ad = kit.button(r, "CompleteByAd", At({1, 0.5f}, {-145, 0}, {250, 150}), "Watch ad",
+                                    "_Challenge" + n + "_CompleteByAd", Look::Plain);
+  ad->gameObject()->setActive(false);
+  row.completeByAdButton = ad->gameObject();
+
+  platform::Image* done = kit.image(r, "Completed", At({1, 0.5f}, {-145, 0}, {250, 150}), palette::kDark,
+                                    "Sprites/UI/RoundedButton");
+  kit.text(done->gameObject(), "Label", Fill(10, 10, 10, 10), "Done!", size::kHeading, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  done->gameObject()->setActive(false);
+  row.completedButton = done->gameObject();
+  return row;
+}
+
+}  // namespace
+
+ChallengesScreen BuildChallengesMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  ChallengesScreen screen;
+  SceneObject* layer = kit.layer("ChallengesMenuCanvas", order::kMenus);
+  SceneObject* menu = kit.panel(layer, "ChallengesMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
+  ui.challengesMenuCanvas = layer;
+  ui.challengesMenu = menu;
+  kit.text(menu, "Title", Top(50, {700, 110}), "Challenges", size::kTitle);
+  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+
+  screen.scoreMultiplierLevelTextUI = kit.text(menu, "Multiplier", Top(180, {400, 130}), "x1", 100,
+                                               TextAnchor::MiddleCenter, palette::kAccent);
+  kit.text(menu, "MultiplierCaption", Top(310, {700, 60}), "Score multiplier", size::kSmall, TextAnchor::MiddleCenter,
+           palette::kDim);
+  platform::Slider* progress = Bar(kit, menu, "SetProgress", Band(400, 40, 120));
+  progress->setMaxValue(3);
+  progress->setWholeNumbers(true);
+  screen.currentChallengeSetsProgress = progress;
+
+  SceneObject* holder = kit.node(menu, "ChallengesHolder", Fill(40, 40, 490, 60));
+  screen.challengesHolder = holder;
+  for (int i = 0; i < 3; ++i) screen.challengesUI[static_cast<size_t>(i)] = Row(kit, holder, i);
+
+  platform::Text* done = kit.paragraph(menu, "CompletedPlaceholder", Centre({0, -250}, {860, 200}),
+                                       "You have completed every challenge. Well flown!", size::kHeading);
+  done->setAlignment(TextAnchor::MiddleCenter);
+  done->gameObject()->setActive(false);
+  screen.completedPlaceholder = done->gameObject();
+  platform::Text* max = kit.paragraph(menu, "MaxLevelReachedPlaceholder", Centre({0, -520}, {860, 200}),
+                                      "Top multiplier reached: every run scores x1.9.", size::kBody);
+  max->setAlignment(TextAnchor::MiddleCenter);
+  max->gameObject()->setActive(false);
+  screen.maxLevelReachedPlaceholder = max->gameObject();
+  kit.cover(menu);
+  return screen;
+}
+
+}  // namespace velmora::layout

@@ -1,0 +1,23 @@
+// The credits: the game and the libraries it is built on, with their licences.
+
+#include <string>
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/static_texts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+void BuildCreditsPanel(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("CreditsPanelCanvas", order::kSubMenus);
+  SceneObject* panel = kit.panel(layer, "CreditsPanel", Centre({0, 0}, {1004.695f, 1400}));
+  ui.creditsPanelCanvas = layer;
+  ui.creditsPanel = panel;
+  kit.text(panel, "Title", Top(50, {700, 110}), std::string(texts::kCreditsTitle), size::kTitle);
+  kit.button(panel, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
+  kit.paragraph(panel, "Body", Fill(70, 70, 200, 60), std::string(texts::CreditsBody()), size::kSmall + 2);
+}
+
+}  // namespace velmora::layout

@@ -1,0 +1,43 @@
+// The end screen: headline, the run's score, the best of the difficulty, the coins earned from
+// the score and from pickups, and the ways on (home, play again, share, the extra reward).
+// The bottom row is pinned to the dialog's bottom so the dialog can grow for the extra reward.
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+using platform::TextAnchor;
+
+void BuildEndScreen(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("EndScreenCanvas", order::kEndScreen);
+  ui.endScreenCanvas = layer;
+  SceneObject* panel = kit.panel(layer, "EndScreenPanel", Centre({0, 0}, {1005, 1319.5f}));
+  ui.endScreenPanel = &platform::RectTransform::of(*panel);
+
+  ui.endScreenTextUI = kit.text(panel, "Headline", Top(70, {900, 110}), "", size::kTitle);
+  ui.endScreenScoreTextUI = kit.text(panel, "Score", Top(200, {900, 200}), "0.0", size::kHuge, TextAnchor::MiddleCenter,
+                                     palette::kAccent);
+  ui.endScreenHighscoreTextUI = kit.text(panel, "Best", Top(420, {900, 80}), "", size::kBody, TextAnchor::MiddleCenter,
+                                         palette::kDim);
+
+  SceneObject* earned = kit.node(panel, "Earned", Band(560, 300, 80));
+  kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft);
+  ui.endScreenScoreCurrencyTextUI = kit.text(earned, "FromScore", At({1, 1}, {-150, -60}, {300, 90}), "+0",
+                                             size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
+  kit.text(earned, "FromPickupsLabel", At({0, 1}, {220, -200}, {440, 90}), "From pickups", size::kBody,
+           TextAnchor::MiddleLeft);
+  ui.endScreenBundleCurrencyTextUI = kit.text(earned, "FromPickups", At({1, 1}, {-150, -200}, {300, 90}), "+0",
+                                              size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
+
+  ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
+                                     "EndScreenExtraRewards", Look::Plain);
+  ui.doubleRewardButton->gameObject()->setActive(false);
+  kit.button(panel, "Home", Bottom(50, {270, 130}, -320), "Home", "ResetGame", Look::Plain);
+  kit.button(panel, "PlayAgain", Bottom(50, {330, 130}), "Play again", "ReplayGame");
+  kit.button(panel, "Share", Bottom(50, {270, 130}, 320), "Share", "_ShareButton", Look::Plain);
+}
+
+}  // namespace velmora::layout

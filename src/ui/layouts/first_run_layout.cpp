@@ -1,0 +1,60 @@
+// The first-run tutorial: a welcome page, the tutorial pages one at a time with previous and
+// next, and a closing page.
+
+#include <string>
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/static_texts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+namespace {
+
+SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body) {
+  SceneObject* page = kit.node(parent, std::move(name), Fill());
+  kit.text(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, platform::TextAnchor::MiddleCenter,
+           palette::kAccent);
+  kit.paragraph(page, "Body", Fill(0, 0, 150, 0), std::string(body), size::kBody + 4);
+  return page;
+}
+
+}  // namespace
+
+void BuildFirstRunMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("FirstRunMenuCanvas", order::kFirstRun);
+  SceneObject* menu = kit.panel(layer, "FirstRunMenu", Centre({0, 0}, {1004.695f, 1400}));
+  ui.firstRunMenuCanvas = layer;
+  ui.firstRunMenu = menu;
+
+  SceneObject* start = kit.node(menu, "TutorialStart", Fill(60, 60, 80, 60));
+  TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody);
+  kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial");
+  kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain);
+  ui.tutorialStartSection = start;
+
+  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(60, 60, 80, 220));
+  int index = 0;
+  for (const texts::Page& page : texts::TutorialPages()) {
+    ++index;
+    TitledPage(kit, holder, "Page" + std::to_string(index), page.title, page.body)->setActive(index == 1);
+  }
+  holder->setActive(false);
+  ui.tutorialContentHolder = holder;
+
+  SceneObject* end = kit.node(menu, "TutorialEnd", Fill(60, 60, 80, 60));
+  TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody);
+  kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu");
+  end->setActive(false);
+  ui.tutorialEndSection = end;
+
+  ui.previousButton = kit.button(menu, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
+                          ->gameObject();
+  ui.nextButton = kit.button(menu, "Next", Bottom(60, {300, 120}, 220), "Next", "_NextTip")->gameObject();
+  ui.previousButton->setActive(false);
+  ui.nextButton->setActive(false);
+}
+
+}  // namespace velmora::layout

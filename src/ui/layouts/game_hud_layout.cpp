@@ -1,0 +1,103 @@
+// The run's screens on one layer: the HUD (lives, score, coins, power-up timers), the continue
+// screen after a crash and the resume screen before the run goes on.
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+namespace {
+
+using platform::TextAnchor;
+
+Powerup BuildIndicator(Kit& kit, SceneObject* holder, const char* name, float x, const char* icon) {
+  Powerup p;
+  SceneObject* root = kit.node(holder, name, Centre({x, 0}, {150, 150}));
+  kit.image(root, "Ring", Fill(), palette::kRow, "Sprites/UI/Ring");
+  platform::Image* timer = kit.image(root, "Timer", Fill(), palette::kAccent, "Sprites/UI/Ring");
+  timer->setType(platform::ImageType::Filled);
+  timer->setFillMethod(platform::FillMethod::Radial360);
+  timer->setFillOrigin(2);
+  kit.image(root, "Icon", Centre({0, 0}, {90, 90}), palette::kText, icon);
+  p.powerupUI = root;
+  p.powerupTimer = timer;
+  root->setActive(false);
+  return p;
+}
+
+void BuildHUD(Kit& kit, SceneObject* layer) {
+  UIManager& ui = kit.ui();
+  SceneObject* hud = kit.node(layer, "GameHUD", Fill());
+  ui.gameHUD = hud;
+  SceneObject* lives = kit.node(hud, "Lives", TopLeft({40, -40}, {280, 110}));
+  kit.image(lives, "Heart", At({0, 0.5f}, {55, 0}, {90, 90}), palette::kText, "Sprites/Icons/UI/Heart");
+  ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
+                                TextAnchor::MiddleLeft);
+  ui.scoreTextUI = kit.text(hud, "Score", Top(40, {600, 140}), "0.0", 110);
+  SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
+  kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin");
+  ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-190, 0}, {170, 100}), "0", size::kHeading,
+                                  TextAnchor::MiddleRight);
+  SceneObject* holder = kit.node(hud, "PowerupHolder", Top(210, {400, 160}));
+  ui.powerupHolder = holder;
+  ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
+  ui.shield = BuildIndicator(kit, holder, "Shield", 100, "Sprites/Icons/Powerups/Shield");
+  holder->setActive(false);
+  hud->setActive(false);
+}
+
+void BuildContinue(Kit& kit, SceneObject* layer) {
+  UIManager& ui = kit.ui();
+  SceneObject* screen = kit.node(layer, "ContinueScreen", Fill());
+  kit.image(screen, "Backdrop", Fill(), palette::kClear);
+  SceneObject* panel = kit.panel(screen, "ContinuePanel", Centre({0, 0}, {900, 1100}));
+  ui.continueScreen = screen;
+  ui.continuePanel = panel;
+  kit.text(panel, "Title", Top(60, {800, 100}), "Continue?", size::kTitle);
+  ui.continueTimerTextUI = kit.text(panel, "Timer", Top(180, {400, 220}), "0", 180, TextAnchor::MiddleCenter,
+                                    palette::kAccent);
+  SceneObject* buttons = kit.node(panel, "ContinueButtons", Bottom(60, {800, 560}));
+  ui.continueScreenButtons = buttons;
+
+  platform::Button* keys = kit.button(buttons, "ContinueWithKeys", Top(0, {700, 150}), "", "_ContinueWithKeyButton");
+  kit.image(keys->gameObject(), "KeyIcon", At({0, 0.5f}, {80, 0}, {90, 90}), palette::kDark, "Sprites/Icons/UI/Key");
+  kit.text(keys->gameObject(), "Label", Centre({-10, 0}, {330, 100}), "Continue", size::kHeading,
+           TextAnchor::MiddleCenter, palette::kDark);
+  ui.keyCountLabelTextUI = kit.text(keys->gameObject(), "KeyCount", At({1, 0.5f}, {-90, 0}, {140, 100}), "1",
+                                    size::kHeading, TextAnchor::MiddleCenter, palette::kDark);
+  ui.continueWithKeyButton = keys;
+
+  platform::Button* video = kit.button(buttons, "ContinueWithVideo", Top(190, {700, 150}), "No Ads...",
+                                       "_ContinueWithAdsButton", Look::Plain, 25);
+  ui.watchAdLabelTextUI = video->transform().child(0)->gameObject()->getComponent<platform::Text>();
+  ui.watchAdLabelTextUI->setBestFit(false);
+  ui.continueWithVideoButton = video;
+
+  kit.button(buttons, "EndRun", Top(380, {500, 130}), "No thanks", "_EndGameButton", Look::Plain);
+  screen->setActive(false);
+}
+
+void BuildResume(Kit& kit, SceneObject* layer) {
+  UIManager& ui = kit.ui();
+  SceneObject* screen = kit.node(layer, "ResumeScreen", Fill());
+  ui.resumeScreen = screen;
+  platform::Button* resume = kit.button(screen, "ResumeButton", Centre({0, 0}, {700, 220}), "Tap to resume",
+                                        "_ResumeGameButton", Look::Accent, size::kTitle);
+  ui.resumeScreenButton = resume->gameObject();
+  ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, 0}, {400, 300}), "0", 200);
+  ui.resumetimerTextUI->gameObject()->setActive(false);
+  screen->setActive(false);
+}
+
+}  // namespace
+
+void BuildGameHUD(Kit& kit) {
+  SceneObject* layer = kit.layer("GameHUDCanvas", order::kHUD, false);
+  kit.ui().gameHUDCanvas = layer;
+  BuildHUD(kit, layer);
+  BuildContinue(kit, layer);
+  BuildResume(kit, layer);
+}
+
+}  // namespace velmora::layout

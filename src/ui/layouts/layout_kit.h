@@ -1,0 +1,135 @@
+#pragma once
+// The small vocabulary the screen layouts are written in: a place in the parent rectangle, and
+// makers for layers, panels, labels, icons and buttons in the game's one visual language
+// (dark grey panel bodies with rounded corners, white text, one amber accent).
+//
+//   Kit kit(engine, ui);
+//   SceneObject* layer = kit.layer("ShopMenuCanvas", Order::Menus);
+//   SceneObject* menu = kit.panel(layer, "ShopMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
+//   kit.text(menu, "Title", Top(60, {800, 110}), "Shop", Size::Title);
+//   kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseShop", Look::Plain);
+//
+// Positions are layout units; y grows upwards, so Top(60, ...) stands 60 units below the top.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace velmora {
+
+class UIManager;
+
+namespace layout {
+
+using platform::Color;
+using platform::SceneObject;
+using platform::Vector2;
+
+struct Place {
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 position{0, 0};
+  Vector2 size{100, 100};
+};
+
+// Pinned to a point of the parent (fractions), the element's centre `offset` from it.
+inline Place At(Vector2 anchor, Vector2 offset, Vector2 size) { return {anchor, anchor, {0.5f, 0.5f}, offset, size}; }
+inline Place Centre(Vector2 offset, Vector2 size) { return At({0.5f, 0.5f}, offset, size); }
+// The top edge `down` units below the parent's top, centred (plus x).
+inline Place Top(float down, Vector2 size, float x = 0) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -down}, size}; }
+inline Place Bottom(float up, Vector2 size, float x = 0) { return {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, up}, size}; }
+inline Place TopLeft(Vector2 offset, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, offset, size}; }
+inline Place TopRight(Vector2 offset, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, offset, size}; }
+// Stretched over the parent, inset by the margins (left, right, top, bottom).
+inline Place Fill(float left = 0, float right = 0, float top = 0, float bottom = 0) {
+  Place p{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f}, {-(left + right), -(top + bottom)}};
+  return p;
+}
+// A band across the parent's width, its top edge `down` below the parent's top.
+inline Place Band(float down, float height, float inset = 0) {
+  return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -down}, {-2 * inset, height}};
+}
+
+namespace palette {
+inline constexpr Color kPanel{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
+inline constexpr Color kRow{48 / 255.0f, 48 / 255.0f, 52 / 255.0f, 1};
+inline constexpr Color kAccent{1.0f, 0.706f, 0.235f, 1};  // amber #FFB43C
+inline constexpr Color kText{1, 1, 1, 1};
+inline constexpr Color kDim{0.72f, 0.72f, 0.75f, 1};
+inline constexpr Color kDark{0.08f, 0.08f, 0.09f, 1};
+inline constexpr Color kClear{0, 0, 0, 0};
+}  // namespace palette
+
+// Text sizes readable at both reference resolutions.
+namespace size {
+inline constexpr int kHuge = 150;
+inline constexpr int kTitle = 72;
+inline constexpr int kHeading = 54;
+inline constexpr int kBody = 40;
+inline constexpr int kSmall = 32;
+}  // namespace size
+
+// Draw order of the screen layers (higher on top).
+namespace order {
+inline constexpr int kMain = 0;
+inline constexpr int kHUD = 5;
+inline constexpr int kEndScreen = 10;
+inline constexpr int kMenus = 20;
+inline constexpr int kSubMenus = 30;
+inline constexpr int kCurrency = 40;
+inline constexpr int kFirstRun = 50;
+inline constexpr int kNotification = 60;
+inline constexpr int kExit = 70;
+inline constexpr int kPopups = 80;
+}  // namespace order
+
+enum class Look { Accent, Plain, Clear };
+
+class Kit {
+ public:
+  Kit(platform::Engine& engine, UIManager& ui) : engine_(engine), ui_(ui) {}
+
+  UIManager& ui() { return ui_; }
+  platform::Engine& engine() { return engine_; }
+
+  // A root canvas (scaled to keep its whole reference rectangle on screen), inactive until its
+  // section opens. With a backdrop, child 0 is a full-screen black image at opacity 0.
+  SceneObject* layer(std::string name, int sortingOrder, bool backdrop = true);
+  // An empty rectangle.
+  SceneObject* node(SceneObject* parent, std::string name, const Place& place);
+  platform::Image* image(SceneObject* parent, std::string name, const Place& place, Color color,
+                         std::string sprite = {});
+  // A dialog body: rounded, dark grey, taking the clicks that land on it.
+  SceneObject* panel(SceneObject* parent, std::string name, const Place& place);
+  // The image a main-menu section folds into (its last child): hidden while the menu is open.
+  void cover(SceneObject* menu);
+  platform::Text* text(SceneObject* parent, std::string name, const Place& place, std::string text, int fontSize,
+                       platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
+                       Color color = palette::kText);
+  // Several lines wrapped in their rectangle, upper left.
+  platform::Text* paragraph(SceneObject* parent, std::string name, const Place& place, std::string text,
+                            int fontSize = size::kBody);
+  // A button with an image; with a label, the label is its child 0. `handler` names the game
+  // flow's handler the scene binds it to (empty: bound elsewhere).
+  platform::Button* button(SceneObject* parent, std::string name, const Place& place, std::string label,
+                           std::string_view handler, Look look = Look::Accent, int fontSize = size::kBody);
+  void bind(std::string_view handler, platform::Button* button);
+
+ private:
+  platform::Engine& engine_;
+  UIManager& ui_;
+};
+
+}  // namespace layout
+}  // namespace velmora

@@ -1,0 +1,87 @@
+// The main menu: title, best score, the tap-to-start area, the difficulty selector, the
+// game-service buttons and the four menu buttons. One variant per orientation on one layer;
+// only the variant of the current orientation is ever shown.
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+namespace {
+
+struct MenuMetrics {
+  const char* name;
+  float titleTop, bestTop;
+  Vector2 startOffset, startSize;
+  float selectorY;
+  float serviceX, serviceY;
+  Vector2 holderSize;
+  Vector2 menuButtonSize;
+  float menuButtonStep;
+};
+
+constexpr MenuMetrics kPortrait{"PortraitMainMenu", 220, 420, {0, 200}, {1000, 640}, -260, 200, -430,
+                                {1000, 230}, {230, 210}, 250};
+constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600, 600}, -260, 950, -260,
+                                 {1300, 250}, {280, 230}, 320};
+
+MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m) {
+  MainMenuContent menu;
+  SceneObject* root = kit.node(layer, m.name, Fill());
+  menu.mainMenu = root;
+  kit.text(root, "Title", Top(m.titleTop, {1400, 170}), "VELMORA", 130);
+  menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
+
+  platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
+  platform::Text* tap = kit.text(start->gameObject(), "TapToStart", Bottom(30, {900, 100}), "Tap to Start", 60);
+  menu.tapToStartTextUI = tap->gameObject();
+
+  kit.button(root, "PreviousMode", Centre({-360, m.selectorY}, {140, 140}), "<", "_SelectPrevGameMode", Look::Plain, 64);
+  menu.gameModeTextUI = kit.text(root, "GameMode", Centre({0, m.selectorY}, {500, 120}), "Normal", 64);
+  kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
+
+  kit.button(root, "Leaderboards", Centre({-m.serviceX, m.serviceY}, {360, 110}), "Leaderboards", "_OpenLeaderboardsMenu",
+             Look::Plain, size::kSmall + 4);
+  kit.button(root, "Achievements", Centre({m.serviceX, m.serviceY}, {360, 110}), "Achievements", "_OpenAchievementsMenu",
+             Look::Plain, size::kSmall + 4);
+
+  SceneObject* holder = kit.node(root, "ButtonHolder", Bottom(110, m.holderSize));
+  menu.buttonHolder = holder;
+  struct Entry {
+    const char* name;
+    const char* label;
+    const char* handler;
+    platform::Ref<platform::Button> MainMenuContent::*field;
+  };
+  const Entry entries[] = {
+      {"ProfileButton", "Profile", "_OpenProfileMenu", &MainMenuContent::profileButton},
+      {"ShopButton", "Shop", "_OpenShop", &MainMenuContent::shopButton},
+      {"ChallengesButton", "Challenges", "_OpenChallengesMenu", &MainMenuContent::challengeButton},
+      {"SettingsButton", "Settings", "_OpenSettings", &MainMenuContent::settingsButton},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float x = (static_cast<float>(i) - 1.5f) * m.menuButtonStep;
+    menu.*(entries[i].field) =
+        kit.button(holder, entries[i].name, Centre({x, 0}, m.menuButtonSize), entries[i].label, entries[i].handler,
+                   Look::Plain, size::kSmall + 2);
+  }
+  root->setActive(false);
+  return menu;
+}
+
+}  // namespace
+
+void BuildMainMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("MainCanvas", order::kMain, false);
+  ui.mainCanvas = layer;
+  const std::string portraitLabel = ui.portrait.highscoreLabel;
+  const std::string landscapeLabel = ui.landscape.highscoreLabel;
+  ui.portrait = BuildVariant(kit, layer, kPortrait);
+  ui.landscape = BuildVariant(kit, layer, kLandscape);
+  ui.portrait.highscoreLabel = portraitLabel;
+  ui.landscape.highscoreLabel = landscapeLabel;
+}
+
+}  // namespace velmora::layout

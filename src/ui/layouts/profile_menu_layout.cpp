@@ -1,0 +1,50 @@
+// The profile: best score per difficulty, coins and keys owned, games played and power-ups
+// picked up, with the game service's leaderboards and achievements.
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+using platform::TextAnchor;
+
+void BuildProfileMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("ProfileMenuCanvas", order::kMenus);
+  SceneObject* menu = kit.panel(layer, "ProfileMenu", Centre({0, 0}, {1004.695f, 1400}));
+  ui.profileMenuCanvas = layer;
+  ui.profileMenu = menu;
+  kit.text(menu, "Title", Top(50, {700, 110}), "Profile", size::kTitle);
+  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseProfileMenu", Look::Plain, size::kHeading);
+
+  struct Row {
+    const char* name;
+    const char* label;
+    platform::Ref<platform::Text> UIManager::*field;
+  };
+  const Row rows[] = {
+      {"BestEasy", "Best on Easy", &UIManager::highScoreEasyProfileTextUI},
+      {"BestNormal", "Best on Normal", &UIManager::highScoreProfileTextUI},
+      {"BestHard", "Best on Hard", &UIManager::highScoreHardProfileTextUI},
+      {"Coins", "Coins", &UIManager::currencyProfileTextUI},
+      {"Keys", "Keys", &UIManager::keysProfileTextUI},
+      {"GamesPlayed", "Games played", &UIManager::gamesPlayedProfileTextUI},
+      {"PowerupsCollected", "Power-ups collected", &UIManager::powerupsCollectedProfileTextUI},
+  };
+  float top = 200;
+  for (const Row& row : rows) {
+    platform::Image* band = kit.image(menu, row.name, Band(top, 115, 50), palette::kRow, "Sprites/UI/RoundedButton");
+    band->setType(platform::ImageType::Sliced);
+    band->setRaycastTarget(false);
+    kit.text(band->gameObject(), "Label", At({0, 0.5f}, {300, 0}, {540, 90}), row.label, size::kBody, TextAnchor::MiddleLeft);
+    ui.*(row.field) = kit.text(band->gameObject(), "Value", At({1, 0.5f}, {-170, 0}, {300, 90}), "0", size::kHeading,
+                               TextAnchor::MiddleRight, palette::kAccent);
+    top += 135;
+  }
+  kit.button(menu, "Leaderboards", Bottom(60, {400, 120}, -220), "Leaderboards", "_OpenLeaderboardsMenu", Look::Plain);
+  kit.button(menu, "Achievements", Bottom(60, {400, 120}, 220), "Achievements", "_OpenAchievementsMenu", Look::Plain);
+  kit.cover(menu);
+}
+
+}  // namespace velmora::layout

@@ -1,0 +1,65 @@
+// The settings: six toggle rows (each row is its own button), the help and credits panels,
+// share, rate and more games, and the version line.
+
+#include <string>
+
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+using platform::TextAnchor;
+
+void BuildSettingsMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  SceneObject* layer = kit.layer("SettingsMenuCanvas", order::kMenus);
+  SceneObject* menu = kit.panel(layer, "SettingsMenu", Centre({0, 0}, {1004.695f, 1400}));
+  ui.settingsMenuCanvas = layer;
+  ui.settingsMenu = menu;
+  kit.text(menu, "Title", Top(50, {700, 110}), "Settings", size::kTitle);
+  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseSettings", Look::Plain, size::kHeading);
+
+  struct Row {
+    const char* name;
+    const char* label;
+    const char* icon;
+    const char* handler;
+    SettingOption UIManager::*field;
+  };
+  const Row rows[] = {
+      {"Music", "Music", "Music", "_Settings_MusicToggle", &UIManager::music},
+      {"Sound", "Sound effects", "Sound", "_Settings_SoundToggle", &UIManager::sound},
+      {"Vibration", "Vibration", "Vibration", "_Settings_VibrationToggle", &UIManager::vibration},
+      {"Controls", "Alternate controls", "Controls", "_Settings_ControlsToggle", &UIManager::controls},
+      {"Graphics", "High quality graphics", "Graphics", "_Settings_GraphicsToggle", &UIManager::graphics},
+      {"Orientation", "Landscape mode", "Orientation", "_Settings_OrientationToggle", &UIManager::orientation},
+  };
+  float top = 190;
+  for (const Row& row : rows) {
+    platform::Button* button = kit.button(menu, row.name, Band(top, 105, 50), "", row.handler, Look::Plain);
+    SettingOption& option = ui.*(row.field);
+    const std::string icons = std::string("Sprites/Icons/Settings/") + row.icon;
+    option.onStateIcon = icons + "On";
+    option.offStateIcon = icons + "Off";
+    option.settingIcon = kit.image(button->gameObject(), "Icon", At({0, 0.5f}, {70, 0}, {80, 80}), palette::kText,
+                                   option.onStateIcon);
+    option.settingIcon->setRaycastTarget(false);
+    kit.text(button->gameObject(), "Label", At({0, 0.5f}, {380, 0}, {500, 80}), row.label, size::kBody,
+             TextAnchor::MiddleLeft);
+    option.settingStateTextUI = kit.text(button->gameObject(), "State", At({1, 0.5f}, {-110, 0}, {180, 80}),
+                                         option.onStateText, size::kBody, TextAnchor::MiddleRight, palette::kAccent);
+    top += 120;
+  }
+
+  kit.button(menu, "Help", Top(930, {400, 110}, -215), "Help", "_OpenHelpPanel", Look::Plain);
+  kit.button(menu, "Credits", Top(930, {400, 110}, 215), "Credits", "_OpenCreditsPanel", Look::Plain);
+  kit.button(menu, "Share", Top(1070, {280, 110}, -300), "Share", "_Setting_Share", Look::Plain);
+  kit.button(menu, "Rate", Top(1070, {280, 110}), "Rate us", "_Setting_Rate", Look::Plain);
+  kit.button(menu, "MoreGames", Top(1070, {280, 110}, 300), "More games", "_Setting_MoreGames", Look::Plain);
+  ui.SettingVersionTextUI = kit.text(menu, "Version", Bottom(40, {600, 60}), "v", size::kSmall,
+                                     TextAnchor::MiddleCenter, palette::kDim);
+  kit.cover(menu);
+}
+
+}  // namespace velmora::layout

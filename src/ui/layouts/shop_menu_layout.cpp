@@ -1,0 +1,145 @@
+// The shop: four section tabs, the scrolled grid of item cards with the buy button (or the
+// equipped mark) below it, and the power-up section with its two upgrade rows. ShopManager
+// fills the cards (from the card templates) and the rows.
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/section_layouts.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::layout {
+
+namespace {
+
+using platform::TextAnchor;
+
+platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, const char* label,
+                      const char* handler) {
+  const float x = 0.125f + 0.25f * static_cast<float>(index);
+  platform::Button* tab = kit.button(band, name, At({x, 0.5f}, {0, 0}, {215, 110}), "", handler, Look::Clear);
+  platform::Image* selected = kit.image(tab->gameObject(), "Selected", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
+  platform::Image* unselected = kit.image(tab->gameObject(), "Unselected", Fill(), palette::kRow, "Sprites/UI/RoundedButton");
+  for (platform::Image* look : {selected, unselected}) {
+    look->setType(platform::ImageType::Sliced);
+    look->setRaycastTarget(false);
+  }
+  selected->gameObject()->setActive(false);
+  platform::Text* text = kit.text(tab->gameObject(), "Label", Fill(10, 10, 5, 5), label, size::kSmall);
+  text->setBestFit(true);
+  text->setBestFitSizes(18, size::kSmall);
+  return tab;
+}
+
+platform::GridLayoutGroup* Holder(Kit& kit, SceneObject* viewport, const char* name) {
+  SceneObject* content = kit.node(viewport, name, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 300}});
+  auto* grid = content->addComponent<platform::GridLayoutGroup>();
+  grid->setCellSize({260, 260});
+  grid->setSpacing({28, 28});
+  grid->setConstraint(platform::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid->setConstraintCount(3);
+  grid->setChildAlignment(TextAnchor::UpperCenter);
+  grid->setPadding({0, 0, 20, 20});
+  auto* fitter = content->addComponent<platform::ContentSizeFitter>();
+  fitter->setVerticalFit(platform::ContentSizeFitter::FitMode::PreferredSize);
+  content->setActive(false);
+  return grid;
+}
+
+void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
+  SceneObject* primary = kit.node(menu, "PrimaryShop", Fill(40, 40, 320, 40));
+  shop.primaryShop = primary;
+  SceneObject* items = kit.node(primary, "Items", Fill(0, 50, 0, 200));
+  auto* scroll = items->addComponent<platform::ScrollRect>();
+  scroll->setHorizontal(false);
+  scroll->setMovementType(platform::MovementType::Clamped);
+  platform::Image* viewport = kit.image(items, "Viewport", Fill(), palette::kClear);
+  viewport->gameObject()->addComponent<platform::RectMask2D>();
+  scroll->setViewport(&viewport->rectTransform());
+  shop.playerContentHolder = Holder(kit, viewport->gameObject(), "PlayerContent");
+  shop.themeContentHolder = Holder(kit, viewport->gameObject(), "ThemeContent");
+  shop.blockContentHolder = Holder(kit, viewport->gameObject(), "BlockContent");
+  shop.playerContentHolder->gameObject()->setActive(true);
+  scroll->setContent(&platform::RectTransform::of(*shop.playerContentHolder->gameObject()));
+  shop.mainHolder = scroll;
+
+  platform::Image* track = kit.image(primary, "Scrollbar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 100}, {24, -200}},
+                                     palette::kRow, "Sprites/UI/RoundedButton");
+  platform::Image* handle = kit.image(track->gameObject(), "Handle", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
+  auto* bar = track->gameObject()->addComponent<platform::Scrollbar>();
+  bar->setDirection(platform::SliderDirection::TopToBottom);
+  bar->setHandleRect(&handle->rectTransform());
+  scroll->setVerticalScrollbar(bar);
+  shop.mainScroller = bar;
+
+  platform::Button* buy = kit.button(primary, "BuyButton", Bottom(30, {460, 140}), "", "Buy");
+  kit.image(buy->gameObject(), "CoinIcon", At({0, 0.5f}, {90, 0}, {90, 90}), palette::kDark, "Sprites/Icons/UI/Coin");
+  kit.text(buy->gameObject(), "Price", Centre({50, 0}, {280, 110}), "0", size::kHeading, TextAnchor::MiddleCenter,
+           palette::kDark);
+  buy->gameObject()->setActive(false);
+  shop.buyButton = buy->gameObject();
+  shop.equippedLabel = kit.text(primary, "EquippedLabel", Bottom(30, {460, 140}), "Equipped", size::kHeading,
+                                TextAnchor::MiddleCenter, palette::kDim)
+                           ->gameObject();
+}
+
+PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name, float top, const char* title,
+                                const char* icon, const char* handler) {
+  PowerupUpgradeButton row;
+  platform::Image* band = kit.image(section, name, Band(top, 300), palette::kRow, "Sprites/UI/RoundedButton");
+  band->setType(platform::ImageType::Sliced);
+  band->setRaycastTarget(false);
+  SceneObject* r = band->gameObject();
+  kit.image(r, "Icon", At({0, 0.5f}, {100, 0}, {130, 130}), palette::kText, icon);
+  kit.text(r, "Title", At({0, 1}, {400, -70}, {420, 90}), title, size::kHeading, TextAnchor::MiddleLeft);
+  row.currentValueTextUI = kit.text(r, "Duration", At({0, 1}, {400, -170}, {420, 80}), "5 / 10", size::kBody,
+                                    TextAnchor::MiddleLeft, palette::kDim);
+  platform::Button* upgrade = kit.button(r, "UpgradeButton", At({1, 0.5f}, {-160, -30}, {260, 130}), "", handler);
+  kit.image(upgrade->gameObject(), "CoinIcon", At({0, 0.5f}, {60, 0}, {70, 70}), palette::kDark, "Sprites/Icons/UI/Coin");
+  row.coinsRequiredTextUI = kit.text(upgrade->gameObject(), "Price", Centre({35, 0}, {160, 100}), "50", size::kHeading,
+                                     TextAnchor::MiddleCenter, palette::kDark);
+  row.mainButton = upgrade->gameObject();
+  row.secondsLabel = kit.text(r, "PlusOneSecond", At({1, 0.5f}, {-160, 80}, {260, 60}), "+1 second", size::kSmall,
+                              TextAnchor::MiddleCenter, palette::kAccent)
+                         ->gameObject();
+  platform::Text* max = kit.text(r, "MaxLabel", At({1, 0.5f}, {-160, 0}, {260, 130}), "MAX", size::kTitle,
+                                 TextAnchor::MiddleCenter, palette::kAccent);
+  max->gameObject()->setActive(false);
+  row.maxLabel = max->gameObject();
+  return row;
+}
+
+}  // namespace
+
+ShopScreen BuildShopMenu(Kit& kit) {
+  UIManager& ui = kit.ui();
+  ShopScreen shop;
+  SceneObject* layer = kit.layer("ShopMenuCanvas", order::kMenus);
+  SceneObject* menu = kit.panel(layer, "ShopMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
+  ui.shopMenuCanvas = layer;
+  ui.shopMenu = menu;
+  kit.text(menu, "Title", Top(50, {600, 110}), "Shop", size::kTitle);
+  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseShop", Look::Plain, size::kHeading);
+
+  SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
+  shop.playerTabButton = Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection");
+  shop.themeTabButton = Tab(kit, tabs, "ThemesTab", 1, "Themes", "_OpenShopThemeSection");
+  shop.blockTabButton = Tab(kit, tabs, "BlocksTab", 2, "Blocks", "_OpenShopBlockSection");
+  shop.powerupTabButton = Tab(kit, tabs, "PowerupsTab", 3, "Power-ups", "_OpenShopPowerupSection");
+
+  BuildItems(kit, menu, shop);
+
+  SceneObject* powerups = kit.node(menu, "PowerupShop", Fill(40, 40, 320, 40));
+  shop.powerupShop = powerups;
+  shop.score2xUpgrade = UpgradeRow(kit, powerups, "Score2xUpgrade", 40, "Double score",
+                                   "Sprites/Icons/Powerups/Score2x", "_Powerup_Score2xUpgrade");
+  shop.shieldUpgrade = UpgradeRow(kit, powerups, "ShieldUpgrade", 380, "Shield", "Sprites/Icons/Powerups/Shield",
+                                  "_Powerup_ShieldUpgrade");
+  powerups->setActive(false);
+  kit.cover(menu);
+  return shop;
+}
+
+}  // namespace velmora::layout

@@ -1,0 +1,222 @@
+#include "ui/ui_manager.h"
+
+#include "data/player_data.h"
+#include "platform/services/application.h"
+#include "platform/tween/shortcuts.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_dump.h"
+
+namespace velmora {
+
+using platform::SceneObject;
+using platform::Vector2;
+
+namespace {
+
+void SetActive(const platform::Ref<SceneObject>& object, bool active) {
+  if (SceneObject* o = object.get()) o->setActive(active);
+}
+
+bool ActiveSelf(const platform::Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o && o->activeSelf();
+}
+
+void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
+  if (SceneObject* o = layer.get())
+    if (auto* canvas = o->getComponent<platform::Canvas>()) canvas->setReferenceResolution(resolution);
+}
+
+void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vector2 size) {
+  SceneObject* o = panel.get();
+  if (!o) return;
+  auto& rect = platform::RectTransform::of(*o);
+  rect.setSizeDelta(size);
+  if (position) rect.setAnchoredPosition(*position);
+}
+
+}  // namespace
+
+UIManager::UIManager() = default;
+
+std::vector<platform::Button*> UIManager::HandlerButtons(std::string_view handler) const {
+  std::vector<platform::Button*> out;
+  for (const auto& b : handlerButtons)
+    if (b.handler == handler && b.button) out.push_back(b.button.get());
+  return out;
+}
+
+void UIManager::Awake() {
+  if (!registerInstance(this, platform::DuplicatePolicy::DestroyComponent)) return;
+  // The interface dump names the open sections.
+  platform::Ref<UIManager> self(this);
+  platform::UiInspector::of(engine()).setSectionSource([self](std::vector<std::string>& out) {
+    UIManager* ui = self.get();
+    if (!ui) return;
+    for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i)
+      if (ui->IsSectionOpen(static_cast<UISections>(i))) out.emplace_back(SectionName(static_cast<UISections>(i)));
+  });
+}
+
+std::string_view UIManager::SectionName(UISections section) {
+  switch (section) {
+    case UISections::Exit: return "Exit";
+    case UISections::Currency: return "Currency";
+    case UISections::Notification: return "Notification";
+    case UISections::FirstRun: return "FirstRun";
+    case UISections::Main: return "Main";
+    case UISections::Profile: return "Profile";
+    case UISections::Shop: return "Shop";
+    case UISections::Challenges: return "Challenges";
+    case UISections::Settings: return "Settings";
+    case UISections::Help: return "Help";
+    case UISections::Credits: return "Credits";
+    case UISections::GameHUD: return "GameHUD";
+    case UISections::EndScreen: return "EndScreen";
+  }
+  return "";
+}
+
+void UIManager::Start() {
+  if (Instance() != this) return;
+  if (platform::Text* version = SettingVersionTextUI.get())
+    version->setText("v" + std::string(platform::Application::version()));
+  platform::Tweens::killAll();
+  for (auto* popup : {&challengePopup, &warningPopup, &unlockedPopup, &scoreMultiplierPopup})
+    if (platform::RectTransform* rect = popup->get()) restOf(popupRests_, *rect);
+}
+
+// --- sections -------------------------------------------------------------------------------
+
+SceneObject* UIManager::layerOf(UISections section) const {
+  switch (section) {
+    case UISections::Exit: return exitPanelCanvas.get();
+    case UISections::Currency: return currencyPanelCanvas.get();
+    case UISections::Notification: return notificationCanvas.get();
+    case UISections::FirstRun: return firstRunMenuCanvas.get();
+    case UISections::Main: return mainCanvas.get();
+    case UISections::Profile: return profileMenuCanvas.get();
+    case UISections::Shop: return shopMenuCanvas.get();
+    case UISections::Challenges: return challengesMenuCanvas.get();
+    case UISections::Settings: return settingsMenuCanvas.get();
+    case UISections::Help: return helpPanelCanvas.get();
+    case UISections::Credits: return creditsPanelCanvas.get();
+    case UISections::GameHUD: return gameHUDCanvas.get();
+    case UISections::EndScreen: return endScreenCanvas.get();
+  }
+  return nullptr;
+}
+
+bool UIManager::IsSectionOpen(UISections section) const {
+  SceneObject* layer = layerOf(section);
+  return layer && layer->activeSelf();
+}
+
+void UIManager::closeSection(UISections section) {
+  switch (section) {
+    case UISections::Exit: DisableTweenTool(exitPanelCanvas.get(), exitPanel.get()); break;
+    case UISections::Currency: DisableCurrencyPanelCanvas(); break;
+    case UISections::Notification:
+      for (auto* panel : {&updateAvailablePanel, &updateDetailsPanel, &rateUsPanel})
+        if (ActiveSelf(*panel)) DisableTweenTool(notificationCanvas.get(), panel->get());
+      break;
+    case UISections::FirstRun: DisableTweenTool(firstRunMenuCanvas.get(), firstRunMenu.get()); break;
+    case UISections::Main: DisableMainCanvas(); break;
+    case UISections::Profile: DisableTweenTool(section, profileMenuCanvas.get(), profileMenu.get()); break;
+    case UISections::Shop: DisableTweenTool(section, shopMenuCanvas.get(), shopMenu.get()); break;
+    case UISections::Challenges: DisableTweenTool(section, challengesMenuCanvas.get(), challengesMenu.get()); break;
+    case UISections::Settings: DisableTweenTool(section, settingsMenuCanvas.get(), settingsMenu.get()); break;
+    case UISections::Help: DisableTweenTool(helpPanelCanvas.get(), helpPanel.get()); break;
+    case UISections::Credits: DisableTweenTool(creditsPanelCanvas.get(), creditsPanel.get()); break;
+    case UISections::GameHUD: DisableGameHUDCanvas(); break;
+    case UISections::EndScreen: DisableEndScreenCanvas(); break;
+  }
+}
+
+void UIManager::CanvasSetup(UISections section) {
+  for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i) {
+    auto other = static_cast<UISections>(i);
+    if (other == section || !IsSectionOpen(other)) continue;
+    closeSection(other);
+  }
+  switch (section) {
+    case UISections::GameHUD:
+      ResetGameHUDCanvas();
+      EnableGameHUDCanvas();
+      break;
+    case UISections::Main:
+      ResetMainCanvas();
+      EnableMainCanvas();
+      break;
+    case UISections::Notification: EnableNotificationCanvas(); break;
+    default: break;
+  }
+}
+
+// --- orientation --------------------------------------------------------------------------
+
+void UIManager::UpdateUIForPortrait() { applyLayout(false); }
+void UIManager::UpdateUIForLandscape() { applyLayout(true); }
+
+void UIManager::applyLayout(bool landscapeMode) {
+  const Vector2 portraitSize{1080, 1920};
+  auto pick = [&](Vector2 landscapeSize) { return landscapeMode ? landscapeSize : portraitSize; };
+  SetReference(exitPanelCanvas, pick({1080, 1400}));
+  SetReference(currencyPanelCanvas, pick({1080, 1400}));
+  SetReference(mainCanvas, pick({1080, 1920}));
+  MainMenuContent& shown = landscapeMode ? landscape : portrait;
+  MainMenuContent& hidden = landscapeMode ? portrait : landscape;
+  SetActive(hidden.mainMenu, false);
+  primary = &shown;
+  TapTextLoop(shown.tapToStartTextUI.get());
+  SetReference(profileMenuCanvas, pick({1080, 1600}));
+  SetReference(shopMenuCanvas, pick({1080, 1800}));
+  SetReference(challengesMenuCanvas, pick({1080, 1800}));
+  SetReference(settingsMenuCanvas, pick({1080, 1600}));
+  SetReference(helpPanelCanvas, pick({1080, 1600}));
+  SetReference(creditsPanelCanvas, pick({1080, 1600}));
+  SetReference(gameHUDCanvas, pick({1080, 1600}));
+  SetReference(endScreenCanvas, pick({1080, 1600}));
+
+  const Vector2 menuPosition = landscapeMode ? Vector2{0, 0} : Vector2{0, -90};
+  const Vector2 menuSize = landscapeMode ? Vector2{1190.36f, 1658.686f} : Vector2{1004.695f, 1658.686f};
+  Place(shopMenu, &menuPosition, menuSize);
+  Place(challengesMenu, &menuPosition, menuSize);
+  Place(helpPanel, nullptr, {1004.695f, 1400});
+  Place(creditsPanel, nullptr, {1004.695f, 1400});
+}
+
+bool UIManager::landscapeInRecord() const {
+  if (const GameView* view = gameView())
+    if (const PlayerData* record = view->ViewedPlayerData()) return record->orientationMode;
+  return primary == &landscape;
+}
+
+platform::Button* UIManager::sectionButton(UISections section, bool landscapeMode) const {
+  const MainMenuContent& variant = landscapeMode ? landscape : portrait;
+  switch (section) {
+    case UISections::Profile: return variant.profileButton.get();
+    case UISections::Shop: return variant.shopButton.get();
+    case UISections::Challenges: return variant.challengeButton.get();
+    case UISections::Settings: return variant.settingsButton.get();
+    default: return nullptr;
+  }
+}
+
+// --- exit panel -----------------------------------------------------------------------------
+
+void UIManager::SetupExitPanel() { EnableExitPanelCanvas(); }
+void UIManager::EnableExitPanelCanvas() { EnableTweenTool(exitPanelCanvas.get(), exitPanel.get()); }
+void UIManager::DisableExitPanelCanvas() { DisableTweenTool(exitPanelCanvas.get(), exitPanel.get()); }
+
+// --- plain layer switches -------------------------------------------------------------------
+
+void UIManager::EnableMainCanvas() { SetActive(mainCanvas, true); }
+void UIManager::DisableMainCanvas() { SetActive(mainCanvas, false); }
+void UIManager::EnableGameHUDCanvas() { SetActive(gameHUDCanvas, true); }
+void UIManager::DisableGameHUDCanvas() { SetActive(gameHUDCanvas, false); }
+void UIManager::DisableEndScreenCanvas() { SetActive(endScreenCanvas, false); }
+void UIManager::EnableNotificationCanvas() { SetActive(notificationCanvas, true); }
+void UIManager::DisableNotificationCanvas() { SetActive(notificationCanvas, false); }
+
+}  // namespace velmora

@@ -1,0 +1,216 @@
+#include "ui/ui_manager.h"
+
+#include "data/player_data.h"
+#include "platform/tween/shortcuts.h"
+#include "ui/number_format.h"
+
+namespace velmora {
+
+using platform::SceneObject;
+
+namespace {
+
+void SetText(const platform::Ref<platform::Text>& label, std::string text) {
+  if (platform::Text* t = label.get()) t->setText(std::move(text));
+}
+
+void SetActive(const platform::Ref<SceneObject>& object, bool active) {
+  if (SceneObject* o = object.get()) o->setActive(active);
+}
+
+void SetInteractable(const platform::Ref<platform::Button>& button, bool interactable) {
+  if (platform::Button* b = button.get()) b->setInteractable(interactable);
+}
+
+Powerup* IndicatorOf(UIManager& ui, CollectibleTypes type) {
+  if (type == CollectibleTypes::Score2x) return &ui.score2x;
+  if (type == CollectibleTypes::Shield) return &ui.shield;
+  return nullptr;
+}
+
+void SetFill(Powerup& p, float fill) {
+  if (platform::Image* timer = p.powerupTimer.get()) timer->setFillAmount(fill);
+}
+
+}  // namespace
+
+// --- HUD ------------------------------------------------------------------------------------
+
+void UIManager::SetupGameHUD(float currentScore, int lifeCount, int coinCount) {
+  CanvasSetup(UISections::GameHUD);
+  SetText(scoreTextUI, FormatOneDecimal(currentScore));
+  UpdateHUDLifeCount(lifeCount);
+  UpdateHUDcurrencyCount(coinCount);
+  DisableAllPowerups();
+  EnableGameHUD();
+}
+
+void UIManager::ResetGameHUDCanvas() {
+  SetText(scoreTextUI, "0.0");
+  SetText(healthHUDTextUI, "x1");
+  SetText(currencyHUDTextUI, "0");
+  DisableAllPowerups();
+  DisableGameHUD();
+  DisableTweenTool(continueScreen.get(), continuePanel.get());
+  DisableResumeScreen();
+}
+
+void UIManager::EnableGameHUD() { SetActive(gameHUD, true); }
+void UIManager::DisableGameHUD() { SetActive(gameHUD, false); }
+void UIManager::UpdateScoreinHUD(float currentScore) { SetText(scoreTextUI, FormatOneDecimal(currentScore)); }
+void UIManager::UpdateHUDLifeCount(int life) { SetText(healthHUDTextUI, "x" + std::to_string(life)); }
+void UIManager::UpdateHUDcurrencyCount(int currency) { SetText(currencyHUDTextUI, std::to_string(currency)); }
+
+void UIManager::EnablePowerup(CollectibleTypes type) {
+  if (Powerup* p = IndicatorOf(*this, type)) {
+    SetFill(*p, 1);
+    SetActive(p->powerupUI, true);
+  }
+  SetActive(powerupHolder, true);
+}
+
+void UIManager::UpdatePowerupTimer(CollectibleTypes type, float val) {
+  if (Powerup* p = IndicatorOf(*this, type)) SetFill(*p, val);
+}
+
+void UIManager::DisablePowerup(CollectibleTypes type) {
+  if (Powerup* p = IndicatorOf(*this, type)) SetActive(p->powerupUI, false);
+}
+
+void UIManager::DisableAllPowerups() {
+  for (Powerup* p : {&score2x, &shield}) {
+    SetFill(*p, 1);
+    SetActive(p->powerupUI, false);
+  }
+  SetActive(powerupHolder, false);
+}
+
+// --- continue and resume --------------------------------------------------------------------
+
+void UIManager::SetupContinueScreen(const PlayerData& playerData) {
+  ResetGameHUDCanvas();
+  DisableTweenTool(exitPanelCanvas.get(), exitPanel.get());
+  SetText(continueTimerTextUI, "0");
+  EnableContinueScreen();
+  DisableCurrencyPanel();
+  EnableCurrencyPanelCanvas();
+  EnableCurrencyPanel(playerData.keys, playerData.currency);
+  DisableFreeRewardsButton();
+}
+
+void UIManager::EnableContinueScreen() {
+  platform::Tweens::killAll();
+  EnableTweenTool(continueScreen.get(), continuePanel.get());
+  SetActive(continueScreenButtons, true);
+}
+
+void UIManager::DisableContinueScreen() { DisableTweenTool(continueScreen.get(), continuePanel.get()); }
+
+void UIManager::ContinueTimerUpdate(float count) { SetText(continueTimerTextUI, FormatWhole(count)); }
+
+void UIManager::EnableContinueWithKeyButton(int keysRequired) {
+  SetInteractable(continueWithKeyButton, true);
+  SetText(keyCountLabelTextUI, std::to_string(keysRequired));
+}
+
+void UIManager::DisableContinueWithKeyButton(int keysReuired) {
+  SetInteractable(continueWithKeyButton, false);
+  SetText(keyCountLabelTextUI, std::to_string(keysReuired));
+}
+
+void UIManager::SetContinueWithKeysButton(bool enabled, int keysRequired) {
+  if (enabled) EnableContinueWithKeyButton(keysRequired);
+  else DisableContinueWithKeyButton(keysRequired);
+}
+
+void UIManager::EnableContinueWithVideoButton() {
+  if (platform::Text* label = watchAdLabelTextUI.get()) {
+    label->setFontSize(35);
+    label->setText("Watch Ad");
+  }
+  if (platform::Button* b = continueWithVideoButton.get()) {
+    b->gameObject()->setActive(true);
+    b->setInteractable(true);
+  }
+}
+
+void UIManager::DisableContinueWithVideoButton() {
+  if (platform::Text* label = watchAdLabelTextUI.get()) {
+    label->setFontSize(25);
+    label->setText("No Ads...");
+  }
+  SetInteractable(continueWithVideoButton, false);
+}
+
+void UIManager::SetupResumeScreen() {
+  ResetGameHUDCanvas();
+  DisableCurrencyPanelCanvas();
+  DisableTweenTool(exitPanelCanvas.get(), exitPanel.get());
+  SetText(resumetimerTextUI, "0");
+  EnableResumeScreen();
+}
+
+void UIManager::EnableResumeScreen() {
+  SetActive(resumeScreen, true);
+  SetActive(resumeScreenButton, true);
+  if (platform::Text* t = resumetimerTextUI.get()) t->gameObject()->setActive(false);
+}
+
+void UIManager::ResumeGameTimerSetup() {
+  SetActive(resumeScreenButton, false);
+  if (platform::Text* t = resumetimerTextUI.get()) t->gameObject()->setActive(true);
+}
+
+void UIManager::ResumeTimerUpdate(float count) { SetText(resumetimerTextUI, FormatWhole(count)); }
+void UIManager::DisableResumeScreen() { SetActive(resumeScreen, false); }
+
+// --- end screen -----------------------------------------------------------------------------
+
+void UIManager::SetupEndScreen(const PlayerData& playerData, float currentScore, int scoreCurrency,
+                               int bundleCurrency) {
+  CanvasSetup(UISections::EndScreen);
+  ResetEndScreenCanvas();
+  const char* name = nullptr;
+  float best = 0;
+  switch (static_cast<GameMode>(playerData.selectedDifficulty)) {
+    case GameMode::Easy: name = "Easy", best = playerData.highScoreEasy; break;
+    case GameMode::Normal: name = "Normal", best = playerData.highScore; break;
+    case GameMode::Hard: name = "Hard", best = playerData.highScoreHard; break;
+  }
+  if (name) {
+    SetText(endScreenTextUI, currentScore > best ? newHighscoreText : generalEndText);
+    SetText(endScreenHighscoreTextUI, endScreenHighscoreLabel + " (" + name + "): " +
+                                          FormatOneDecimal(currentScore > best ? currentScore : best));
+  }
+  SetText(endScreenScoreTextUI, FormatOneDecimal(currentScore));
+  SetText(endScreenScoreCurrencyTextUI, "+" + std::to_string(scoreCurrency));
+  SetText(endScreenBundleCurrencyTextUI, "+" + std::to_string(bundleCurrency));
+  DisableCurrencyPanel();
+  EnableCurrencyPanelCanvas();
+  EnableCurrencyPanel(playerData.keys, playerData.currency);
+  DisableFreeRewardsButton();
+  EnableEndScreenCanvas();
+}
+
+void UIManager::ResetEndScreenCanvas() {
+  SetText(endScreenTextUI, "");
+  SetText(endScreenScoreTextUI, "0.0");
+  SetActive(endScreenCanvas, false);
+}
+
+void UIManager::EnableEndScreenCanvas() {
+  if (platform::RectTransform* panel = endScreenPanel.get())
+    EnableTweenTool(endScreenCanvas.get(), panel->gameObject());
+}
+
+void UIManager::EnableDoubleRewardButton() {
+  if (platform::RectTransform* panel = endScreenPanel.get()) panel->setSizeDelta({1005, 1493.1348f});
+  if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(true);
+}
+
+void UIManager::DisableDoubleRewardButton() {
+  if (platform::RectTransform* panel = endScreenPanel.get()) panel->setSizeDelta({1005, 1319.5f});
+  if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,187 @@
+#include "ui/ui_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/tween/shortcuts.h"
+#include "platform/ui/canvas.h"
+
+namespace velmora {
+
+using platform::Color;
+using platform::Image;
+using platform::SceneObject;
+using platform::Tweens;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+const Color kPanelBody{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
+
+Image* Backdrop(SceneObject& canvas) {
+  platform::Transform* first = canvas.transform().child(0);
+  return first ? first->gameObject()->getComponent<Image>() : nullptr;
+}
+
+Image* Cover(SceneObject& menu) {
+  int count = menu.transform().childCount();
+  platform::Transform* last = count > 0 ? menu.transform().child(count - 1) : nullptr;
+  return last ? last->gameObject()->getComponent<Image>() : nullptr;
+}
+
+// A closing panel takes no clicks: two presses during its close must not both count.
+void SetInteractable(SceneObject& menu, bool interactable) {
+  auto* group = menu.getComponent<platform::CanvasGroup>();
+  if (!group) group = menu.addComponent<platform::CanvasGroup>();
+  group->setInteractable(interactable);
+}
+
+int ButtonIndex(UISections section) {
+  switch (section) {
+    case UISections::Profile: return 0;
+    case UISections::Shop: return 1;
+    case UISections::Challenges: return 2;
+    case UISections::Settings: return 3;
+    default: return -1;
+  }
+}
+
+struct GrowScales {
+  Vector3 startLandscape, startPortrait, endLandscape, endPortrait;
+  Vector2 targetLandscape, targetPortrait;
+};
+
+GrowScales ScalesOf(UISections section) {
+  if (section == UISections::Shop || section == UISections::Challenges)
+    return {{0.19f, 0.0115f, 1}, {0.17f, 0.0103f, 1}, {0.19f, 0.115f, 1}, {0.17f, 0.103f, 1}, {0, 0}, {0, -90}};
+  return {{0.17f, 0.012f, 1}, {0.17f, 0.012f, 1}, {0.17f, 0.12f, 1}, {0.17f, 0.12f, 1}, {0, 0}, {0, 0}};
+}
+
+// Opening first shows the panel as a dark body with small corners on a clear backdrop.
+void PrepareOpen(SceneObject& canvas, SceneObject& menu) {
+  if (Image* backdrop = Backdrop(canvas)) backdrop->setColor({0, 0, 0, 0});
+  if (auto* body = menu.getComponent<Image>()) {
+    body->setCornerFactor(2);
+    body->setColor(kPanelBody);
+  }
+  canvas.setActive(true);
+  menu.setActive(true);
+  SetInteractable(menu, true);
+}
+
+void GrowToRest(SceneObject& canvas, SceneObject& menu) {
+  platform::Sequence grow = Tweens::sequence();
+  grow.append(Tweens::scale(menu.transform(), 1.04f, 0.5f)).append(Tweens::scale(menu.transform(), 1.0f, 0.15f));
+  grow.setTarget(canvas);
+}
+
+}  // namespace
+
+void UIManager::stopPanel(SceneObject& canvas, SceneObject& menu) {
+  Tweens::kill(canvas);
+  Tweens::kill(menu);
+  if (Image* backdrop = Backdrop(canvas)) Tweens::kill(*backdrop->gameObject());
+  if (Image* cover = Cover(menu)) Tweens::kill(*cover->gameObject());
+}
+
+// A fold that was stopped half-way must not leave its menu button hidden.
+void UIManager::showMenuButtons() {
+  for (MainMenuContent* variant : {&portrait, &landscape})
+    if (SceneObject* holder = variant->buttonHolder.get())
+      for (platform::Transform* child : holder->transform().children()) child->gameObject()->setActive(true);
+}
+
+void UIManager::EnableTweenTool(SceneObject* canvas, SceneObject* menu) {
+  if (!canvas || !menu) return;
+  stopPanel(*canvas, *menu);
+  menu->transform().setLocalScale({0, 0, 1});
+  PrepareOpen(*canvas, *menu);
+  if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0.4f, 0.5f);
+  GrowToRest(*canvas, *menu);
+}
+
+void UIManager::DisableTweenTool(SceneObject* canvas, SceneObject* menu) {
+  if (!canvas || !menu) return;
+  stopPanel(*canvas, *menu);
+  SetInteractable(*menu, false);
+  auto* body = menu->getComponent<Image>();
+  if (body) startRoutine(CustomImageCornerTween(body, 0.25f));
+  if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0, 0.45f);
+  if (body) Tweens::fade(*body, 0.1f, 0.45f);
+  platform::Ref<SceneObject> layer(canvas);
+  platform::Sequence shrink = Tweens::sequence();
+  shrink.append(Tweens::scale(menu->transform(), Vector3{0, 0, 1}, 0.35f)).appendCallback([layer] {
+    if (SceneObject* o = layer.get()) o->setActive(false);
+  });
+  shrink.setTarget(*canvas);
+}
+
+void UIManager::EnableTweenTool(UISections section, SceneObject* canvas, SceneObject* menu) {
+  if (!canvas || !menu) return;
+  stopPanel(*canvas, *menu);
+  showMenuButtons();
+  PrepareOpen(*canvas, *menu);
+  const bool landscapeMode = landscapeInRecord();
+  platform::Button* button = sectionButton(section, landscapeMode);
+  if (ButtonIndex(section) < 0 || !button) return;
+  if (Image* cover = Cover(*menu)) cover->gameObject()->setActive(false);
+  const GrowScales scales = ScalesOf(section);
+  menu->transform().setLocalScale(landscapeMode ? scales.startLandscape : scales.startPortrait);
+  menu->transform().setPosition(button->transform().position());
+  auto& rect = platform::RectTransform::of(*menu);
+  Tweens::anchorPos(rect, landscapeMode ? scales.targetLandscape : scales.targetPortrait, 0.5f);
+  if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0.4f, 0.5f);
+  GrowToRest(*canvas, *menu);
+}
+
+void UIManager::DisableTweenTool(UISections section, SceneObject* canvas, SceneObject* menu) {
+  const int index = ButtonIndex(section);
+  if (!canvas || !menu || index < 0) return;
+  stopPanel(*canvas, *menu);
+  showMenuButtons();
+  SetInteractable(*menu, false);
+  platform::Ref<SceneObject> hiddenButton;
+  if (SceneObject* holder = primary->buttonHolder.get())
+    if (platform::Transform* child = holder->transform().child(index)) {
+      hiddenButton = child->gameObject();
+      child->gameObject()->setActive(false);
+    }
+  if (Image* cover = Cover(*menu)) {
+    cover->setColor(kPanelBody);
+    cover->gameObject()->setActive(true);
+    Tweens::color(*cover, Color::white(), 0.45f);
+  }
+  auto* body = menu->getComponent<Image>();
+  if (body) startRoutine(CustomImageCornerTween(body, 0.25f));
+  if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0, 0.45f);
+  const bool landscapeMode = landscapeInRecord();
+  if (platform::Button* button = sectionButton(section, landscapeMode)) {
+    if (SceneObject* main = mainCanvas.get())
+      if (auto* layer = main->getComponent<platform::Canvas>()) layer->refresh();
+    Tweens::move(menu->transform(), button->transform().position(), 0.4f);
+  }
+  if (body) Tweens::color(*body, {1, 1, 1, 0}, 0.45f);
+  const GrowScales scales = ScalesOf(section);
+  platform::Ref<SceneObject> layer(canvas);
+  platform::Sequence fold = Tweens::sequence();
+  fold.append(Tweens::scale(menu->transform(), landscapeMode ? scales.endLandscape : scales.endPortrait, 0.35f))
+      .appendCallback([layer, hiddenButton] {
+        if (SceneObject* b = hiddenButton.get()) b->setActive(true);
+        if (SceneObject* o = layer.get()) o->setActive(false);
+      });
+  fold.setTarget(*canvas);
+}
+
+platform::Routine UIManager::CustomImageCornerTween(Ref<Image> image, float duration) {
+  constexpr float kGoal = 0.01f;
+  if (Image* img = image.get()) img->setCornerFactor(2);
+  float t = 0;
+  while (Image* img = image.get()) {
+    if (img->cornerFactor() <= kGoal) break;
+    t += duration > 0 ? engine().time().deltaTime / duration : 1;
+    img->setCornerFactor(t >= 1 ? kGoal : platform::Lerp(img->cornerFactor(), kGoal, t));
+    co_await platform::NextFrame{};
+  }
+}
+
+}  // namespace velmora
