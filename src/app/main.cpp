@@ -34,6 +34,7 @@ struct Options {
   std::string screenshot;
   bool portrait = false;
   bool landscape = false;
+  std::string versionURL;
 };
 
 int play(const Options& o) {
@@ -51,7 +52,9 @@ int play(const Options& o) {
   if (o.portrait) platform::Screen::setOrientation(platform::ScreenOrientation::Portrait);
   if (o.landscape) platform::Screen::setOrientation(platform::ScreenOrientation::LandscapeLeft);
   velmora::RegisterGameComponents();
-  velmora::RegisterGameScenes(engine);
+  velmora::GameSceneOptions scenes;
+  scenes.versionURL = o.versionURL;
+  velmora::RegisterGameScenes(engine, scenes);
   engine.scenes().loadScene(0);
   platform::Application::notifyFocus(true);
   int rc = engine.run(o.frames);
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
   app.add_option_function<uint64_t>(
       "--seed", [&](uint64_t s) { o.seed = s, o.seedGiven = true; }, "Seed the random generator (reproduces a session)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
+  app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https)")
+      ->check([](const std::string& url) {
+        return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
+                                                                             : std::string("must be an http or https address");
+      });
   auto* portrait = app.add_flag("--portrait", o.portrait, "Start in portrait orientation");
   app.add_flag("--landscape", o.landscape, "Start in landscape orientation")->excludes(portrait);
 

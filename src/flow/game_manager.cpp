@@ -1,6 +1,12 @@
 #include "flow/game_manager.h"
 
+#include "data/database_manager.h"
+#include "data/game_config.h"
+#include "flow/audio_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/services/preferences.h"
+#include "ui/ui_manager.h"
 #include "world/camera_controller.h"
 #include "world/level_controller.h"
 #include "world/player_controller.h"
@@ -9,66 +15,141 @@ namespace velmora {
 
 void GameManager::Awake() {
   if (!registerInstance(this)) return;
+  crashUnlocks_.reserve(static_cast<size_t>(CollectibleTypes::NumberOfTypes));
+  collectedCollectibles.reserve(16);
+  currencyBundles.reserve(16);
   findCollaborators();
 }
 
 void GameManager::findCollaborators() {
+  if (!uiManager) uiManager = getComponent<UIManager>();
+  if (!dbManager) dbManager = getComponent<DatabaseManager>();
+  if (!dbManager) dbManager = DatabaseManager::Instance();
+  if (!audioManager) audioManager = AudioManager::Instance();
+  if (!audioManager) audioManager = engine().findObjectOfType<AudioManager>(true);
   if (!levelController) levelController = getComponent<LevelController>();
-  if (!pController) pController = engine().findObjectOfType<PlayerController>();
+  if (!pController && player) pController = player->getComponent<PlayerController>();
+  if (!pController) pController = engine().findObjectOfType<PlayerController>(true);
   if (!player && pController) player = pController->gameObject();
+  // The world's components would otherwise find the hub on their own first frames, which may
+  // come after this one's set-up: hand them their references now.
+  if (LevelController* level = levelController.get()) {
+    if (!level->gameManager) level->gameManager = this;
+    if (!level->pController) level->pController = pController;
+  }
+  if (PlayerController* avatar = pController.get()) {
+    if (!avatar->levelController) avatar->levelController = levelController;
+    if (!avatar->audioManager) avatar->audioManager = audioManager;
+  }
+  for (platform::Camera* camera : {portraitCamera.get(), landscapeCamera.get()}) {
+    if (!camera) continue;
+    if (auto* follow = camera->gameObject()->getComponent<CameraController>()) {
+      if (!follow->gameManager) follow->gameManager = this;
+      if (!follow->levelController) follow->levelController = levelController;
+    }
+  }
 }
 
-void GameManager::StartGame() {
+GameConfig* GameManager::config() const { return GameConfig::Instance(); }
+
+void GameManager::logOnce(unsigned flag, const std::string& line) {
+  if (loggedFlags_ & flag) return;
+  loggedFlags_ |= flag;
+  platform::Log::warning(line);
+}
+
+void GameManager::Start() {
   findCollaborators();
-  currentGameState = GameState::Game;
-  isGameStarted = true;
-  playerLives = 1;
-  currencyBundles.clear();
-  if (platform::Camera* camera = mainCamera.get())
-    if (auto* follow = camera->gameObject()->getComponent<CameraController>()) startRoutine(follow->RotateCamera());
-  currentScore = 1.0f;
-  if (auto* level = levelController.get()) level->StartLevel();
-  if (auto* avatar = pController.get()) avatar->StartPlayer();
+  isGameStarted = false;
+  disableContinueTimer = false;
+  // A scene without the save (the world's own test scene) sets itself up.
+  if (!config()) return;
+  setUp_ = true;
+  GameSetup();
 }
 
-void GameManager::PauseGame(platform::SceneObject* crashBlock) {
-  crashedBlockInstance = crashBlock;
-  isGameStarted = false;
-  if (auto* level = levelController.get()) level->PauseLevel();
-  if (auto* avatar = pController.get()) avatar->StopPlayer();
-  if (playerLives >= 2) {
-    // A spare life: the run goes on at once from where the avatar is.
-    playerLives -= 1;
-    if (auto* avatar = pController.get()) avatar->ResetPlayer();
-    FinalRestart();
-    if (auto* level = levelController.get()) level->UnlockCollectible(CollectibleTypes::ExtraLife);
+void GameManager::Update() {
+  if (isGameStarted) {
+    currentScore += platform::Time::deltaTime() * scoreMultiplier;
+    if (UIManager* ui = uiManager.get()) ui->UpdateScoreinHUD(currentScore);
+    // The world's own scene (no save, no set-up) keeps the corridor's unlocks to itself.
+    if (LevelController* level = setUp_ ? levelController.get() : nullptr) {
+      if (playerLives >= 2 && level->IsUnlocked(CollectibleTypes::ExtraLife)) {
+        level->LockCollectible(CollectibleTypes::ExtraLife);
+      } else if (playerLives == 1 && currentScore > 100 && !level->IsUnlocked(CollectibleTypes::Shield) &&
+                 playerData.selectedDifficulty != static_cast<int>(GameMode::Hard)) {
+        level->UnlockCollectible(CollectibleTypes::ExtraLife);
+      }
+    }
+    if (setUp_) DifficultyMultiplier();
+    return;
+  }
+  // An announcement waits for the main menu: over a run's screens or a sub-menu it would
+  // close what the player is using.
+  if (isUpdateAvailable && currentGameState == GameState::Main) {
+    if (GameConfig* c = config()) c->SetUpdateVersion(getRequestResult);
+    if (UIManager* ui = uiManager.get()) ui->SetupUpdateAvailablePanel();
+    currentGameState = GameState::Main_Sub;
+    isUpdateAvailable = false;
+  }
+  if (platform::Input::backKeyPressed()) BackKey();
+}
+
+void GameManager::BackKey() {
+  UIManager* ui = uiManager.get();
+  switch (currentGameState) {
+    case GameState::Pre:
+    case GameState::Game:
+      break;
+    case GameState::Exit:
+      currentGameState = GameState::Main;
+      if (ui) ui->DisableExitPanelCanvas();
+      break;
+    case GameState::Main:
+      currentGameState = GameState::Exit;
+      if (ui) ui->SetupExitPanel();
+      break;
+    case GameState::Main_Sub:
+      currentGameState = GameState::Main;
+      SaveGame();
+      if (ui) ui->SetupMainMenu(playerData);
+      break;
+    case GameState::Main_Setting_Sub:
+      currentGameState = GameState::Main_Sub;
+      if (ui) ui->SetupSettingMenu(playerData);
+      break;
+    case GameState::Pre_End:
+      _AskRatingsLater();
+      break;
+    case GameState::End:
+      ResetGame();
+      break;
   }
 }
 
-void GameManager::FinalRestart() {
-  isGameStarted = true;
-  if (auto* level = levelController.get()) level->ResumeLevel();
-  if (auto* avatar = pController.get()) avatar->StartPlayer();
-}
-
-void GameManager::EndGame() {
-  currentGameState = GameState::End;
-  isGameStarted = false;
-  if (auto* level = levelController.get()) {
-    level->stopAllRoutines();
-    level->DisableCollectibleSpawning();
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) {
+    inBackground = true;
+    // A phone may end the game in the background: what the run gave so far must be on disk.
+    SaveGame();
+    return;
   }
-  if (auto* avatar = pController.get()) avatar->StopPlayer();
+  if (!inBackground) {
+    if (GameConfig* c = config()) {
+      c->SetCurrentSessionGames(0);
+      platform::Preferences::setInt(prefs::ratingAskedOnce, c->GetRateGameTracker() == -1 ? 1 : 0);
+    }
+  }
+  inBackground = false;
 }
 
-void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
-  if (bundleType == CollectibleTypes::KeysBundle) playerData.keys += bundle;
-  else if (bundleType == CollectibleTypes::CurrencyBundle) currencyBundles.push_back(bundle);
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) SaveGame();
 }
 
-void GameManager::CollectiblePowerup(CollectibleTypes type) {
-  collectedCollectibles.push_back(type);
-  if (type == CollectibleTypes::ExtraLife) playerLives += 1;
+void GameManager::OnApplicationQuit() {
+  if (GameConfig* c = config()) c->SetCurrentSessionGames(0);
+  SaveGame();
 }
 
 }  // namespace velmora

@@ -1,61 +1,280 @@
 #pragma once
-// The hub of the main scene. This is the part of it the world simulation needs: the run's
-// flags and record, the cosmetics in use, and the calls the corridor, avatar and pickups make.
-// The state machine, scoring, continues, power-up timers and menus build on these members.
+// The hub of the main scene: the game state, the run's life cycle, scoring, continues and
+// power-ups, start-up and cosmetics, and the menus' button handlers. One class split by
+// concern:
+//   game_manager.cpp            creation, first frame, the frame loop, the back key, focus/quit
+//   game_manager_run.cpp        StartGame, PauseGame, FinalRestart, EndGame, reloads, saving
+//   game_manager_scoring.cpp    score, coins, high scores, rewards
+//   game_manager_continue.cpp   continue and resume countdowns, power-up routines
+//   game_manager_setup.cpp      GameSetup and its steps, cosmetics, orientation, graphics
+//   game_manager_commands.cpp   button handlers and forwarding operations
+//   game_manager_outward.cpp    update announcement and the rating prompt
+//
+// Choices made once per panel opening: the first press on the continue screen, the resume
+// screen or the rating panel makes that panel's buttons inert, so two presses landing in one
+// frame (or during the panel's close) cannot charge keys twice or end a run twice.
 
+#include <string>
 #include <vector>
 
 #include "data/block.h"
 #include "data/color_palette_group.h"
 #include "data/game_types.h"
 #include "data/player_data.h"
+#include "data/player_skin.h"
 #include "data/theme.h"
 #include "platform/engine.h"
+#include "ui/game_view.h"
 
 namespace platform {
 class Camera;
 class PostProcessVolume;
+class Text;
 }  // namespace platform
 
 namespace velmora {
 
+class AudioManager;
+class DatabaseManager;
+class GameConfig;
 class LevelController;
 class PlayerController;
+class UIManager;
 
-class GameManager : public platform::Component, public platform::Singleton<GameManager> {
+class GameManager : public platform::Component, public platform::Singleton<GameManager>, public GameView {
  public:
-  PlayerData playerData;
-  bool isGameStarted = false;
-  GameState currentGameState = GameState::Pre;
+  // What the screens read of the game.
+  const PlayerData* ViewedPlayerData() const override { return recordReady_ ? &playerData : nullptr; }
+
+  // --- scene settings ------------------------------------------------------------------
+  std::string versionCheckURI;
+  float score2CurrencyCoversionRate = 0.5f;
+  // Seconds the start control may read "Loading..." while the game service signs in.
+  float signInTimeout = 3.0f;
   platform::Ref<platform::SceneObject> player;
   platform::Ref<platform::Camera> mainCamera, portraitCamera, landscapeCamera;
   platform::Ref<platform::PostProcessVolume> volume;
+  platform::Ref<platform::Text> TargetTxt;
+  platform::Ref<platform::SceneObject> SatAnim;
+
+  // --- the record and the cosmetics in use ---------------------------------------------
+  PlayerData playerData;
   Theme currentTheme;
   Block currentBlockType;
   ColorPaletteGroup currentColorPaletteGroup;
 
+  // --- state ---------------------------------------------------------------------------
+  GameState currentGameState = GameState::Pre;
+  bool isGameStarted = false;
+  bool directPlayOnLoad = false;
+  bool inBackground = false;
+  int currentSessionGames = 0;
+  float Target = 0;
+  std::string getRequestResult;
+  bool isUpdateAvailable = false;
+
+  // --- the run -------------------------------------------------------------------------
   float currentScore = 0;
+  float scoreMultiplier = 1;
   std::vector<int> currencyBundles;
   std::vector<CollectibleTypes> collectedCollectibles;
   platform::Ref<platform::SceneObject> crashedBlockInstance;
   int playerLives = 1;
+  int keysToContinue = 1;
+  int scoreBasedCurrency = 0;
+  int bundleBasedCurrency = 0;
+  // Whether the last ended run beat the best of its difficulty (kept for every redraw of the
+  // end screen, after the best itself has been raised).
+  bool isNewHighScore = false;
 
+  // --- continue and power-ups ----------------------------------------------------------
+  bool disableContinueTimer = false;
+  platform::RoutineHandle continueTimerInstance;
+  bool isScore2xInUse = false, isShieldInUse = false;
+  platform::RoutineHandle score2xInstance, shieldInstance;
+  float runtime2xScoreTimer = 0, runtimeShieldTimer = 0;
+
+  // --- collaborators, taken at creation ------------------------------------------------
+  platform::Ref<UIManager> uiManager;
+  platform::Ref<DatabaseManager> dbManager;
+  platform::Ref<AudioManager> audioManager;
   platform::Ref<LevelController> levelController;
   platform::Ref<PlayerController> pController;
 
-  void Awake() override;
+  // Whether the start control can be pressed ("Tap to Start") rather than "Loading...".
+  bool tapToStartEnabled = false;
+  // Version checks started (the check itself belongs to the meta-game).
+  int versionChecksStarted = 0;
 
+  // --- lifecycle -----------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // --- state machine and the run (game_manager_run.cpp) --------------------------------
   void StartGame();
   // A crash against crashBlock (the root of the block that was hit).
   void PauseGame(platform::SceneObject* crashBlock);
-  // The run goes on after a spare life or a continue.
   void FinalRestart();
   void EndGame();
+  void ResetScene();
+  void ResetGame();
+  void ReplayGame();
+  void QuitGame();
+  void SaveGame();
+  void DifficultyMultiplier();
+  void BackKey();
+
+  // --- scoring (game_manager_scoring.cpp) ----------------------------------------------
+  // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
+  static float ScoreMultiplierFor(int level);
   void AddBundles(CollectibleTypes bundleType, int bundle);
+  void GameCurrencyHandler();
+  void GameScoreHandler();
+  void EndScreenExtraRewards();
+  void EnableFreeRewards();
+  void DisableFreeRewards();
+  void GiveFreeReward();
+  void GiveCurrency(int i);
+  void ChallengesRewardByAd();
+  void UpdateCurrencyPanel();
+  // The high score of the selected difficulty; nullptr for a difficulty outside the table.
+  float* SelectedHighScore();
+
+  // --- continue, resume, power-ups (game_manager_continue.cpp) -------------------------
+  platform::Routine ContinueTimer();
+  void PauseContinueTimer();
+  void ResumeContinueTimer();
+  void _ContinueWithKeyButton();
+  void _ContinueWithAdsButton();
+  void _EndGameButton();
+  void ResumeGameSetup();
+  void _ResumeGameButton();
+  void ResumeGame();
+  void ResumeGame(int time);
+  platform::Routine ResumeTimer(int time);
   void CollectiblePowerup(CollectibleTypes type);
+  platform::Routine Score2xHandler();
+  platform::Routine ShieldHandler();
+  // The power-up durations of the record, limited to what the shop can sell (logged once).
+  int Score2xDuration();
+  int ShieldDuration();
+
+  // --- start-up and cosmetics (game_manager_setup.cpp) ---------------------------------
+  void GameSetup();
+  bool LoadGameFiles();
+  void FirstRunSetup();
+  void SceneSetup(bool isFirstRun);
+  void SetupPlayerSkin(const PlayerSkin& selectedSkin);
+  void SetupTheme(const Theme& selectedTheme);
+  void SetupTheme(const Theme& selectedTheme, bool fromShop);
+  void SetupBlockType(const Block& selectedBlock);
+  void SetupBlockType(const Block& selectedBlock, bool fromShop);
+  void OrientationManager(bool orientationValue);
+  void GraphicsManager(bool graphicsValue);
+  // The leaderboards' bests (scores callback of the game service).
+  void ScoresReceived(float easy, float normal, float hard);
+  // Whether the game service has signed the player in (no service: not signed in).
+  bool IsSignedIn() const;
+  platform::Routine TapToStartFallback();
+
+  // --- button handlers and forwarding (game_manager_commands.cpp) ----------------------
+  void _CloseExitPanel();
+  void _StartTutorial();
+  void _NextTip();
+  void _PreviousTip();
+  void _CloseFirstRunMenu();
+  void _SelectNextGameMode();
+  void _SelectPrevGameMode();
+  void _OpenProfileMenu();
+  void _CloseProfileMenu();
+  void _OpenAchievementsMenu();
+  void _OpenLeaderboardsMenu();
+  void _OpenShop();
+  void _CloseShop();
+  void _OpenShopPlayerSection();
+  void _OpenShopThemeSection();
+  void _OpenShopBlockSection();
+  void _OpenShopPowerupSection();
+  void _Powerup_Score2xUpgrade();
+  void _Powerup_ShieldUpgrade();
+  void _OpenChallengesMenu();
+  void _CloseChallengesMenu();
+  void _Challenge1_CompleteByCoin();
+  void _Challenge2_CompleteByCoin();
+  void _Challenge3_CompleteByCoin();
+  void _Challenge1_CompleteByAd();
+  void _Challenge2_CompleteByAd();
+  void _Challenge3_CompleteByAd();
+  void _Settings_MusicToggle();
+  void _Settings_SoundToggle();
+  void _Settings_VibrationToggle();
+  void _Settings_ControlsToggle();
+  void _Settings_GraphicsToggle();
+  void _Settings_OrientationToggle();
+  void _OpenSettings();
+  void _CloseSettings();
+  void _OpenCreditsPanel();
+  void _CloseCreditsPanel();
+  void _OpenHelpPanel();
+  void _NextTipHelpPanel();
+  void _PreviousTipHelpPanel();
+  void _CloseHelpPanel();
+  void _FreeCoinsButton();
+  void _FreeRewardVideoButton();
+  void _CloseFreeRewardsPanel();
+  void ChallengePopupNotify(const std::string& text);
+  void WarningPopupNotify(const std::string& text);
+  void UnlockPopupNotify(const std::string& imageToShow, ShopType shopType);
+  void ScoreMultiplierPopupNotify();
+  void AnimateButtonCaller(platform::SceneObject* button);
+  void AnimateButtonPopup(platform::SceneObject* button);
+  void AnimateButtonShake(platform::SceneObject* button);
+  void PlayUISoundEffect();
+  void PlayUIDenySoundEffect();
+  void PlayRewardSoundEffect();
+  void SetupTapToStart();
+
+  // --- update announcement and rating (game_manager_outward.cpp) -----------------------
+  platform::Routine CheckForUpdates(std::string uri);
+  void SetupRateGame();
+  void _RateGame();
+  void _NeverRate();
+  void _AskRatingsLater();
+  void _UpdateGame();
+  void _CloseUpdateAvailablePanel();
+  void _CloseUpdateDetailsPanel();
 
  private:
   void findCollaborators();
+  void firstRunMenu();
+  void cancelPowerups();
+  void openContinueScreen();
+  void closeMenuToMain();
+  void redrawEndScreen();
+  void answerRating(int tracker);
+  void cycleGameMode(int step);
+  void logOnce(unsigned flag, const std::string& line);
+  GameConfig* config() const;
+
+  // The continue screen, the resume screen and the rating panel take one choice each time
+  // they open.
+  bool continueChoiceOpen_ = false;
+  bool resumeChoiceOpen_ = false;
+  bool ratingChoiceOpen_ = false;
+  // Each countdown started gets a new number; only the newest may end the run.
+  unsigned continueTimerGeneration_ = 0;
+  // The fixed step in which the last crash was handled (-1: none yet).
+  double lastCrashStepTime_ = -1;
+  // Pickups unlocked at a crash, given back once the rebuilt level runs again.
+  std::vector<CollectibleTypes> crashUnlocks_;
+  platform::RoutineHandle tapToStartInstance_;
+  unsigned loggedFlags_ = 0;
+  bool recordReady_ = false;
+  bool setUp_ = false;  // this scene's start-up ran GameSetup (the real main scene)
 };
 
 }  // namespace velmora

@@ -2,9 +2,18 @@
 
 #include "data/game_config.h"
 #include "data/register_data_components.h"
+#include "platform/core/execution_order.h"
 #include "platform/engine.h"
 #include "platform/register_engine_components.h"
-#include "scenes/world_scene.h"
+#include "flow/android_manager.h"
+#include "flow/audio_manager.h"
+#include "flow/firebase_tools_manager.h"
+#include "flow/game_settings.h"
+#include "flow/loading.h"
+#include "flow/menu.h"
+#include "scenes/loading_scene.h"
+#include "scenes/main_scene.h"
+#include "ui/ui_manager.h"
 #include "world/bundle_collectible.h"
 #include "world/camera_controller.h"
 #include "world/powerup_collectible.h"
@@ -14,6 +23,9 @@
 namespace velmora {
 
 void RegisterGameComponents() {
+  // The interface's first frame clears every running animation; the hub's first frame then
+  // starts its own (the tap-to-start pulse, the free-rewards fold).
+  platform::ExecutionOrder::set<UIManager>(-100);
   platform::registerEngineComponents();
   registerDataComponents();
   registerGameConfigComponents();
@@ -22,12 +34,24 @@ void RegisterGameComponents() {
   platform::ComponentTypes::add<TempCollectible>("TempCollectible");
   platform::ComponentTypes::add<Rotate>("Rotate");
   platform::ComponentTypes::add<CameraController>("CameraController");
+  platform::ComponentTypes::add<AudioManager>("AudioManager");
+  platform::ComponentTypes::add<AndroidManager>("AndroidManager");
+  platform::ComponentTypes::add<FirebaseToolsManager>("FirebaseToolsManager");
+  platform::ComponentTypes::add<Loading>("Loading");
+  platform::ComponentTypes::add<menu>("menu");
 }
 
-void RegisterGameScenes(platform::Engine& engine) {
-  // The loading scene and the interface arrive with the game flow; until then the main
-  // scene is the world on its own, standing in its menu state.
-  engine.scenes().addScene("Main", [](platform::Engine& e) { BuildWorldScene(e); });
+void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& options) {
+  engine.scenes().addScene("Loading", [](platform::Engine& e) {
+    GameSettings settings;
+    std::string error;
+    if (!GameSettings::Load("Settings/game.json", settings, &error)) platform::Log::error("loading scene: " + error);
+    BuildLoadingScene(e, settings);
+  });
+  MainSceneOptions main;
+  main.versionURL = options.versionURL;
+  engine.scenes().addScene("Main", [main](platform::Engine& e) { BuildMainScene(e, main); });
+  engine.setLaunchScene("Main");
 }
 
 }  // namespace velmora

@@ -1,14 +1,21 @@
 #pragma once
 // The game's scene list and component types: the one place that knows every concrete class.
 
+#include <string>
+
 namespace platform {
 class Engine;
 }
 
 namespace velmora {
 
-// Build index 0 is the first scene the program loads.
-void RegisterGameScenes(platform::Engine& engine);
+struct GameSceneOptions {
+  std::string versionURL;  // replaces the settings' version-check address when not empty
+};
+
+// Build index 0, "Loading", is the first scene the program loads; then "Main". The launch
+// focus goes to the main scene.
+void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& options = {});
 // Component types that object templates may name.
 void RegisterGameComponents();
 

@@ -1,0 +1,88 @@
+// A frame of a run through the real main scene: the hub's score and unlock checks, the HUD
+// update, the power-up timers, and the corridor under them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "flow/game_manager.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/paths.h"
+#include "platform/services/preferences.h"
+#include "scenes/game_scenes.h"
+#include "scenes/main_scene.h"
+#include "world/level_controller.h"
+#include "world/player_controller.h"
+
+namespace {
+
+using namespace velmora;
+
+struct RunningGame {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-flow-bench";
+  platform::Engine engine;
+  RunningGame() {
+    std::filesystem::remove_all(dir);
+    platform::Paths::setDataRoot(dir);
+    platform::Preferences::reload();
+    platform::Random::initState(7);
+    RegisterGameComponents();
+    engine.scenes().addScene("Main", [](platform::Engine& e) { BuildMainScene(e); });
+    engine.scenes().loadScene(0);
+    engine.step(1.0 / 60.0);
+    GameManager& gm = *GameManager::Instance();
+    gm._CloseFirstRunMenu();
+    gm.StartGame();
+    // Kinematic and out of the corridor's way: the run never ends.
+    auto* player = PlayerController::Instance();
+    player->playerRigidbody->setKinematic(true);
+    player->transform().setPosition({0, 500, 0});
+    for (int i = 0; i < 600; ++i) engine.step(1.0 / 60.0);
+  }
+  ~RunningGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_RunFrame(benchmark::State& state) {
+  RunningGame run;
+  GameManager& gm = *GameManager::Instance();
+  std::vector<double> micros;
+  micros.reserve(static_cast<size_t>(state.max_iterations));
+  size_t quietFrames = 0, allocatingQuietFrames = 0, allocations = 0;
+  for (auto _ : state) {
+    // Both power-up timers run through the whole measurement.
+    if (!gm.isScore2xInUse) gm.CollectiblePowerup(CollectibleTypes::Score2x);
+    if (!gm.isShieldInUse) gm.CollectiblePowerup(CollectibleTypes::Shield);
+    const size_t objectsBefore = run.engine.objectCount();
+    const auto shownBefore = static_cast<long>(std::floor(gm.currentScore * 10));
+    const size_t a0 = velmora::bench::allocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    run.engine.step(1.0 / 60.0);
+    const auto t1 = std::chrono::steady_clock::now();
+    const size_t used = velmora::bench::allocations() - a0;
+    allocations += used;
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    // The HUD shows the score to a tenth: a frame that changes neither that nor the pickups
+    // on the blocks must not allocate.
+    const bool quiet = run.engine.objectCount() == objectsBefore &&
+                       static_cast<long>(std::floor(gm.currentScore * 10)) == shownBefore;
+    if (quiet) {
+      ++quietFrames;
+      allocatingQuietFrames += used > 0;
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(1, micros.size()));
+  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+  state.counters["allocating_quiet_frames"] = static_cast<double>(allocatingQuietFrames);
+}
+BENCHMARK(BM_RunFrame)->Iterations(3000);
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include "flow/game_manager.h"
+
+#include "flow/audio_manager.h"
+#include "ui/ui_manager.h"
+#include "world/level_controller.h"
+
+// The shop's and the challenges' own steps (ShopManager, ChallengesManager) join these
+// handlers when those managers arrive; the state changes and the interface are here already.
+
+namespace velmora {
+
+namespace {
+
+void animate(UIManager* ui) {
+  if (ui) ui->AnimateButton();
+}
+
+}  // namespace
+
+void GameManager::closeMenuToMain() {
+  currentGameState = GameState::Main;
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+}
+
+// --- main menu and first run ----------------------------------------------------------------
+
+void GameManager::_CloseExitPanel() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->DisableExitPanelCanvas();
+  currentGameState = GameState::Main;
+}
+
+void GameManager::_StartTutorial() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->EnableTutorialContent();
+}
+
+void GameManager::_NextTip() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->ScrollTutorialContent(false);
+}
+
+void GameManager::_PreviousTip() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->ScrollTutorialContent(true);
+}
+
+void GameManager::_CloseFirstRunMenu() {
+  SaveGame();
+  animate(uiManager.get());
+  closeMenuToMain();
+}
+
+void GameManager::cycleGameMode(int step) {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  int& mode = playerData.selectedDifficulty;
+  // A stored value outside the three difficulties is left as it is.
+  if (mode >= 0 && mode <= 2) mode = (mode + step + 3) % 3;
+  SaveGame();
+  if (LevelController* level = levelController.get()) level->SetupLevel();
+  if (ui) ui->UpdateGameModeUI(playerData);
+}
+
+void GameManager::_SelectNextGameMode() { cycleGameMode(1); }
+void GameManager::_SelectPrevGameMode() { cycleGameMode(-1); }
+
+void GameManager::_OpenProfileMenu() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->SetupProfileScreen(playerData);
+  currentGameState = GameState::Main_Sub;
+}
+
+void GameManager::_CloseProfileMenu() {
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->DisableProfileMenuCanvas();
+  closeMenuToMain();
+}
+
+void GameManager::_OpenAchievementsMenu() {
+  animate(uiManager.get());
+  // The game service's own screen opens only for a signed-in player.
+}
+
+void GameManager::_OpenLeaderboardsMenu() { animate(uiManager.get()); }
+
+// --- shop -----------------------------------------------------------------------------------
+
+void GameManager::_OpenShop() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->SetupShopMenu();
+  currentGameState = GameState::Main_Sub;
+}
+
+void GameManager::_CloseShop() {
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->DisableShopMenuCanvas();
+  closeMenuToMain();
+}
+
+void GameManager::_OpenShopPlayerSection() {}
+void GameManager::_OpenShopThemeSection() {}
+void GameManager::_OpenShopBlockSection() {}
+void GameManager::_OpenShopPowerupSection() {}
+void GameManager::_Powerup_Score2xUpgrade() { animate(uiManager.get()); }
+void GameManager::_Powerup_ShieldUpgrade() { animate(uiManager.get()); }
+
+// --- challenges -----------------------------------------------------------------------------
+
+void GameManager::_OpenChallengesMenu() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->SetupChallengesMenu();
+  currentGameState = GameState::Main_Sub;
+}
+
+void GameManager::_CloseChallengesMenu() {
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->DisableChallengesMenuCanvas();
+  closeMenuToMain();
+}
+
+void GameManager::_Challenge1_CompleteByCoin() {}
+void GameManager::_Challenge2_CompleteByCoin() {}
+void GameManager::_Challenge3_CompleteByCoin() {}
+void GameManager::_Challenge1_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
+void GameManager::_Challenge2_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
+void GameManager::_Challenge3_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
+
+// --- settings -------------------------------------------------------------------------------
+
+void GameManager::_Settings_MusicToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.isMusicEnabled = !playerData.isMusicEnabled;
+  if (AudioManager* audio = audioManager.get()) audio->ToggleMusic(playerData.isMusicEnabled);
+  if (ui) ui->MusicToggleUI(playerData.isMusicEnabled);
+  SaveGame();
+}
+
+void GameManager::_Settings_SoundToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.isSoundEnabled = !playerData.isSoundEnabled;
+  if (ui) ui->SoundToggleUI(playerData.isSoundEnabled);
+  SaveGame();
+}
+
+void GameManager::_Settings_VibrationToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.isVibrationEnabled = !playerData.isVibrationEnabled;
+  if (ui) ui->VibrationToggleUI(playerData.isVibrationEnabled);
+  SaveGame();
+}
+
+void GameManager::_Settings_ControlsToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.alternateControlMode = !playerData.alternateControlMode;
+  if (ui) ui->ControlToggleUI(playerData.alternateControlMode);
+  SaveGame();
+}
+
+void GameManager::_Settings_GraphicsToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.graphicsMode = !playerData.graphicsMode;
+  GraphicsManager(playerData.graphicsMode);
+  if (ui) ui->GraphicsToggleUI(playerData.graphicsMode);
+  SaveGame();
+}
+
+void GameManager::_Settings_OrientationToggle() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  playerData.orientationMode = !playerData.orientationMode;
+  OrientationManager(playerData.orientationMode);
+  if (ui) ui->OrientationToggleUI(playerData.orientationMode);
+  SaveGame();
+}
+
+void GameManager::_OpenSettings() {
+  UIManager* ui = uiManager.get();
+  animate(ui);
+  if (ui) ui->SetupSettingMenu(playerData);
+  currentGameState = GameState::Main_Sub;
+}
+
+void GameManager::_CloseSettings() {
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->DisableSettingsMenuCanvas();
+  closeMenuToMain();
+}
+
+void GameManager::_OpenCreditsPanel() {
+  if (UIManager* ui = uiManager.get()) ui->SetupCreditsPanel();
+  currentGameState = GameState::Main_Setting_Sub;
+}
+
+void GameManager::_CloseCreditsPanel() {
+  if (UIManager* ui = uiManager.get()) {
+    ui->EnableSettingsMenuCanvasFromSubMenu();
+    ui->DisableCreditsPanel();
+  }
+  currentGameState = GameState::Main_Sub;
+}
+
+void GameManager::_OpenHelpPanel() {
+  if (UIManager* ui = uiManager.get()) ui->SetupHelpPanel();
+  currentGameState = GameState::Main_Setting_Sub;
+}
+
+void GameManager::_NextTipHelpPanel() {
+  if (UIManager* ui = uiManager.get()) ui->ScrollHelpContent(false);
+}
+
+void GameManager::_PreviousTipHelpPanel() {
+  if (UIManager* ui = uiManager.get()) ui->ScrollHelpContent(true);
+}
+
+void GameManager::_CloseHelpPanel() {
+  if (UIManager* ui = uiManager.get()) {
+    ui->EnableSettingsMenuCanvasFromSubMenu();
+    ui->DisableHelpPanel();
+  }
+  currentGameState = GameState::Main_Sub;
+}
+
+// --- free rewards ---------------------------------------------------------------------------
+
+void GameManager::_FreeCoinsButton() { animate(uiManager.get()); }
+void GameManager::_FreeRewardVideoButton() {}
+void GameManager::_CloseFreeRewardsPanel() {
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+}
+
+// --- forwarding -----------------------------------------------------------------------------
+
+void GameManager::ChallengePopupNotify(const std::string& text) {
+  if (UIManager* ui = uiManager.get()) ui->EnableChallengePopup(text);
+}
+
+void GameManager::WarningPopupNotify(const std::string& text) {
+  if (UIManager* ui = uiManager.get()) ui->EnableWarningPopup(text);
+}
+
+void GameManager::UnlockPopupNotify(const std::string& imageToShow, ShopType shopType) {
+  if (UIManager* ui = uiManager.get()) ui->EnableShopUnlockedPopup(imageToShow, shopType);
+}
+
+void GameManager::ScoreMultiplierPopupNotify() {
+  if (UIManager* ui = uiManager.get()) ui->EnableScoreMultiplierPopup();
+}
+
+void GameManager::AnimateButtonCaller(platform::SceneObject* button) {
+  if (UIManager* ui = uiManager.get()) ui->AnimateButton(button);
+}
+
+void GameManager::AnimateButtonPopup(platform::SceneObject* button) {
+  if (UIManager* ui = uiManager.get()) ui->ButtonPop(button);
+}
+
+void GameManager::AnimateButtonShake(platform::SceneObject* button) {
+  if (UIManager* ui = uiManager.get()) ui->ButtonShake(button);
+}
+
+void GameManager::PlayUISoundEffect() {
+  if (AudioManager* audio = audioManager.get()) audio->PlayUISound();
+}
+
+void GameManager::PlayUIDenySoundEffect() {
+  if (AudioManager* audio = audioManager.get()) audio->PlayUIDenySound();
+}
+
+void GameManager::PlayRewardSoundEffect() {
+  if (AudioManager* audio = audioManager.get()) audio->PlayRewardSound();
+}
+
+void GameManager::SetupTapToStart() {
+  if (tapToStartInstance_) stopRoutine(tapToStartInstance_);
+  tapToStartInstance_ = {};
+  tapToStartEnabled = true;
+  if (UIManager* ui = uiManager.get()) ui->EnableTapToStart();
+}
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+#include "flow/game_manager.h"
+
+#include "data/game_config.h"
+#include "platform/services/preferences.h"
+#include "ui/ui_manager.h"
+
+namespace velmora {
+
+platform::Routine GameManager::CheckForUpdates(std::string uri) {
+  // The request and its comparison belong to the meta-game's update check; the flow counts
+  // the start so that start-up can be checked, and acts on isUpdateAvailable in its frames.
+  ++versionChecksStarted;
+  (void)uri;
+  co_return;
+}
+
+void GameManager::SetupRateGame() {
+  platform::Preferences::setInt(prefs::ratingAskedOnce, 1);
+  if (GameConfig* c = config()) c->SetRateGameTracker(playerData.totalGamesPlayed);
+  if (UIManager* ui = uiManager.get()) ui->SetupRateUsPanel();
+  ratingChoiceOpen_ = true;
+  currentGameState = GameState::Pre_End;
+}
+
+void GameManager::redrawEndScreen() {
+  if (UIManager* ui = uiManager.get()) ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+}
+
+void GameManager::answerRating(int tracker) {
+  ratingChoiceOpen_ = false;
+  if (GameConfig* c = config()) c->SetRateGameTracker(tracker);
+  currentGameState = GameState::End;
+  SaveGame();
+  redrawEndScreen();
+}
+
+void GameManager::_RateGame() {
+  if (!ratingChoiceOpen_) return;
+  // Opening the store page belongs to the game service's RateGame.
+  answerRating(-1);
+}
+
+void GameManager::_NeverRate() {
+  if (!ratingChoiceOpen_) return;
+  answerRating(-1);
+}
+
+void GameManager::_AskRatingsLater() {
+  if (!ratingChoiceOpen_) return;
+  answerRating(playerData.totalGamesPlayed);
+}
+
+void GameManager::_UpdateGame() {
+  currentGameState = GameState::Main;
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+}
+
+void GameManager::_CloseUpdateAvailablePanel() {
+  currentGameState = GameState::Main;
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+}
+
+void GameManager::_CloseUpdateDetailsPanel() { _CloseUpdateAvailablePanel(); }
+
+}  // namespace velmora

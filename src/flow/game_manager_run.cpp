@@ -1,0 +1,172 @@
+#include "flow/game_manager.h"
+
+#include "data/game_config.h"
+#include "flow/audio_manager.h"
+#include "platform/render/camera.h"
+#include "platform/services/application.h"
+#include "platform/services/preferences.h"
+#include "ui/ui_manager.h"
+#include "world/camera_controller.h"
+#include "world/level_controller.h"
+#include "world/player_controller.h"
+
+namespace velmora {
+
+void GameManager::StartGame() {
+  // From the main menu only, and never over a run already going.
+  if (currentGameState != GameState::Main || isGameStarted) return;
+  currentGameState = GameState::Game;
+  isGameStarted = true;
+  playerLives = 1;
+  currencyBundles.clear();
+  keysToContinue = 1;
+  isNewHighScore = false;
+  if (platform::Camera* camera = mainCamera.get())
+    if (auto* follow = camera->gameObject()->getComponent<CameraController>()) startRoutine(follow->RotateCamera());
+  currentScore = 1.0f;
+  scoreMultiplier = ScoreMultiplierFor(playerData.scoreMultiplierLevel);
+  if (LevelController* level = levelController.get()) level->StartLevel();
+  if (PlayerController* avatar = pController.get()) avatar->StartPlayer();
+  if (UIManager* ui = uiManager.get())
+    ui->SetupGameHUD(currentScore, playerLives, static_cast<int>(currencyBundles.size()));
+}
+
+void GameManager::PauseGame(platform::SceneObject* crashBlock) {
+  // Two contacts of one physics step are one crash: after a spare life the avatar flies
+  // again inside this call, so its own guard no longer holds for the second contact.
+  const platform::TimeState& t = engine().time();
+  if (t.inFixedStep && t.fixedTime == lastCrashStepTime_) return;
+  if (t.inFixedStep) lastCrashStepTime_ = t.fixedTime;
+  if (currentGameState != GameState::Game || !isGameStarted) return;
+
+  crashedBlockInstance = crashBlock;
+  isGameStarted = false;
+  if (LevelController* level = levelController.get()) level->PauseLevel();
+  if (PlayerController* avatar = pController.get()) avatar->StopPlayer();
+  cancelPowerups();
+
+  if (playerLives >= 2) {
+    playerLives -= 1;
+    ResumeGameSetup();
+    if (UIManager* ui = uiManager.get()) ui->ResumeGameTimerSetup();
+    ResumeGame(0);
+    if (UIManager* ui = uiManager.get()) ui->UpdateHUDLifeCount(playerLives);
+    // Hard never offers the extra life.
+    if (playerData.selectedDifficulty != static_cast<int>(GameMode::Hard))
+      if (LevelController* level = levelController.get()) level->UnlockCollectible(CollectibleTypes::ExtraLife);
+    return;
+  }
+  openContinueScreen();
+}
+
+void GameManager::openContinueScreen() {
+  if (UIManager* ui = uiManager.get()) {
+    ui->SetupContinueScreen(playerData);
+    ui->SetContinueWithKeysButton(playerData.keys >= keysToContinue, keysToContinue);
+    ui->DisableContinueWithVideoButton();
+  }
+  continueChoiceOpen_ = true;
+  ResumeContinueTimer();
+}
+
+void GameManager::FinalRestart() {
+  // A run that goes on leaves no continue countdown behind that could end it.
+  continueChoiceOpen_ = false;
+  PauseContinueTimer();
+  if (UIManager* ui = uiManager.get())
+    ui->SetupGameHUD(currentScore, playerLives, static_cast<int>(currencyBundles.size()));
+  isGameStarted = true;
+  if (LevelController* level = levelController.get()) {
+    level->ResumeLevel();
+    // The rebuild forgot what the crash made available again.
+    for (CollectibleTypes type : crashUnlocks_) level->UnlockCollectible(type);
+  }
+  crashUnlocks_.clear();
+  if (PlayerController* avatar = pController.get()) avatar->StartPlayer();
+}
+
+void GameManager::EndGame() {
+  // Only a run can end; a second press or an orphaned countdown finds the state moved on.
+  if (currentGameState != GameState::Game) return;
+  currentGameState = GameState::End;
+  isGameStarted = false;
+  continueChoiceOpen_ = false;
+  resumeChoiceOpen_ = false;
+  disableContinueTimer = true;
+  if (continueTimerInstance) stopRoutine(continueTimerInstance);
+  continueTimerInstance = {};
+
+  GameCurrencyHandler();
+  if (LevelController* level = levelController.get()) {
+    level->stopAllRoutines();
+    level->DisableCollectibleSpawning();
+  }
+  if (PlayerController* avatar = pController.get()) avatar->StopPlayer();
+  if (AudioManager* audio = audioManager.get()) audio->PlayEndScreenSound();
+
+  const float* best = SelectedHighScore();
+  isNewHighScore = best && currentScore > *best;
+  if (UIManager* ui = uiManager.get()) {
+    ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+    ui->DisableDoubleRewardButton();
+  }
+  GameScoreHandler();
+  if (currentScore >= Target)
+    if (platform::SceneObject* sat = SatAnim.get()) sat->setActive(true);
+
+  GameConfig* c = config();
+  if (c) {
+    currentSessionGames = c->GetCurrentSessionGames() + 1;
+    c->SetCurrentSessionGames(currentSessionGames);
+    c->SetFreeRewardCounter(c->GetFreeRewardCounter() + 1);
+    c->SetInterstitialAdCounter(c->GetInterstitialAdCounter() + 1);
+  }
+  playerData.totalGamesPlayed += 1;
+  playerData.totalCollectiblesCollected += static_cast<int>(collectedCollectibles.size());
+  SaveGame();
+  // Achievements go to the game service, which is not part of this build's flow yet.
+
+  if (!c) return;
+  const int tracker = c->GetRateGameTracker();
+  const int games = playerData.totalGamesPlayed;
+  bool prompt = false;
+  if (tracker == 0) {
+    prompt = games >= 10 && currentSessionGames >= 3;
+  } else if (tracker >= 1) {
+    const bool askedThisLaunch =
+        platform::Preferences::hasKey(prefs::ratingAskedOnce) && platform::Preferences::getInt(prefs::ratingAskedOnce) == 1;
+    prompt = games >= 11 && games >= tracker + 20 && currentSessionGames >= 3 && !askedThisLaunch;
+  }
+  if (prompt) SetupRateGame();
+}
+
+void GameManager::ResetScene() {
+  SaveGame();
+  engine().scenes().reloadActiveScene();
+}
+
+void GameManager::ResetGame() { ResetScene(); }
+
+void GameManager::ReplayGame() {
+  SaveGame();
+  directPlayOnLoad = true;
+  platform::Preferences::setInt(prefs::directPlayOnLoad, 1);
+  platform::Preferences::save();
+  engine().scenes().reloadActiveScene();
+}
+
+void GameManager::QuitGame() {
+  SaveGame();
+  platform::Application::quit();
+}
+
+void GameManager::SaveGame() {
+  if (GameConfig* c = config()) c->SaveGameData(playerData);
+}
+
+void GameManager::DifficultyMultiplier() {
+  LevelController* level = levelController.get();
+  if (level && currentScore > 2 && level->unlockedBlockTypes.size() <= 1) level->UnlockBlockType(MainBlockType::advancedBlock);
+}
+
+}  // namespace velmora

@@ -1,0 +1,96 @@
+#include "flow/game_manager.h"
+
+#include "data/game_config.h"
+#include "platform/core/random.h"
+#include "ui/ui_manager.h"
+
+namespace velmora {
+
+float GameManager::ScoreMultiplierFor(int level) {
+  if (level < 1 || level > 10) return 1.0f;
+  return 1.0f + 0.1f * static_cast<float>(level - 1);
+}
+
+float* GameManager::SelectedHighScore() {
+  switch (playerData.selectedDifficulty) {
+    case static_cast<int>(GameMode::Easy): return &playerData.highScoreEasy;
+    case static_cast<int>(GameMode::Normal): return &playerData.highScore;
+    case static_cast<int>(GameMode::Hard): return &playerData.highScoreHard;
+    default: return nullptr;
+  }
+}
+
+void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
+  // The challenges' count of bundles arrives with the challenges manager.
+  if (bundleType == CollectibleTypes::KeysBundle) {
+    playerData.keys += bundle;
+  } else if (bundleType == CollectibleTypes::CurrencyBundle) {
+    currencyBundles.push_back(bundle);
+    if (UIManager* ui = uiManager.get()) ui->UpdateHUDcurrencyCount(static_cast<int>(currencyBundles.size()));
+  }
+}
+
+void GameManager::GameCurrencyHandler() {
+  scoreBasedCurrency = static_cast<int>(currentScore * score2CurrencyCoversionRate);
+  bundleBasedCurrency = 0;
+  for (int coins : currencyBundles) bundleBasedCurrency += coins;
+  currencyBundles.clear();
+  playerData.currency += scoreBasedCurrency + bundleBasedCurrency;
+}
+
+void GameManager::GameScoreHandler() {
+  float* best = SelectedHighScore();
+  if (!best || !(currentScore > *best)) return;
+  *best = currentScore;
+  // Posting to the leaderboard belongs to the game service, not part of this build's flow yet.
+}
+
+void GameManager::EndScreenExtraRewards() {
+  UIManager* ui = uiManager.get();
+  if (ui) ui->DisableDoubleRewardButton();
+  playerData.currency += 50;
+  scoreBasedCurrency += 50;
+  if (ui) ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+  SaveGame();
+}
+
+void GameManager::EnableFreeRewards() {
+  if (UIManager* ui = uiManager.get()) ui->EnableFreeRewardsButton();
+}
+
+void GameManager::DisableFreeRewards() {
+  if (UIManager* ui = uiManager.get()) ui->DisableFreeRewardsButton();
+}
+
+void GameManager::GiveFreeReward() {
+  if (GameConfig* c = config()) c->SetFreeRewardCounter(0);
+  UIManager* ui = uiManager.get();
+  if (ui) ui->DisableFreeRewardsButton();
+  const int r = platform::Random::Range(0, 10);
+  CollectibleTypes type = CollectibleTypes::CurrencyBundle;
+  int amount = 0;
+  if (r == 0) type = CollectibleTypes::KeysBundle, amount = 3;
+  else if (r <= 2) type = CollectibleTypes::KeysBundle, amount = 2;
+  else if (r <= 6) amount = 30;
+  else amount = 50;
+  if (type == CollectibleTypes::KeysBundle) playerData.keys += amount;
+  else playerData.currency += amount;
+  if (ui) ui->SetupFreeRewardPanel(type, amount);
+  SaveGame();
+}
+
+void GameManager::GiveCurrency(int i) {
+  playerData.currency += i;
+  if (UIManager* ui = uiManager.get()) ui->SetupFreeRewardPanel(CollectibleTypes::CurrencyBundle, i);
+  SaveGame();
+}
+
+void GameManager::ChallengesRewardByAd() {
+  // Completing a challenge by reward belongs to the challenges manager (not in this build yet).
+}
+
+void GameManager::UpdateCurrencyPanel() {
+  if (UIManager* ui = uiManager.get()) ui->EnableCurrencyPanel(playerData.keys, playerData.currency);
+}
+
+}  // namespace velmora

@@ -1,0 +1,296 @@
+#include "flow/game_manager.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "data/database_manager.h"
+#include "data/game_config.h"
+#include "flow/audio_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/render_settings.h"
+#include "platform/services/application.h"
+#include "platform/services/preferences.h"
+#include "platform/services/screen.h"
+#include "platform/ui/text.h"
+#include "ui/ui_manager.h"
+#include "world/level_controller.h"
+#include "world/player_controller.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr unsigned kLoggedBlock = 1u << 4;
+constexpr unsigned kLoggedTheme = 1u << 5;
+constexpr unsigned kLoggedSkin = 1u << 6;
+constexpr unsigned kLoggedDifficulty = 1u << 7;
+
+void keepOwned(std::vector<std::string>& owned, const std::string& id) {
+  if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
+}
+
+std::string formatScore(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+void GameManager::GameSetup() {
+  currentGameState = GameState::Pre;
+  GameConfig* c = config();
+  const bool preferencesSayFirstRun = c && c->CheckForFirstRun();
+  // The save file is read even when the preferences say "first run": losing prefs.json must
+  // not replace a good record with a new one.
+  const bool loaded = LoadGameFiles();
+  const bool isFirstRun = preferencesSayFirstRun || !loaded;
+  if (!loaded) {
+    FirstRunSetup();
+  } else if (preferencesSayFirstRun) {
+    firstRunMenu();  // the tutorial again, over the record from the file
+  }
+
+  recordReady_ = true;
+  Target = static_cast<float>(platform::Random::Range(20, 30));
+  if (platform::Text* label = TargetTxt.get()) label->setText(std::to_string(static_cast<int>(Target)));
+  SceneSetup(isFirstRun);
+  // A save file that could not be read is left alone and never written this session: say so.
+  if (c && c->IsSavingBlocked()) WarningPopupNotify(c->SavingBlockedMessage());
+}
+
+bool GameManager::LoadGameFiles() {
+  GameConfig* c = config();
+  if (!c) return false;
+  std::optional<PlayerData> data = c->LoadGameData();
+  if (!data) return false;
+  playerData = std::move(*data);
+  return true;
+}
+
+void GameManager::FirstRunSetup() {
+  if (DatabaseManager* db = dbManager.get()) playerData = db->ReturnInitialPlayerData();
+  else playerData = PlayerData();
+  firstRunMenu();
+}
+
+void GameManager::firstRunMenu() {
+  if (GameConfig* c = config()) c->SetFreeRewardCounter(0);
+  platform::Preferences::setInt(prefs::directPlayOnLoad, 0);
+  platform::Preferences::save();
+  OrientationManager(playerData.orientationMode);
+  if (UIManager* ui = uiManager.get()) ui->SetupFirstRunMenu();
+}
+
+void GameManager::SceneSetup(bool isFirstRun) {
+  if (AudioManager* audio = audioManager.get()) audio->ToggleMusic(playerData.isMusicEnabled);
+  OrientationManager(playerData.orientationMode);
+  GraphicsManager(playerData.graphicsMode);
+
+  const int mode = playerData.selectedDifficulty;
+  if (mode < 0 || mode > 2)
+    logOnce(kLoggedDifficulty, "selectedDifficulty " + std::to_string(mode) + " is not a difficulty; the level keeps its own");
+
+  // An equipped ID that the catalogue lacks falls back to the first-run item, which the
+  // player owns from the start.
+  DatabaseManager* db = dbManager.get();
+  const PlayerData initial;  // the first-run values (not through the catalogue: that marks the record new)
+  if (db) {
+    auto block = db->FetchBlockFromDB(playerData.selectedBlockID);
+    if (!block) {
+      logOnce(kLoggedBlock, "block style \"" + playerData.selectedBlockID + "\" is not in the catalogue; using \"" +
+                                initial.selectedBlockID + "\"");
+      block = db->FetchBlockFromDB(initial.selectedBlockID);
+      if (block) keepOwned(playerData.unlockedBlockIds, block->blockID);
+    }
+    if (block) SetupBlockType(*block);
+
+    auto theme = db->FetchThemeFromDB(playerData.selectedThemeID);
+    if (!theme) {
+      logOnce(kLoggedTheme, "theme \"" + playerData.selectedThemeID + "\" is not in the catalogue; using \"" +
+                                initial.selectedThemeID + "\"");
+      theme = db->FetchThemeFromDB(initial.selectedThemeID);
+      if (theme) keepOwned(playerData.unlockedThemeIds, theme->themeID);
+    }
+    if (theme) SetupTheme(*theme);
+  }
+
+  if (LevelController* level = levelController.get()) level->SetupLevel();
+
+  if (db) {
+    auto skin = db->FetchPlayerSkinFromDB(playerData.selectedSkinID);
+    if (!skin) {
+      logOnce(kLoggedSkin, "skin \"" + playerData.selectedSkinID + "\" is not in the catalogue; using \"" +
+                               initial.selectedSkinID + "\"");
+      skin = db->FetchPlayerSkinFromDB(initial.selectedSkinID);
+      if (skin) keepOwned(playerData.unlockedSkinIds, skin->skinID);
+    }
+    if (skin) SetupPlayerSkin(*skin);
+  }
+  if (PlayerController* avatar = pController.get()) avatar->SetupPlayer();
+
+  if (isFirstRun) return;
+
+  UIManager* ui = uiManager.get();
+  // The challenges' set-up arrives with the challenges manager.
+  if (ui) ui->SetupMainMenu(playerData);
+  currentGameState = GameState::Main;
+
+  if (platform::Preferences::hasKey(prefs::directPlayOnLoad) && platform::Preferences::getInt(prefs::directPlayOnLoad) == 1) {
+    directPlayOnLoad = false;
+    platform::Preferences::setInt(prefs::directPlayOnLoad, 0);
+    platform::Preferences::save();
+    StartGame();
+    SaveGame();
+    return;
+  }
+  directPlayOnLoad = false;
+
+  GameConfig* c = config();
+  currentSessionGames = c ? c->GetCurrentSessionGames() : 0;
+  if (currentSessionGames > 0 || IsSignedIn()) {
+    tapToStartEnabled = true;
+    if (ui) ui->EnableTapToStart();
+  } else {
+    tapToStartEnabled = false;
+    if (ui) ui->DisableTapToStart();
+    // Never leave the start control on "Loading...": the sign-in attempt ends within a
+    // timeout, signed in or not.
+    tapToStartInstance_ = startRoutine(TapToStartFallback());
+  }
+
+  const std::string_view version = platform::Application::version();
+  if (c && c->saveFileApplicationVersion != version) {
+    if (ui) ui->SetupUpdateDetailsPanel();
+    currentGameState = GameState::Main_Sub;
+    c->saveFileApplicationVersion = std::string(version);
+  } else {
+    startRoutine(CheckForUpdates(versionCheckURI));
+  }
+  SaveGame();
+  // The leaderboards' bests arrive with the game service (ScoresReceived).
+}
+
+bool GameManager::IsSignedIn() const { return false; }
+
+platform::Routine GameManager::TapToStartFallback() {
+  const double until = platform::Time::unscaledTime() + signInTimeout;
+  co_await platform::WaitUntil{[this, until] { return IsSignedIn() || platform::Time::unscaledTime() >= until; }};
+  SetupTapToStart();
+}
+
+void GameManager::ScoresReceived(float easy, float normal, float hard) {
+  platform::Log::line("Received all scores -> " + formatScore(easy) + ", " + formatScore(normal) + ", " + formatScore(hard));
+  if (easy > playerData.highScoreEasy) playerData.highScoreEasy = easy;
+  if (normal > playerData.highScore) playerData.highScore = normal;
+  if (hard > playerData.highScoreHard) playerData.highScoreHard = hard;
+  // Only the main menu shows the bests; any other screen keeps what it shows.
+  if (currentGameState == GameState::Main && !isGameStarted)
+    if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+  SaveGame();
+}
+
+void GameManager::SetupBlockType(const Block& selectedBlock) { SetupBlockType(selectedBlock, false); }
+
+void GameManager::SetupBlockType(const Block& selectedBlock, bool fromShop) {
+  if (!isGameStarted) {
+    playerData.selectedBlockID = selectedBlock.blockID;
+    currentBlockType = selectedBlock;
+    if (fromShop) {
+      // Glowing and plain styles use different palette groups of the same theme.
+      if (DatabaseManager* db = dbManager.get()) {
+        const std::string& id =
+            currentBlockType.isGlowing ? currentTheme.glowColorPaletteGroupID : currentTheme.colorPaletteGroupID;
+        if (auto group = db->FetchColorPaletteGroup(id)) currentColorPaletteGroup = *group;
+      }
+      if (LevelController* level = levelController.get()) level->SetupLevel();
+    }
+  }
+  SaveGame();
+}
+
+void GameManager::SetupTheme(const Theme& selectedTheme) {
+  if (!isGameStarted) {
+    SetupTheme(selectedTheme, false);
+    auto& look = platform::RenderSettings::of(engine());
+    look.fog = true;
+    look.fogDensity = currentTheme.fogValue;
+    return;
+  }
+  SaveGame();
+}
+
+void GameManager::SetupTheme(const Theme& selectedTheme, bool fromShop) {
+  if (!isGameStarted) {
+    playerData.selectedThemeID = selectedTheme.themeID;
+    currentTheme = selectedTheme;
+    if (DatabaseManager* db = dbManager.get()) {
+      const std::string& id =
+          currentBlockType.isGlowing ? currentTheme.glowColorPaletteGroupID : currentTheme.colorPaletteGroupID;
+      if (auto group = db->FetchColorPaletteGroup(id)) currentColorPaletteGroup = *group;
+    }
+    if (fromShop)
+      if (LevelController* level = levelController.get()) level->SetupLevel();
+  }
+  SaveGame();
+}
+
+void GameManager::SetupPlayerSkin(const PlayerSkin& selectedSkin) {
+  if (!isGameStarted) {
+    playerData.selectedSkinID = selectedSkin.skinID;
+    std::string error;
+    if (const auto* model = platform::Resources::loadTemplate("Prefabs/PlayerSkins/" + selectedSkin.skinSlug, &error)) {
+      if (PlayerController* avatar = pController.get()) avatar->UpdateSkin(*model);
+    } else {
+      platform::Log::error("SetupPlayerSkin: " + error);
+    }
+  }
+  SaveGame();
+}
+
+void GameManager::OrientationManager(bool orientationValue) {
+  using platform::Screen;
+  using platform::ScreenOrientation;
+  platform::Camera* next = orientationValue ? landscapeCamera.get() : portraitCamera.get();
+  platform::Camera* other = orientationValue ? portraitCamera.get() : landscapeCamera.get();
+  if (orientationValue) {
+    Screen::setOrientation(ScreenOrientation::LandscapeLeft);
+    Screen::setAutorotateToLandscapeRight(true);
+    Screen::setAutorotateToLandscapeLeft(true);
+    Screen::setAutorotateToPortrait(false);
+    Screen::setAutorotateToPortraitUpsideDown(false);
+    Screen::setOrientation(ScreenOrientation::AutoRotation);
+  } else {
+    Screen::setOrientation(ScreenOrientation::Portrait);
+  }
+  if (platform::Camera* current = mainCamera.get()) current->gameObject()->setActive(false);
+  if (other) other->gameObject()->setActive(false);
+  mainCamera = next;
+  if (next) {
+    next->gameObject()->setActive(true);
+    // The camera now in use takes the quality setting, whatever it had before.
+    if (auto* bloom = next->gameObject()->getComponent<platform::BloomEffect>()) bloom->setEnabled(playerData.graphicsMode);
+  }
+  if (UIManager* ui = uiManager.get()) {
+    if (orientationValue) ui->UpdateUIForLandscape();
+    else ui->UpdateUIForPortrait();
+  }
+  if (LevelController* level = levelController.get()) level->ChangeAmbientColor();
+}
+
+void GameManager::GraphicsManager(bool graphicsValue) {
+  if (platform::Camera* camera = mainCamera.get())
+    if (auto* bloom = camera->gameObject()->getComponent<platform::BloomEffect>()) bloom->setEnabled(graphicsValue);
+  if (graphicsValue) {
+    platform::Application::setTargetFrameRate(platform::Screen::currentRefreshRate());
+    platform::Application::setVSyncCount(0);
+  } else {
+    platform::Application::setTargetFrameRate(30);
+    platform::Application::setVSyncCount(1);
+  }
+  if (platform::PostProcessVolume* v = volume.get()) v->gameObject()->setActive(graphicsValue);
+  platform::Log::line("Setting Refresh Rate :: " + std::to_string(platform::Application::targetFrameRate()));
+}
+
+}  // namespace velmora

@@ -1,0 +1,7 @@
+#include "flow/menu.h"
+
+namespace velmora {
+
+void menu::NextScene() { engine().scenes().loadScene(kNextScene); }
+
+}  // namespace velmora

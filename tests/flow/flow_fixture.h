@@ -1,0 +1,115 @@
+#pragma once
+// The real main scene in the headless engine, with its data below a fresh directory. A
+// second Game on the same directory is the next start of the application.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/player_data.h"
+#include "data/save_file.h"
+#include "flow/audio_manager.h"
+#include "flow/game_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/services/application.h"
+#include "platform/services/paths.h"
+#include "platform/services/preferences.h"
+#include "platform/services/screen.h"
+#include "scenes/main_scene.h"
+#include "support/test_engine.h"
+#include "world/level_controller.h"
+#include "world/player_controller.h"
+
+namespace velmora::test {
+
+// Log lines written while it lives.
+struct LogCapture {
+  std::vector<std::string> lines;
+  int id;
+  LogCapture() : id(platform::Log::addSink([this](platform::LogLevel, std::string_view t) { lines.emplace_back(t); })) {}
+  ~LogCapture() { platform::Log::removeSink(id); }
+  int count(std::string_view part) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+struct Game {
+  const std::filesystem::path dir;
+  std::unique_ptr<TestEngine> t;
+
+  // Starts the application on dir: the main scene loads and runs its first frame.
+  explicit Game(std::filesystem::path dataDir, bool launchFocus = true, MainSceneOptions options = {})
+      : dir(std::move(dataDir)) {
+    platform::Paths::setDataRoot(dir);
+    platform::Preferences::reload();
+    platform::Screen::reset();
+    platform::Application::reset();
+    t = std::make_unique<TestEngine>([options](platform::Engine& e) { BuildMainScene(e, options); });
+    if (launchFocus) platform::Application::notifyFocus(true);
+    t->step();
+  }
+  ~Game() {
+    t.reset();
+    platform::Preferences::save();
+  }
+
+  GameManager& gm() const { return *GameManager::Instance(); }
+  LevelController& level() const { return *LevelController::Instance(); }
+  PlayerController& player() const { return *PlayerController::Instance(); }
+  GameConfig& config() const { return *GameConfig::Instance(); }
+  platform::Engine& engine() { return t->engine(); }
+  platform::AudioLog& audio() { return platform::AudioSystem::of(t->engine()).headless()->log(); }
+
+  void step(int frames = 1) { t->step(frames); }
+  void advance(double seconds) { t->advance(seconds); }
+  void back() {
+    platform::InputState::of(engine()).backKey();
+    step();
+  }
+
+  std::filesystem::path saveFile() const { return dir / "data" / "Data" / "velmora.dat"; }
+  std::filesystem::path prefsFile() const { return dir / "config" / "prefs.json"; }
+  // The record in the save file now (a default record when it cannot be read).
+  PlayerData saved() const {
+    SaveFileRead read = ReadSaveFile(saveFile());
+    return read.save ? read.save->record : PlayerData();
+  }
+
+  // A run from the main menu, already flying. The avatar touches nothing on its own: the
+  // tests crash it when they mean to.
+  void startRun() {
+    if (auto* shape = player().getComponent<platform::SphereCollider>()) shape->setEnabled(false);
+    gm().StartGame();
+    step();
+  }
+  // A crash against the first live block, as the avatar reports it.
+  void crash() {
+    platform::SceneObject* block = level().holderBlocks.empty() ? nullptr : level().holderBlocks[0].get();
+    gm().PauseGame(block);
+  }
+};
+
+// Writes a save file below dir as the given application version would have.
+inline void WriteSave(const std::filesystem::path& dir, const PlayerData& record, const std::string& version = VELMORA_VERSION) {
+  std::filesystem::create_directories(dir / "data" / "Data");
+  auto bytes = EncodeSaveFile(record, {PlayerData::kLatestSaveVersion, version});
+  std::ofstream(dir / "data" / "Data" / "velmora.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A directory on which the game has already started once and closed its first-run menu.
+inline void FirstStartDone(const std::filesystem::path& dir) {
+  Game g(dir);
+  g.gm()._CloseFirstRunMenu();
+  g.step();
+}
+
+}  // namespace velmora::test
