@@ -17,14 +17,19 @@ void BuildCurrencyPanel(Kit& kit) {
   SceneObject* layer = kit.layer("CurrencyPanelCanvas", order::kCurrency, false);
   ui.currencyPanelCanvas = layer;
 
-  SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-30, -30}, {560, 130}));
+  SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-30, -30}, {620, 130}));
   ui.currencyPanel = panel;
   kit.image(panel, "CoinIcon", At({0, 0.5f}, {60, 0}, {80, 80}), palette::kAccent, ui.currencyIcon);
-  ui.currencyTextUI = kit.text(panel, "Coins", At({0, 0.5f}, {185, 0}, {150, 90}), "0", size::kBody + 4,
+  ui.currencyTextUI = kit.text(panel, "Coins", At({0, 0.5f}, {205, 0}, {190, 90}), "0", size::kBody + 4,
                                TextAnchor::MiddleLeft);
-  kit.image(panel, "KeyIcon", At({0, 0.5f}, {330, 0}, {80, 80}), palette::kText, ui.keyIcon);
-  ui.keysTextUI = kit.text(panel, "Keys", At({0, 0.5f}, {455, 0}, {150, 90}), "0", size::kBody + 4,
+  kit.image(panel, "KeyIcon", At({0, 0.5f}, {360, 0}, {80, 80}), palette::kText, ui.keyIcon);
+  ui.keysTextUI = kit.text(panel, "Keys", At({0, 0.5f}, {505, 0}, {190, 90}), "0", size::kBody + 4,
                            TextAnchor::MiddleLeft);
+  // Counters grow with the player's hoard: shrink to fit rather than spill.
+  for (platform::Text* counter : {ui.currencyTextUI.get(), ui.keysTextUI.get()}) {
+    counter->setBestFit(true);
+    counter->setBestFitSizes(24, size::kBody + 4);
+  }
 
   SceneObject* anchor = kit.node(layer, "FreeRewardsAnchor", TopRight({-30, -190}, {0, 125}));
   platform::Button* free = kit.button(anchor, "FreeRewardsButton", At({1, 0.5f}, {-222, 0}, {300, 125}), "",

@@ -30,7 +30,7 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   MainMenuContent menu;
   SceneObject* root = kit.node(layer, m.name, Fill());
   menu.mainMenu = root;
-  kit.text(root, "Title", Top(m.titleTop, {1400, 170}), "VELMORA", 130);
+  kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130);
   menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
 
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input_script.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+TEST(InputScript, ReadsEveryEventKind) {
+  std::string error;
+  auto script = InputScript::parse(
+      "# a comment\n"
+      "3 down 540 960\n"
+      "\n"
+      "4 move 560.5 900\r\n"
+      "  5 up\n"
+      "7 click Canvas/Panel/Ok\n"
+      "7 back",
+      &error);
+  ASSERT_TRUE(script) << error;
+  const auto& e = script->events();
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].frame, 3u);
+  EXPECT_EQ(e[0].action, ScriptAction::Down);
+  EXPECT_EQ(e[0].position, Vector2(540, 960));
+  EXPECT_EQ(e[0].line, 2);
+  EXPECT_EQ(e[1].position, Vector2(560.5f, 900));
+  EXPECT_EQ(e[2].action, ScriptAction::Up);
+  EXPECT_EQ(e[3].action, ScriptAction::Click);
+  EXPECT_EQ(e[3].path, "Canvas/Panel/Ok");
+  EXPECT_EQ(e[4].action, ScriptAction::Back);
+  EXPECT_EQ(e[4].line, 7);
+}
+
+TEST(InputScript, RefusesABadLineByItsNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1 down 10 10\nx down 1 2", "line 2: expected a frame number"},
+      {"-1 up", "line 1: expected a frame number"},
+      {"4", "line 1: expected an event"},
+      {"\n\n4 jump", "line 3: unknown event \"jump\""},
+      {"4 down 10", "line 1: expected \"FRAME down X Y\""},
+      {"4 move 1 2 3", "line 1: expected \"FRAME move X Y\""},
+      {"4 down ten 2", "line 1: X and Y must be numbers"},
+      {"4 down nan 2", "line 1: X and Y must be numbers"},
+      {"4 up now", "line 1: expected \"FRAME up\""},
+      {"4 click", "line 1: expected \"FRAME click PATH\""},
+      {"4 back 2", "line 1: expected \"FRAME back\""},
+      {"5 up\n4 up", "line 2: frame 4 comes after frame 5"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+  }
+}
+
+TEST(InputScript, LoadNamesTheFile) {
+  velmora::test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(InputScript::load(dir.path() / "none.txt", &error));
+  EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST(InputScript, EventsReachTheInputInTheirFrame) {
+  UIScreen s({});
+  // The screen fixture has stepped one frame already.
+  auto script = InputScript::parse("3 down 100 1820\n4 move 200 1720\n6 up\n7 back");
+  ASSERT_TRUE(script);
+  InputScriptPlayer& player = InputScriptPlayer::install(s.t.engine(), std::move(*script));
+  InputState& input = s.input();
+  s.t.step();  // frame 2
+  EXPECT_FALSE(input.mouseHeld(0));
+  s.t.step();  // frame 3
+  EXPECT_TRUE(input.mouseDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(100, 100)) << "script points are top-left pixels";
+  s.t.step();  // frame 4
+  EXPECT_EQ(input.mousePosition(), Vector2(200, 200));
+  EXPECT_TRUE(input.mouseHeld(0));
+  s.t.step(2);  // frame 6
+  EXPECT_TRUE(input.mouseUp(0));
+  s.t.step();  // frame 7
+  EXPECT_TRUE(input.backPressed());
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, AClickPressesTheElementAtItsCentre) {
+  int clicks = 0;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    RectTransform& panel = MakeRect(e, "Panel", &canvas, {.position = {200, -300}, .size = {600, 600}});
+    MakeButton(e, "Ok", &panel.transform(), {50, 50}).onClick.addListener([&] { ++clicks; });
+  });
+  auto script = InputScript::parse("3 click Canvas/Panel/Ok\n5 click Canvas/Panel/Missing");
+  ASSERT_TRUE(script);
+  InputScriptPlayer& player = InputScriptPlayer::install(s.t.engine(), std::move(*script));
+  s.t.step(2);  // frames 2, 3: pressed
+  EXPECT_EQ(clicks, 0);
+  s.t.step();  // frame 4: released on it
+  EXPECT_EQ(clicks, 1);
+  s.t.step(3);
+  EXPECT_EQ(player.skippedClicks(), 1);
+  EXPECT_TRUE(player.finished());
+}
+
+}  // namespace

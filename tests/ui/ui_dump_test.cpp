@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ui/ui_dump.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+const nlohmann::json* Element(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& e : dump["elements"])
+    if (e["path"] == path) return &e;
+  return nullptr;
+}
+
+TEST(UiDump, ListsWhatIsDrawnWithTopLeftPixelRectangles) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    MakeButton(e, "Ok", &canvas, {0, 0}, {200, 100});
+    RectTransform& label = MakeRect(e, "Label", &canvas, {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
+                                                         .position = {10, -20}, .size = {300, 60}});
+    auto* text = label.gameObject()->addComponent<Text>();
+    text->setText("Hello");
+    text->setFontSize(40);
+    RectTransform& hidden = MakeRect(e, "Hidden", &canvas);
+    hidden.gameObject()->addComponent<Image>();
+    hidden.gameObject()->setActive(false);
+    RectTransform& clear = MakeRect(e, "Clear", &canvas, {.position = {300, 600}});
+    clear.gameObject()->addComponent<Image>()->setAlpha(0);
+  });
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(dump["screen"]["width"], 1080);
+  EXPECT_EQ(dump["screen"]["orientation"], "portrait");
+
+  const nlohmann::json* ok = Element(dump, "Canvas/Ok");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ((*ok)["kind"], "Button");
+  EXPECT_EQ((*ok)["canvas"], "Canvas");
+  EXPECT_EQ((*ok)["clickable"], true);
+  EXPECT_FLOAT_EQ((*ok)["rect"]["x"].get<float>(), 440);
+  EXPECT_FLOAT_EQ((*ok)["rect"]["y"].get<float>(), 910);
+  EXPECT_FLOAT_EQ((*ok)["rect"]["width"].get<float>(), 200);
+
+  const nlohmann::json* label = Element(dump, "Canvas/Label");
+  ASSERT_TRUE(label);
+  EXPECT_EQ((*label)["kind"], "Text");
+  EXPECT_EQ((*label)["text"], "Hello");
+  EXPECT_EQ((*label)["fontSize"], 40);
+  EXPECT_FLOAT_EQ((*label)["rect"]["x"].get<float>(), 10);
+  EXPECT_FLOAT_EQ((*label)["rect"]["y"].get<float>(), 20);
+  EXPECT_GT((*label)["preferredWidth"].get<float>(), 0);
+  EXPECT_EQ((*label)["fits"], true);
+  EXPECT_EQ((*label)["clickable"], false);
+
+  EXPECT_FALSE(Element(dump, "Canvas/Hidden")) << "inactive objects are not shown";
+  EXPECT_FALSE(Element(dump, "Canvas/Clear")) << "fully transparent graphics are not shown";
+}
+
+TEST(UiDump, AButtonUnderAnotherGraphicOrDisabledIsNotClickable) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    MakeButton(e, "Covered", &canvas, {0, 0});
+    RectTransform& cover = MakeRect(e, "Cover", &canvas, {.size = {400, 400}});
+    cover.gameObject()->addComponent<Image>();
+    MakeButton(e, "Off", &canvas, {0, 500}).setInteractable(false);
+  });
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  EXPECT_EQ((*Element(dump, "Canvas/Covered"))["clickable"], false);
+  EXPECT_EQ((*Element(dump, "Canvas/Off"))["clickable"], false);
+}
+
+TEST(UiDump, TextThatOverflowsItsRectangleDoesNotFit) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    auto* text = MakeRect(e, "Long", &canvas, {.size = {100, 40}}).gameObject()->addComponent<Text>();
+    text->setText("A sentence far too long for this box");
+    text->setFontSize(30);
+    text->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+  });
+  EXPECT_EQ((*Element(DumpInterface(s.t.engine()), "Canvas/Long"))["fits"], false);
+}
+
+TEST(UiDump, SectionsComeFromTheSource) {
+  UIScreen s({});
+  UiInspector::of(s.t.engine()).setSectionSource([](std::vector<std::string>& out) { out.push_back("Main"); });
+  EXPECT_EQ(DumpInterface(s.t.engine())["sections"], nlohmann::json::array({"Main"}));
+  UiInspector::of(s.t.engine()).setSectionSource({});
+  EXPECT_TRUE(DumpInterface(s.t.engine())["sections"].empty());
+}
+
+TEST(UiDump, WritesTheFileOrSaysWhyNot) {
+  UIScreen s({});
+  velmora::test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteUiDump(s.t.engine(), dir.path() / "ui.json", &error)) << error;
+  std::ifstream in(dir.path() / "ui.json");
+  EXPECT_EQ(nlohmann::json::parse(in)["screen"]["height"], 1920);
+  EXPECT_FALSE(WriteUiDump(s.t.engine(), dir.path() / "missing" / "ui.json", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

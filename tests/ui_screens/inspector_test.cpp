@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input_script.h"
+#include "platform/ui/ui_dump.h"
+#include "screens_fixture.h"
+
+namespace {
+
+using namespace screens;
+
+const nlohmann::json* Element(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& e : dump["elements"])
+    if (e["path"] == path) return &e;
+  return nullptr;
+}
+
+TEST(Inspector, DumpOfTheFirstRunTutorial) {
+  for (bool landscapeMode : {false, true}) {
+    Screens s(landscapeMode);
+    s.ui->SetupFirstRunMenu();
+    s.t.advance(1);
+    const nlohmann::json dump = DumpInterface(s.t.engine());
+    EXPECT_EQ(dump["screen"]["orientation"], landscapeMode ? "landscape" : "portrait");
+    EXPECT_EQ(dump["sections"], nlohmann::json::array({"FirstRun"}));
+    const nlohmann::json* heading = Element(dump, "FirstRunMenuCanvas/FirstRunMenu/TutorialStart/Welcome/Heading");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ((*heading)["text"], "Welcome to Velmora");
+    const nlohmann::json* start = Element(dump, "FirstRunMenuCanvas/FirstRunMenu/TutorialStart/StartTutorial");
+    ASSERT_TRUE(start);
+    EXPECT_EQ((*start)["kind"], "Button");
+    EXPECT_EQ((*start)["clickable"], true);
+    EXPECT_FALSE(Element(dump, "FirstRunMenuCanvas/FirstRunMenu/Next")) << "no page buttons on the welcome page";
+    const nlohmann::json* backdrop = Element(dump, "FirstRunMenuCanvas/Backdrop");
+    ASSERT_TRUE(backdrop);
+    EXPECT_NEAR((*backdrop)["alpha"].get<float>(), 0.4f, 1e-4);
+    EXPECT_EQ(Element(dump, "MainCanvas/PortraitMainMenu/Title"), nullptr) << "the menu behind is not set up";
+  }
+}
+
+TEST(Inspector, DumpOfTheMainMenu) {
+  Screens s;
+  s.game->record.highScore = 57.26f;
+  s.game->record.currency = 320;
+  s.ui->SetupMainMenu(s.game->record);
+  s.t.advance(1);
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(dump["sections"], nlohmann::json::array({"Currency", "Main"}));
+  EXPECT_EQ((*Element(dump, "MainCanvas/PortraitMainMenu/HighScore"))["text"], "Your Best: 57.3");
+  EXPECT_EQ((*Element(dump, "MainCanvas/PortraitMainMenu/GameMode"))["text"], "Normal");
+  EXPECT_EQ((*Element(dump, "CurrencyPanelCanvas/CurrencyPanel/Coins"))["text"], "320");
+  const nlohmann::json* shop = Element(dump, "MainCanvas/PortraitMainMenu/ButtonHolder/ShopButton");
+  ASSERT_TRUE(shop);
+  EXPECT_EQ((*shop)["clickable"], true);
+  EXPECT_EQ((*Element(dump, "MainCanvas/PortraitMainMenu/ButtonHolder/ShopButton/Label"))["text"], "Shop");
+  EXPECT_FALSE(Element(dump, "MainCanvas/LandscapeMainMenu/Title"));
+  EXPECT_FALSE(Element(dump, "CurrencyPanelCanvas/FreeRewardsAnchor/FreeRewardsButton")) << "folded away";
+}
+
+TEST(Inspector, AScriptedClickOnTheSettingsButtonOpensSettings) {
+  Screens s;
+  UIManager& ui = *s.ui;
+  for (Button* b : ui.HandlerButtons("_OpenSettings"))
+    b->onClick.addListener([&] {
+      ui.AnimateButton();
+      ui.SetupSettingMenu(s.game->record);
+    });
+  ui.SetupMainMenu(s.game->record);
+  s.t.advance(1);
+  std::string path;
+  const nlohmann::json menu = DumpInterface(s.t.engine());
+  for (const auto& e : menu["elements"])
+    if (e["kind"] == "Button" && e["path"].get<std::string>().ends_with("/SettingsButton")) path = e["path"].get<std::string>();
+  ASSERT_EQ(path, "MainCanvas/PortraitMainMenu/ButtonHolder/SettingsButton");
+
+  const uint64_t now = s.t.frame();
+  std::string error;
+  auto script = InputScript::parse(std::to_string(now + 2) + " click " + path, &error);
+  ASSERT_TRUE(script) << error;
+  InputScriptPlayer::install(s.t.engine(), std::move(*script));
+  s.t.step(3);
+  EXPECT_TRUE(ui.IsSectionOpen(UISections::Settings));
+  s.t.advance(1);
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(dump["sections"], nlohmann::json::array({"Settings"}));
+  EXPECT_TRUE(Element(dump, "SettingsMenuCanvas/SettingsMenu/Music/State"));
+}
+
+}  // namespace
