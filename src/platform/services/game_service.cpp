@@ -1,0 +1,71 @@
+#include "platform/services/game_service.h"
+
+#include "platform/services/local_game_service.h"
+#include "platform/services/paths.h"
+
+namespace platform {
+
+ScoreLoad& ScoreLoad::operator=(ScoreLoad&& other) noexcept {
+  if (this != &other) {
+    if (state_) state_->released = true;
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+ScoreLoad::~ScoreLoad() {
+  if (state_) state_->released = true;
+}
+
+const ScoresAnswer& ScoreLoad::answer() const {
+  static const ScoresAnswer none;
+  return done() ? state_->answer : none;
+}
+
+WaitUntil<std::function<bool()>> ScoreLoad::wait() const {
+  std::shared_ptr<const detail::ScoreLoadState> s = state_;
+  return {std::function<bool()>([s] { return !s || s->done; })};
+}
+
+namespace {
+
+struct Registry {
+  std::unique_ptr<GameService> service;
+  bool installed = false;  // a service given by install(), kept across data roots
+  unsigned rootGeneration = 0;
+  GameServiceConfig config;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+GameService& GameServices::get() {
+  Registry& r = registry();
+  if (r.service && !r.installed && r.rootGeneration != Paths::rootGeneration()) r.service.reset();
+  if (!r.service) {
+    r.rootGeneration = Paths::rootGeneration();
+    r.service = std::make_unique<LocalGameService>(LocalGameServiceSettings{.config = r.config});
+  }
+  return *r.service;
+}
+
+void GameServices::configure(GameServiceConfig config) { registry().config = std::move(config); }
+
+const GameServiceConfig& GameServices::config() { return registry().config; }
+
+void GameServices::install(std::unique_ptr<GameService> service) {
+  Registry& r = registry();
+  r.installed = service != nullptr;
+  r.service = std::move(service);
+}
+
+void GameServices::restart() {
+  Registry& r = registry();
+  if (!r.installed) r.service.reset();
+}
+
+}  // namespace platform
