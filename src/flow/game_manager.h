@@ -48,6 +48,9 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
 
   // --- scene settings ------------------------------------------------------------------
   std::string versionCheckURI;
+  // Store pages of the rating and more-games links.
+  std::string ratingPackageID = "org.velmora.game";
+  std::string developerStoreName = "Velmora";
   float score2CurrencyCoversionRate = 0.5f;
   // Seconds the start control may read "Loading..." while the game service signs in.
   float signInTimeout = 3.0f;
@@ -247,6 +250,10 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   void _UpdateGame();
   void _CloseUpdateAvailablePanel();
   void _CloseUpdateDetailsPanel();
+  void _Setting_Rate();
+  void _Setting_MoreGames();
+  void _Setting_Share();
+  void _ShareButton();
 
  private:
   void findCollaborators();

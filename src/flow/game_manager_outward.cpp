@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include "data/game_config.h"
+#include "platform/services/application.h"
 #include "platform/services/preferences.h"
 #include "ui/ui_manager.h"
 
@@ -63,5 +64,24 @@ void GameManager::_CloseUpdateAvailablePanel() {
 }
 
 void GameManager::_CloseUpdateDetailsPanel() { _CloseUpdateAvailablePanel(); }
+
+void GameManager::_Setting_Rate() {
+  if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+  platform::Application::openURL("https://play.google.com/store/apps/details?id=" + ratingPackageID);
+}
+
+void GameManager::_Setting_MoreGames() {
+  if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+  platform::Application::openURL("https://play.google.com/store/apps/developer?id=" + developerStoreName);
+}
+
+// Sharing (the screenshot and the share sheet) belongs to the meta-game; the buttons animate.
+void GameManager::_Setting_Share() {
+  if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+}
+
+void GameManager::_ShareButton() {
+  if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+}
 
 }  // namespace velmora

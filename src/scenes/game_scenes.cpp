@@ -13,6 +13,7 @@
 #include "flow/menu.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
+#include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 #include "world/bundle_collectible.h"
 #include "world/camera_controller.h"
@@ -25,7 +26,7 @@ namespace velmora {
 void RegisterGameComponents() {
   // The interface's first frame clears every running animation; the hub's first frame then
   // starts its own (the tap-to-start pulse, the free-rewards fold).
-  platform::ExecutionOrder::set<UIManager>(-100);
+  platform::ExecutionOrder::set<UIManager>(kUIManagerExecutionOrder);
   platform::registerEngineComponents();
   registerDataComponents();
   registerGameConfigComponents();

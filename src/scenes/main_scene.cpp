@@ -13,6 +13,8 @@
 #include "platform/render/post_processing.h"
 #include "platform/ui/ui.h"
 #include "scenes/loading_scene.h"
+#include "scenes/handler_bindings.h"
+#include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 #include "world/camera_controller.h"
 #include "world/level_controller.h"
@@ -53,9 +55,11 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   SceneObject* hub = e.createObject("GameManager");
   hub->addComponent<GameConfig>();
   hub->addComponent<DatabaseManager>();
-  auto* ui = hub->addComponent<UIManager>();
+  UserInterface screens = BuildUserInterface(e, *hub);
   auto* gm = hub->addComponent<GameManager>();
+  UIManager* ui = screens.manager;
   ui->SetGameView(gm);
+  BindHandlers(*ui, *gm);
   auto* level = hub->addComponent<LevelController>();
   gm->score2CurrencyCoversionRate = settings.score2CurrencyCoversionRate;
   gm->signInTimeout = settings.signInTimeout;
