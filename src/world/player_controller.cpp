@@ -58,7 +58,10 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
-  if (controlJump && playerRigidbody) playerRigidbody->setVelocity({0, upForce, 0});
+  // A kinematic body keeps a velocity set on it and applies it on release: writing the climb
+  // while crashed would launch the avatar upwards when the run continues.
+  if (isDead || !controlJump) return;
+  if (auto* body = playerRigidbody.get(); body && !body->isKinematic()) body->setVelocity({0, upForce, 0});
 }
 
 void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
@@ -99,7 +102,10 @@ void PlayerController::StartPlayer() {
   tiltApplied_ = false;  // the menu tumble turned the avatar; the next frame sets the tilt
   isDead = false;
   controlJump = false;
-  if (auto* body = playerRigidbody.get()) body->setKinematic(false);
+  if (auto* body = playerRigidbody.get()) {
+    body->setKinematic(false);
+    body->setVelocity({0, 0, 0});  // from rest: only input held from now on lifts it
+  }
   if (auto* t = trail.get()) t->play();
 }
 

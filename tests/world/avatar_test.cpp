@@ -1,4 +1,5 @@
 // The avatar: lift while held, the input rule, tilt, crash and pickups, skins, and the menu tumble.
+#include <algorithm>
 #include <functional>
 
 #include "data/database_manager.h"
@@ -115,6 +116,41 @@ TEST(Avatar, ACrashHandsTheBlockRootToTheHub) {
   w.t.step(10);
   EXPECT_EQ(w.player->transform().position(), platform::Vector3(0, 1, 0));
   EXPECT_EQ(w.player->transform().rotation(), rotation);
+}
+
+TEST(Avatar, AContinueStartsAtRestAndRisesOnlyWhileHeldFromThenOn) {
+  struct Case {
+    const char* what;
+    bool holdAfterRestart;
+  };
+  for (Case c : {Case{"let go before the restart", false}, Case{"held again after the restart", true}}) {
+    World w;
+    w.gm->StartGame();
+    w.hold(true);  // climb into the ceiling and keep holding through the continue screen
+    ASSERT_TRUE(w.t.stepUntil([&] { return w.player->isDead; }, 300)) << c.what;
+    const platform::Vector3 crashedAt = w.player->transform().position();
+    w.t.advance(1.0);
+    EXPECT_EQ(w.player->transform().position(), crashedAt) << c.what << ": a crashed avatar stays put";
+    w.rebuildAfterCrash();
+    w.t.advance(1.0);
+    w.hold(c.holdAfterRestart);
+    w.restartRun();
+    EXPECT_EQ(w.player->playerRigidbody->velocity(), platform::Vector3(0, 0, 0)) << c.what;
+
+    if (c.holdAfterRestart) {
+      w.t.step(3);
+      EXPECT_NEAR(w.player->playerRigidbody->velocity().y, w.player->upForce, 1e-4) << c.what;
+      EXPECT_GT(w.player->transform().position().y, 1.0f) << c.what;
+      continue;
+    }
+    float highest = w.player->transform().position().y;
+    for (int f = 0; f < 24; ++f) {  // 0.4 s
+      w.t.step();
+      highest = std::max(highest, w.player->transform().position().y);
+    }
+    EXPECT_LE(highest, 1.0f) << c.what << ": no hop without input";
+    EXPECT_FALSE(w.player->isDead) << c.what << ": a fall from rest needs more than 0.4 s to crash";
+  }
 }
 
 TEST(Avatar, TumblesInTheMenuAndFliesOnlyInARun) {

@@ -10,6 +10,7 @@ namespace velmora::test {
 namespace {
 
 using platform::SceneObject;
+using platform::Vector3;
 
 TEST(LevelSetup, PoolSizesFollowTheQuantityFactor) {
   struct Case {
@@ -78,6 +79,39 @@ TEST(LevelSetup, TheFirstStretchStartsAtTheFirstPositionWithASafeZone) {
     const auto& b = live[i]->transform();
     float step = b.localPosition().x - a.localPosition().x;
     EXPECT_NEAR(step, a.localScale().x / 2 + 0.5f + l.blockGap, 1e-4) << i;
+  }
+}
+
+TEST(LevelSetup, NoBlockTouchesTheAvatarAtTheStartOrAfterARebuild) {
+  // Physics counts shapes within a hundredth as touching; ask for a clear margin beyond that.
+  const float margin = 0.05f;
+  for (GameMode mode : {GameMode::Normal, GameMode::Hard}) {
+    World w(World::difficulty(mode));
+    const float radius = w.player->getComponent<platform::SphereCollider>()->radius();
+    std::vector<Rect> solid;
+    auto expectClear = [&](const char* when, uint64_t seed) {
+      const Vector3 at = w.player->transform().position();
+      for (auto* b : w.blocks()) {
+        solid.clear();
+        appendSolidRects(b, solid);
+        for (const Rect& r : solid)
+          ASSERT_GT(r.distance(at.x, at.y), radius + margin)
+              << when << ", mode " << static_cast<int>(mode) << ", seed " << seed << ", block at "
+              << b->transform().position().x << ", " << b->transform().position().y;
+      }
+    };
+    // A set-up makes every copy anew, a rebuild reuses them: many rebuilds, a few set-ups.
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+      platform::Random::initState(seed);
+      if (seed % 30 == 1) {
+        w.level->SetupLevel();
+        expectClear("set-up", seed);
+      }
+      w.player->ResetPlayer();
+      w.level->LevelRegenerator(nullptr);
+      expectClear("rebuild", seed);
+      w.t.step();
+    }
   }
 }
 

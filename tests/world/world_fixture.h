@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "flow/game_manager.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/camera.h"
@@ -14,6 +19,30 @@
 #include "world/player_controller.h"
 
 namespace velmora::test {
+
+// An x-y rectangle in world space.
+struct Rect {
+  float x0, x1, y0, y1;
+  // Distance from the point (x, y); 0 inside.
+  float distance(float x, float y) const {
+    float dx = std::max({x0 - x, 0.0f, x - x1});
+    float dy = std::max({y0 - y, 0.0f, y - y1});
+    return std::sqrt(dx * dx + dy * dy);
+  }
+};
+
+// Appends the rectangles of the enabled solid volumes in the object's subtree (a block's
+// pillars and obstacles; its colour trigger and pickups are not solid).
+inline void appendSolidRects(const platform::SceneObject* object, std::vector<Rect>& out) {
+  for (const auto* part : object->transform().children()) {
+    appendSolidRects(part->gameObject(), out);
+    auto* box = part->gameObject()->getComponent<platform::BoxCollider>();
+    if (!box || box->isTrigger() || !box->enabled()) continue;
+    platform::Vector3 a = part->transformPoint(box->center() - box->size() * 0.5f);
+    platform::Vector3 b = part->transformPoint(box->center() + box->size() * 0.5f);
+    out.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+  }
+}
 
 struct World {
   TestEngine t;
@@ -37,6 +66,14 @@ struct World {
   }
 
   void hold(bool down) { platform::InputState::of(t.engine()).mouseButton(0, down); }
+
+  // The continue after a crash, as the game flow runs it: the corridor rebuilt and the avatar
+  // reset on the continue screen, then the run restarted once the countdown is over.
+  void rebuildAfterCrash() {
+    level->LevelRegenerator(gm->crashedBlockInstance.get());
+    player->ResetPlayer();
+  }
+  void restartRun() { gm->FinalRestart(); }
 
   // Live blocks in placement order.
   std::vector<platform::SceneObject*> blocks() const {
