@@ -58,8 +58,10 @@ class LevelController : public platform::Component, public platform::Singleton<L
   ObjectRef basicBlockStack, advancedBlockStack, advancedBlock2Stack, extraBlockStack;
   platform::Ref<platform::ParticleSystem> ambienceEffect;
   platform::Ref<platform::ParticleSystem> ambienceEffectRenderer;  // its material takes the emission colour
-  // Hard mode shrinks repeated main blocks; this keeps their gap passable.
-  float minHardBlockHeight = 0.5f;
+  // Lowest height of a main block that Hard shrinks each time its kind repeats. 0.3 is the
+  // lowest height a Hard extra block can get (its template's 1 less 0.7), so the floor only
+  // stops a copy that would otherwise shrink towards nothing.
+  float minHardBlockHeight = 0.3f;
 
   // --- state ---------------------------------------------------------------------------
   float minLevelSpeed = 0, maxLevelSpeed = 0, maxLevelSpeedLandscape = 0;

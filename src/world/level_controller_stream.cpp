@@ -1,4 +1,6 @@
 // The block stream during a run: movement, placement, recycling, and the rebuild after a crash.
+#include <algorithm>
+
 #include "flow/game_manager.h"
 #include "platform/physics/collider.h"
 #include "world/level_controller.h"
@@ -66,7 +68,9 @@ void LevelController::BlockAllocatorImproved() {
       if (hard) {
         float lo = kind == MainBlockType::basicBlock ? -0.4f : kind == MainBlockType::advancedBlock ? -0.5f : -0.3f;
         float hi = kind == MainBlockType::basicBlock ? -0.3f : 0.0f;
-        height = Random::Range(lo, hi) + currentHeight;
+        // A copy that keeps coming back as the same kind shrinks each time; the floor keeps
+        // its gap open.
+        height = std::max(Random::Range(lo, hi) + currentHeight, minHardBlockHeight);
         y = Random::Range(yMinMainPos - 0.1f, yMaxMainPos + 0.1f);
       } else {
         height = currentHeight;
@@ -81,9 +85,6 @@ void LevelController::BlockAllocatorImproved() {
     lastMainBlockType = kind;
     currentMainBlockDistance = 0;
   }
-  // A copy shrunk again and again on Hard would close its gap; keep it passable.
-  if (hard && height < minHardBlockHeight) height = minHardBlockHeight;
-
   Transform& t = n->transform();
   const float x = nextBlockX(lt, t);
   t.setLocalScale({width, height, 1});

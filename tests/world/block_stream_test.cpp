@@ -59,7 +59,7 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
           if (auto* b = (*pool)[i].get()) heightBefore[b->handle().index] = b->transform().localScale().y;
     };
     remember();
-    int checkedSameKind = 0, checkedExtra = 0;
+    int checkedSameKind = 0, checkedExtra = 0, lowExtras = 0, lowRepeats = 0;
     runCorridor(w, 1500, [&](SceneObject* b) {
       const auto& t = b->transform();
       float y = t.localPosition().y, h = t.localScale().y, width = t.localScale().x;
@@ -71,8 +71,9 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
         EXPECT_LE(width, l.maxExtraBlockSizeX);
         if (hard) {
           float maxLoss = prevKind == MainBlockType::advancedBlock ? 0.2f : 0.7f;
-          EXPECT_GE(h, std::max(1.0f - maxLoss, l.minHardBlockHeight) - 1e-5f);
+          EXPECT_GE(h, 1.0f - maxLoss - 1e-5f);
           EXPECT_LE(h, 1.0f + 1e-5f);
+          lowExtras += h < 0.7f;
         } else {
           EXPECT_EQ(h, 1.0f) << "recycled extra blocks come back at their template's height";
         }
@@ -87,10 +88,20 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
           EXPECT_GE(y, l.yMinMainPos - spread - 1e-5f);
           EXPECT_LE(y, l.yMaxMainPos + spread + 1e-5f);
           if (hard) {
-            EXPECT_LE(h, std::max(before, l.minHardBlockHeight) + 1e-5f) << "Hard shrinks a repeated kind";
+            // Shrunk by the kind's draw, and held at the floor only where the draw goes below it.
+            float lo = kind == MainBlockType::basicBlock ? -0.4f : -0.5f;
+            float hi = kind == MainBlockType::basicBlock ? -0.3f : 0.0f;
+            const float floor = l.minHardBlockHeight;
+            if (before + hi <= floor) {
+              EXPECT_EQ(h, floor) << "from " << before;
+            } else {
+              EXPECT_GE(h, std::max(before + lo, floor) - 1e-5f) << "from " << before;
+              EXPECT_LE(h, before + hi + 1e-5f) << "from " << before;
+            }
+            lowRepeats += h < 0.7f;
+          } else {
+            EXPECT_EQ(h, before) << "Easy and Normal keep a repeated kind's height";
           }
-          else EXPECT_EQ(h, before) << "Easy and Normal keep a repeated kind's height";
-          EXPECT_GE(h, hard ? l.minHardBlockHeight - 1e-5f : 0.0f);
           ++checkedSameKind;
         } else if (havePrev && kind != prevKind) {
           EXPECT_GE(h, 1.2f);
@@ -104,6 +115,12 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
     });
     EXPECT_GT(checkedExtra, 30) << static_cast<int>(mode);
     EXPECT_GT(checkedSameKind, 3) << static_cast<int>(mode);
+    if (hard) {
+      // The floor keeps a repeated kind from closing its gap; it must not flatten the draws.
+      EXPECT_GT(lowExtras, 0) << "extra blocks shrink by their own draw, unfloored";
+      EXPECT_GT(lowRepeats, 0) << "a repeated kind keeps shrinking below its first draws";
+      EXPECT_LE(l.minHardBlockHeight, 1.0f - 0.7f + 1e-5f) << "no higher than the lowest extra block";
+    }
   }
 }
 

@@ -1,64 +1,31 @@
 // The corridor is fair: a careful pilot that only looks at the blocks ahead survives Normal and
-// Easy for minutes. This guards the tuning of the settings file and the block templates.
+// Easy for minutes, and Hard seldom closes the way. This guards the tuning of the settings file
+// and the block templates.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
-#include "world_fixture.h"
+#include "pilot.h"
 
 namespace velmora::test {
 namespace {
 
 using platform::SceneObject;
 
-constexpr float kGapHalf = 1.7f;     // half the corridor gap of a block at unit height
-constexpr float kMiddleHalf = 0.35f;  // half the advanced block's floating obstacle
-
-// The band of heights that clears every block overlapping [from, to] in x.
-bool safeBand(World& w, float from, float to, float radius, float& low, float& high) {
-  bool any = false;
-  low = -1e9f;
-  high = 1e9f;
-  for (auto* b : w.blocks()) {
-    const auto& t = b->transform();
-    float half = t.lossyScale().x / 2;
-    float cx = t.position().x;
-    if (to < cx - half || from > cx + half) continue;
-    float h = t.lossyScale().y, y = t.position().y;
-    float bottom = y - kGapHalf * h, top = y + kGapHalf * h;
-    if (b->name() == "AdvancedBlock") bottom = y + kMiddleHalf * h;  // fly above the obstacle
-    low = std::max(low, bottom + radius);
-    high = std::min(high, top - radius);
-    any = true;
-  }
-  return any && low < high;
-}
-
 // Seconds survived, up to limit.
 double fly(GameMode mode, uint64_t seed, double limit) {
   World w(World::difficulty(mode), seed);
   w.gm->StartGame();
-  const float g = 9.0f, radius = 0.25f;
   const int frames = static_cast<int>(limit * 60);
   for (int f = 0; f < frames; ++f) {
-    float y = w.player->transform().position().y;
-    float v = w.player->playerRigidbody->velocity().y;
-    float lead = w.level->levelSpeed * 0.25f;
-    float low, high, target = y;
-    if (safeBand(w, -radius, lead, radius, low, high) || safeBand(w, -radius, radius, radius, low, high))
-      target = (low + high) / 2;
-    // A touch sets the climb speed at once, so even a short one hops the avatar up by
-    // upForce^2 / 2g: climb while the apex is below the target, touch again once the avatar
-    // has fallen half a hop below it.
-    const float up = w.player->upForce;
-    const float hop = up * up / (2 * g);
-    bool hold = v > 0 ? y + v * v / (2 * g) < target : y + hop / 2 < target;
-    w.hold(hold);
+    steer(w);
     w.t.step();
     if (w.player->isDead) {
       auto* b = w.gm->crashedBlockInstance.get();
       if (std::getenv("VELMORA_DEBUG_FAIRNESS"))
-        printf("dead f=%d y=%.3f v=%.3f target=%.3f block %s x=%.3f y=%.3f w=%.3f h=%.3f\n", f, y, v, target,
+        printf("dead f=%d y=%.3f block %s x=%.3f y=%.3f w=%.3f h=%.3f\n", f, w.player->transform().position().y,
                b ? b->name().c_str() : "?", b ? b->transform().position().x : 0.f, b ? b->transform().position().y : 0.f,
                b ? b->transform().lossyScale().x : 0.f, b ? b->transform().lossyScale().y : 0.f);
       return f / 60.0;
@@ -75,10 +42,49 @@ TEST(Fairness, ACarefulPilotSurvivesNormalAndEasyForMinutes) {
   }
 }
 
-TEST(Fairness, HardCanBeFlownAtAll) {
-  double total = 0;
-  for (uint64_t seed : {1u, 2u, 3u}) total += fly(GameMode::Hard, seed, 60.0);
-  EXPECT_GT(total / 3, 10.0) << "hard, not impossible";
+// The heights at which the avatar's centre clears every solid part of the block, taking each
+// part as wide as the block.
+std::vector<std::pair<float, float>> clearHeights(const SceneObject* block, float radius) {
+  std::vector<Rect> parts;
+  appendSolidRects(block, parts);
+  std::sort(parts.begin(), parts.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+  std::vector<std::pair<float, float>> free;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    float below = parts[i - 1].y1;
+    for (size_t j = 0; j < i; ++j) below = std::max(below, parts[j].y1);
+    if (parts[i].y0 - radius > below + radius) free.emplace_back(below + radius, parts[i].y0 - radius);
+  }
+  return free;
+}
+
+bool shareAHeight(const SceneObject* a, const SceneObject* b, float radius) {
+  for (auto [a0, a1] : clearHeights(a, radius))
+    for (auto [b0, b1] : clearHeights(b, radius))
+      if (std::min(a1, b1) > std::max(a0, b0)) return true;
+  return false;
+}
+
+TEST(Fairness, HardRarelyLeavesNoWayBetweenNeighbouringBlocks) {
+  // Hard takes up to 0.7 off an extra block's height: two narrow neighbours at far-apart
+  // heights can leave the avatar no height that clears both. That must stay rare.
+  int pairs = 0, closed = 0;
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    World w(World::difficulty(GameMode::Hard), seed);
+    const float radius = w.player->getComponent<platform::SphereCollider>()->radius();
+    w.gm->StartGame();
+    w.player->playerRigidbody->setKinematic(true);
+    w.player->transform().setPosition({0, 500, 0});
+    for (int f = 0; f < 40 * 60; ++f) {
+      SceneObject* before = w.level->lastBlockInstance.get();
+      w.t.step();
+      SceneObject* placed = w.level->lastBlockInstance.get();
+      if (placed == before) continue;
+      ++pairs;
+      closed += !shareAHeight(before, placed, radius);
+    }
+  }
+  EXPECT_GT(pairs, 400);
+  EXPECT_LE(closed * 50, pairs) << closed << " of " << pairs << " neighbours leave no way through";
 }
 
 }  // namespace
