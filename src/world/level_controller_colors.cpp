@@ -53,7 +53,11 @@ void LevelController::SetBlockColor(SceneObject* block) {
 void LevelController::ChangeAmbientColor() {
   startRoutine(ChangeAmbience());
   const GameManager* gm = gameManager.get();
-  if (gm && gm->isGameStarted) colorModifierInstance = startRoutine(ColorModifierOnTrigger());
+  if (!gm || !gm->isGameStarted) return;
+  // One transition at a time: one handle is all that PauseLevel stops. A block armed before a
+  // spare life's restart can still be passed while the restart's transition runs.
+  if (engine().routines().isRunning(colorModifierInstance)) return;
+  colorModifierInstance = startRoutine(ColorModifierOnTrigger());
 }
 
 platform::Routine LevelController::ChangeAmbience() {

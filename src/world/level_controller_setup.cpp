@@ -35,6 +35,7 @@ void LevelController::fillPool(Pool& pool, const ObjectTemplate* prefab, SceneOb
     copy->setName(prefab->root.name);
     copy->transform().setLocalPosition({0, 0, 0});
     copy->setActive(false);
+    setColourTrigger(copy, false);  // the colour logic arms one placed block at a time
     pool.pushBack(copy);
   }
 }

@@ -123,6 +123,9 @@ void LevelController::recycle(SceneObject* block) {
     if (extraBlockPrefab) t.setLocalScale(extraBlockPrefab->root.scale);
   }
   t.setLocalPosition({0, 0, 0});
+  // Disarmed, so that a copy placed again outside the regular rule (a rebuild's safe zone)
+  // cannot start a colour change.
+  setColourTrigger(block, false);
   destroyPickupsOn(block);
 }
 

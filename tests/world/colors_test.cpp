@@ -1,9 +1,10 @@
 // Block colours, the background fade and the colour transitions of a run.
 #include <algorithm>
 
+#include "pilot.h"
+#include "platform/physics/collider.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
-#include "world_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -155,6 +156,133 @@ TEST(Colors, ACrashDuringATransitionRollsTheColoursBack) {
   EXPECT_EQ(l.currentSet.blockColor, before.blockColor);
   EXPECT_EQ(l.nextSet.blockColor, l.previousSet.blockColor);
   EXPECT_EQ(l.colorMV, l.minColorMV == l.maxColorMV ? l.minColorMV : lookOf(w.blocks().back()).metallic == l.minColorMV ? l.minColorMV : l.colorMV);
+}
+
+// Live blocks whose colour trigger (the root's volume) is on.
+int armedBlocks(const World& w) {
+  int n = 0;
+  for (auto* b : w.blocks()) n += b->getComponent<platform::Collider>()->enabled();
+  return n;
+}
+
+// The armed live block, if any.
+SceneObject* armedBlock(const World& w) {
+  for (auto* b : w.blocks())
+    if (b->getComponent<platform::Collider>()->enabled()) return b;
+  return nullptr;
+}
+
+// Notices each palette change as it begins to fade in: every change records its new block
+// colour once.
+struct PaletteChanges {
+  const LevelController& level;
+  size_t count = level.usedColors.size();
+  Color last = level.usedColors.back();
+
+  bool changed() {
+    if (level.usedColors.size() == count && level.usedColors.back() == last) return false;
+    count = level.usedColors.size();
+    last = level.usedColors.back();
+    return true;
+  }
+};
+
+TEST(ColourTriggers, OnlyTheArmedBlockStartsAPaletteChange) {
+  World w;
+  EXPECT_EQ(armedBlocks(w), 0) << "no block of the first stretch is armed";
+  w.gm->StartGame();
+  PaletteChanges changes{*w.level};
+  std::vector<double> starts;
+  for (int f = 1; f <= 25 * 60; ++f) {
+    steer(w);
+    w.t.step();
+    ASSERT_FALSE(w.player->isDead) << "frame " << f;
+    ASSERT_LE(armedBlocks(w), 1) << "frame " << f;
+    if (changes.changed()) starts.push_back(f / 60.0);
+  }
+  // The run's start begins the first change; each later one needs the avatar to fly through
+  // the block armed when the one before it had ended.
+  ASSERT_GE(starts.size(), 3u);
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_GE(starts[i] - starts[i - 1], 2.0) << "changes " << i - 1 << " and " << i << " ran at once";
+}
+
+TEST(ColourTriggers, ACrashStopsEveryColourTransition) {
+  struct Case {
+    const char* when;
+    bool afterAnArmedBlockWentBack;  // otherwise while the run's first change waits
+  };
+  for (Case c : {Case{"one second in", false}, Case{"once an armed block is back in its pool", true}}) {
+    World w;
+    LevelController& l = *w.level;
+    w.gm->StartGame();
+    platform::Ref<SceneObject> armed;
+    auto flownFarEnough = [&](int frame) {
+      if (!c.afterAnArmedBlockWentBack) return frame >= 60;
+      if (!armed) armed = armedBlock(w);
+      return armed && armed->transform().parent() != &l.holder->transform();
+    };
+    for (int f = 0; f < 30 * 60 && !flownFarEnough(f); ++f) {
+      steer(w);
+      w.t.step();
+    }
+    ASSERT_TRUE(flownFarEnough(60)) << c.when;
+    w.hold(true);
+    ASSERT_TRUE(w.t.stepUntil([&] { return w.player->isDead; }, 120)) << c.when;
+    w.hold(false);
+    w.t.advance(3.0);  // the continue screen outlasts a transition's wait
+    w.rebuildAfterCrash();
+    EXPECT_EQ(armedBlocks(w), 0) << c.when << ": the rebuilt corridor has no armed block";
+    const Color rolledBack = l.currentSet.blockColor;
+    PaletteChanges changes{l};
+    w.restartRun();
+    // Only the restart's own change runs, and it first waits its two seconds.
+    int frame = 0;
+    for (; frame < 115; ++frame) {
+      steer(w);
+      w.t.step();
+      ASSERT_FALSE(w.player->isDead) << c.when;
+      ASSERT_FALSE(changes.changed()) << c.when << ": a change left over from before the crash, frame " << frame;
+      ASSERT_EQ(l.currentSet.blockColor, rolledBack) << c.when << ", frame " << frame;
+    }
+    bool changed = false;
+    for (; frame < 10 * 60 && !changed; ++frame) {
+      steer(w);
+      w.t.step();
+      changed = changes.changed();
+    }
+    EXPECT_TRUE(changed) << c.when << ": the restart begins a change of its own";
+  }
+}
+
+TEST(ColourTriggers, ARestartJustBeforeTheArmedBlockKeepsToOneTransition) {
+  // A spare life restarts the level without a rebuild: the restart begins a transition while
+  // the block armed before the crash is still ahead.
+  World w;
+  w.gm->StartGame();
+  auto aboutToPass = [&] {
+    SceneObject* b = armedBlock(w);
+    return b && b->transform().position().x < 1.5f;
+  };
+  for (int f = 0; f < 20 * 60 && !aboutToPass(); ++f) {
+    steer(w);
+    w.t.step();
+  }
+  ASSERT_TRUE(aboutToPass());
+  w.level->PauseLevel();
+  w.level->ResumeLevel();
+  PaletteChanges changes{*w.level};
+  std::vector<double> starts;
+  for (int f = 1; f <= 6 * 60; ++f) {
+    steer(w);
+    w.t.step();
+    ASSERT_FALSE(w.player->isDead) << "frame " << f;
+    if (changes.changed()) starts.push_back(f / 60.0);
+  }
+  ASSERT_FALSE(starts.empty());
+  EXPECT_GE(starts[0], 2.0) << "the restart's own transition waits its two seconds";
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_GE(starts[i] - starts[i - 1], 2.0) << "changes " << i - 1 << " and " << i << " ran at once";
 }
 
 }  // namespace
