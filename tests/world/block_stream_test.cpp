@@ -205,6 +205,12 @@ TEST(BlockStream, TheCorridorMovesAtLevelSpeedAndKeepsItsCapacity) {
   EXPECT_LE(n, static_cast<size_t>(w.level->holderCapacity + 1));
 }
 
+bool hasPickup(const SceneObject* block) {
+  for (auto* child : block->transform().children())
+    if (child->gameObject()->compareTag("CollectibleHolder") && child->childCount() > 0) return true;
+  return false;
+}
+
 TEST(BlockStream, TheRebuildAfterACrashStartsAgainAtTheFirstPosition) {
   World w;
   runCorridor(w, 200);
@@ -218,13 +224,27 @@ TEST(BlockStream, TheRebuildAfterACrashStartsAgainAtTheFirstPosition) {
   EXPECT_EQ(live[l.continueSafezoneBlockCount + 1]->name(), "BaseBlock") << "the safe zone ends in a basic block";
   EXPECT_EQ(l.unlockedCollectibles, std::vector<CollectibleTypes>{CollectibleTypes::CurrencyBundle});
   EXPECT_FALSE(l.canSpawnCollectibles);
-  w.t.step();  // the old pickups go at the end of the frame
-  // Pickups come back from the fifth regular placement after the basic block.
-  for (int i = 0; i < l.continueSafezoneBlockCount + 5; ++i) {
-    for (auto* child : live[i]->transform().children())
-      if (child->gameObject()->compareTag("CollectibleHolder")) {
-        EXPECT_EQ(child->childCount(), 0) << i;
-      }
+}
+
+TEST(BlockStream, PickupsComeBackFromTheFifthPlacementAfterTheRebuildsBasicBlock) {
+  World w;
+  runCorridor(w, 200);
+  LevelController& l = *w.level;
+  w.gm->PauseGame(w.blocks()[5]);
+  // live[basic + k] is the k-th regular placement. With three extra blocks between main blocks
+  // the fourth placement is a main block: spawning turned on one placement early would put
+  // pickups on it whenever its first gap is 0, one rebuild in two.
+  ASSERT_EQ(l.mainBlockDistance, 3);
+  const int basic = l.continueSafezoneBlockCount + 1;
+  for (int rebuild = 0; rebuild < 12; ++rebuild) {
+    l.LevelRegenerator(nullptr);
+    w.t.step();  // the old pickups go at the end of the frame
+    auto live = w.blocks();
+    ASSERT_GT(live.size(), static_cast<size_t>(basic + 8));
+    ASSERT_TRUE(World::isMain(live[basic + 4]));
+    ASSERT_TRUE(World::isMain(live[basic + 8]));
+    for (int i = 0; i <= basic + 4; ++i) EXPECT_FALSE(hasPickup(live[i])) << "block " << i << ", rebuild " << rebuild;
+    EXPECT_TRUE(hasPickup(live[basic + 8])) << "the first main block once spawning is on, rebuild " << rebuild;
   }
 }
 

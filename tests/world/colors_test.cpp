@@ -141,6 +141,7 @@ TEST(Colors, AGroupWithOneBlockColourStillEndsItsTransition) {
 TEST(Colors, ACrashDuringATransitionRollsTheColoursBack) {
   World w;
   LevelController& l = *w.level;
+  ASSERT_NE(l.minColorMV, l.maxColorMV);
   ColorSet before = l.currentSet;
   w.gm->StartGame();
   w.player->playerRigidbody->setKinematic(true);
@@ -151,11 +152,17 @@ TEST(Colors, ACrashDuringATransitionRollsTheColoursBack) {
     l.holderBlocks.front()->transform().setPosition({l.firstBlockPos.x - 2, 0, 0});
     w.t.step();
   }
+  ASSERT_FALSE(l.currentSet.blockColor == before.blockColor) << "the fade has begun";
   w.gm->PauseGame(w.blocks()[3]);
+  l.colorMV = l.maxColorMV;  // the last block coloured before the crash took the other value
   l.LevelRegenerator(nullptr);
   EXPECT_EQ(l.currentSet.blockColor, before.blockColor);
   EXPECT_EQ(l.nextSet.blockColor, l.previousSet.blockColor);
-  EXPECT_EQ(l.colorMV, l.minColorMV == l.maxColorMV ? l.minColorMV : lookOf(w.blocks().back()).metallic == l.minColorMV ? l.minColorMV : l.colorMV);
+  // The metallic values start again from minColorMV: the first block of the rebuilt corridor
+  // takes the other one, and they alternate from there.
+  auto live = w.blocks();
+  for (size_t i = 0; i < live.size(); ++i)
+    EXPECT_EQ(lookOf(live[i]).metallic, i % 2 == 0 ? l.maxColorMV : l.minColorMV) << "block " << i;
 }
 
 // Live blocks whose colour trigger (the root's volume) is on.
