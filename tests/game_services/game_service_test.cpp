@@ -409,6 +409,7 @@ TEST_F(LocalGameServiceTest, TheGameReachesOneLocalServicePerDataRoot) {
   t.step();
   ASSERT_EQ(got.entries.size(), 1u);
   EXPECT_EQ(got.entries[0].value, 572);
+  EXPECT_EQ(namesIn(root()), (std::vector<std::string>{"data"})) << "a file outside the data directory was written";
   GameServices::configure({});
 }
 
