@@ -79,6 +79,23 @@ TEST(UiDump, TextThatOverflowsItsRectangleDoesNotFit) {
   EXPECT_EQ((*Element(DumpInterface(s.t.engine()), "Canvas/Long"))["fits"], false);
 }
 
+TEST(UiDump, MasksHideAndClipWhatLiesOutsideThem) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    RectTransform& view = MakeRect(e, "View", &canvas, {.size = {200, 200}});
+    view.gameObject()->addComponent<RectMask2D>();
+    MakeRect(e, "Half", &view.transform(), {.position = {100, 0}, .size = {200, 100}})
+        .gameObject()
+        ->addComponent<Image>();
+    MakeRect(e, "Gone", &view.transform(), {.position = {0, 400}}).gameObject()->addComponent<Image>();
+  });
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  const nlohmann::json* half = Element(dump, "Canvas/View/Half");
+  ASSERT_TRUE(half);
+  EXPECT_FLOAT_EQ((*half)["rect"]["x"].get<float>(), 540);
+  EXPECT_FLOAT_EQ((*half)["rect"]["width"].get<float>(), 100);
+  EXPECT_FALSE(Element(dump, "Canvas/View/Gone"));
+}
+
 TEST(UiDump, SectionsComeFromTheSource) {
   UIScreen s({});
   UiInspector::of(s.t.engine()).setSectionSource([](std::vector<std::string>& out) { out.push_back("Main"); });

@@ -204,7 +204,20 @@ TEST(Sections, AReopenWithinACloseIsNotUndone) {
     SceneObject* menu = c.layer(ui) == ui.exitPanelCanvas.get() ? ui.exitPanel.get() : ui.settingsMenu.get();
     EXPECT_EQ(menu->transform().localScale().x, 1.0f) << c.name;
     EXPECT_TRUE(CanvasGroup::interactableAt(*menu)) << c.name;
+    for (Transform* button : ui.primary->buttonHolder->transform().children())
+      EXPECT_TRUE(button->gameObject()->activeSelf()) << c.name << ": a stopped fold leaves its button hidden";
   }
+}
+
+TEST(Sections, ASecondManagerRemovesItselfAndKeepsItsObject) {
+  Screens s;
+  SceneObject* other = s.t->createObject("Other");
+  auto* second = other->addComponent<UIManager>();
+  EXPECT_EQ(UIManager::Instance(), s.ui);
+  EXPECT_TRUE(second->isDestroying());
+  s.t.step();
+  EXPECT_EQ(UIManager::Instance(), s.ui);
+  EXPECT_TRUE(s.t->find("Other"));
 }
 
 TEST(Sections, AClosingPanelsButtonsTakeNoClicks) {

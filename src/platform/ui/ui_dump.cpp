@@ -46,6 +46,21 @@ bool Fits(Text& text) {
   return need.x <= box.x + kSlack && need.y <= box.y + kSlack;
 }
 
+// The part of a rectangle left visible by the masks above it; false when nothing is.
+bool ClipToMasks(const Graphic& g, Rect& r) {
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+    auto* mask = t->gameObject()->getComponent<RectMask2D>();
+    RectTransform* area = RectTransform::find(t);
+    if (!mask || !mask->enabled() || !area) continue;
+    const Rect m = area->worldRect();
+    const Vector2 lo = glm::max(r.min(), m.min());
+    const Vector2 hi = glm::min(r.max(), m.max());
+    if (hi.x <= lo.x || hi.y <= lo.y) return false;
+    r = Rect::fromMinMax(lo, hi);
+  }
+  return true;
+}
+
 }  // namespace
 
 UiInspector& UiInspector::of(Engine& engine) {
@@ -75,7 +90,8 @@ nlohmann::json DumpInterface(Engine& engine) {
     if (!g || !g->gameObject()->activeInHierarchy()) continue;
     const Color c = g->drawColor();
     if (c.a <= 0) continue;
-    const Rect r = g->rectTransform().worldRect();
+    Rect r = g->rectTransform().worldRect();
+    if (!ClipToMasks(*g, r)) continue;
     Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
     nlohmann::json e;
     e["path"] = PathOf(g->transform());

@@ -17,8 +17,8 @@
 //         "text": "Shop", "fontSize": 34, "resolvedFontSize": 34, "bestFit": false,
 //         "preferredWidth": 96, "preferredHeight": 40, "fits": true      // texts only
 //     } ] }
-// Elements are the graphics that are drawn (active in the hierarchy, effective alpha above 0),
-// back to front; an object's kind is that of its widget when it has one. The path is the chain
+// Elements are the graphics that are drawn (active in the hierarchy, effective alpha above 0,
+// not wholly hidden by a RectMask2D; the rectangle is the part a mask leaves), back to front; an object's kind is that of its widget when it has one. The path is the chain
 // of object names from the root, joined by '/', and names the element for a scripted click.
 
 #include <filesystem>
