@@ -82,6 +82,14 @@ TEST_F(LocalGameServiceTest, SignInAtStartEndsOnALaterFrameWithTheOutcomeSetFirs
   }
 }
 
+TEST_F(LocalGameServiceTest, ASignInAskedForBeforeAnyEngineRanEndsOnceOneRuns) {
+  ASSERT_EQ(Engine::current(), nullptr);
+  auto service = open();
+  TestEngine t;
+  EXPECT_TRUE(t.stepUntil([&] { return service->signInCheckComplete(); }, 3)) << "the attempt never ended";
+  EXPECT_TRUE(service->isSignedIn());
+}
+
 TEST_F(LocalGameServiceTest, NotSignedInRefusesReportsAndLoadsAndShowsNoScreen) {
   TestEngine t;
   auto service = open(/*signInSucceeds=*/false);

@@ -82,6 +82,16 @@ void LocalGameService::signIn(const Component* owner, Done done) {
   answers_.post(nullptr, [this, attempt] { finishSignIn(attempt); });
 }
 
+bool LocalGameService::isSignedIn() const {
+  answers_.attachToRunningEngine();
+  return state_ == State::SignedIn;
+}
+
+bool LocalGameService::signInCheckComplete() const {
+  answers_.attachToRunningEngine();
+  return checkComplete_;
+}
+
 void LocalGameService::finishSignIn(uint64_t attempt) {
   if (attempt != attempt_ || state_ != State::Attempting) return;  // signed out meanwhile
   const bool ok = settings_.signInSucceeds;

@@ -47,8 +47,8 @@ class LocalGameService final : public GameService {
 
   void signIn(const Component* owner, Done done) override;
   void signOut() override;
-  bool isSignedIn() const override { return state_ == State::SignedIn; }
-  bool signInCheckComplete() const override { return checkComplete_; }
+  bool isSignedIn() const override;
+  bool signInCheckComplete() const override;
   std::string localUserId() const override { return isSignedIn() ? playerId_ : std::string(); }
 
   void reportScore(std::string_view leaderboardId, int64_t value, const Component* owner = nullptr,

@@ -57,6 +57,11 @@ void ServiceAnswerQueue::post(const Component* owner, std::function<void()> answ
 
 size_t ServiceAnswerQueue::pending() const { return impl_->answers.size(); }
 
+void ServiceAnswerQueue::attachToRunningEngine() const {
+  if (impl_->answers.empty()) return;
+  if (Engine* engine = Engine::current()) ServiceAnswerPump::attach(*engine);
+}
+
 void ServiceAnswerQueue::clear() { impl_->answers.clear(); }
 
 void ServiceAnswerQueue::deliver(const Engine* engine, uint64_t frame) { deliverDue(impl_, engine, frame); }

@@ -57,6 +57,9 @@ class ServiceAnswerQueue {
   // owner: the component whose state the answer touches, or nullptr for none.
   void post(const Component* owner, std::function<void()> answer);
   size_t pending() const;
+  // Makes sure the running engine delivers what is pending (answers posted before any engine
+  // ran wait for one). Services call it from their queries, which the game polls.
+  void attachToRunningEngine() const;
   void clear();  // drops every pending answer
 
   // Runs the answers that are due in this frame of this engine. The pump system calls it.
