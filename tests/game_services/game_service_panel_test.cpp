@@ -104,6 +104,22 @@ TEST_F(GameServicePanelTest, EitherCallOpensOnePanelOverTheGameThatItsCloseButto
   EXPECT_FALSE(left) << "the panel's objects must be gone after the frame";
 }
 
+TEST_F(GameServicePanelTest, TheWholeWindowStaysOnScreenInEitherOrientation) {
+  for (Vector2 screen : {Vector2{1080, 1920}, Vector2{1920, 1080}, Vector2{800, 600}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    UISystem::of(t.engine()).setScreenSize(screen);
+    service->showAchievementsUI();
+    t.step();
+    GameServicePanel* panel = GameServicePanel::current();
+    ASSERT_NE(panel, nullptr);
+    Rect window = RectTransform::find(FindByPath(panel->transform(), "Window"))->worldRect();
+    EXPECT_GE(window.x, -0.5f);
+    EXPECT_GE(window.y, -0.5f);
+    EXPECT_LE(window.x + window.width, screen.x + 0.5f);
+    EXPECT_LE(window.y + window.height, screen.y + 0.5f);
+  }
+}
+
 TEST_F(GameServicePanelTest, SignedOutOpensNothing) {
   service->signOut();
   service->showAchievementsUI();

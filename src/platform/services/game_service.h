@@ -156,8 +156,8 @@ class GameServices {
   static const GameServiceConfig& config();
   // Replaces the service (a phone build's own); nullptr: back to the local one.
   static void install(std::unique_ptr<GameService> service);
-  // Drops the service in memory (pending answers included); the next get() reads its file
-  // again, as after a restart. For tests and start-up.
+  // Drops the local service in memory (pending answers included); the next get() reads its
+  // file again, as after a restart. An installed service stays. For tests and start-up.
   static void restart();
 };
 
