@@ -37,7 +37,7 @@ void GameManager::answerRating(int tracker) {
 
 void GameManager::_RateGame() {
   if (!ratingChoiceOpen_) return;
-  // Opening the store page belongs to the game service's RateGame.
+  platform::Application::openURL("market://details?id=" + ratingPackageID);
   answerRating(-1);
 }
 

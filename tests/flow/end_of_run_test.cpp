@@ -149,6 +149,23 @@ TEST_F(EndOfRun, ARatingPanelTakesOneAnswer) {
   EXPECT_EQ(gm().currentGameState, GameState::End);
 }
 
+TEST_F(EndOfRun, RatingOpensTheStorePageAndTheSettingsLinksTheirWebPages) {
+  g->config().SetRateGameTracker(0);
+  g->config().SetCurrentSessionGames(5);
+  gm().playerData.totalGamesPlayed = 20;
+  endRunWithScore(5);
+  platform::Application::clearOpenedURLs();
+  gm()._RateGame();
+  gm()._RateGame();
+  EXPECT_EQ(g->config().GetRateGameTracker(), -1);
+  gm()._Setting_Rate();
+  gm()._Setting_MoreGames();
+  EXPECT_EQ(platform::Application::openedURLs(),
+            (std::vector<std::string>{"market://details?id=org.velmora.game",
+                                      "https://play.google.com/store/apps/details?id=org.velmora.game",
+                                      "https://play.google.com/store/apps/developer?id=Velmora"}));
+}
+
 TEST_F(EndOfRun, TheBackKeyInTheRatingPromptPostpones) {
   g->config().SetRateGameTracker(0);
   g->config().SetCurrentSessionGames(5);

@@ -111,6 +111,25 @@ TEST(Screens, MenuButtonsOpenTheirSectionsAndTheBackKeyReturns) {
   }
 }
 
+// The end screen is drawn before the best is raised, so it can tell a new best.
+TEST(Screens, TheEndScreenNamesANewBestAndShowsBothCoinLines) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  Game g(dir.path());
+  g.gm().playerData.highScore = 10;
+  g.gm().score2CurrencyCoversionRate = 0.5f;
+  g.startRun();
+  g.gm().AddBundles(CollectibleTypes::CurrencyBundle, 7);
+  g.crash();
+  g.gm().currentScore = 12.5f;
+  press("_EndGameButton");
+  g.step();
+  EXPECT_EQ(ui().endScreenTextUI->text(), "New Highscore");
+  EXPECT_EQ(ui().endScreenScoreCurrencyTextUI->text(), "+6");
+  EXPECT_EQ(ui().endScreenBundleCurrencyTextUI->text(), "+7");
+  EXPECT_FLOAT_EQ(g.gm().playerData.highScore, 12.5f);
+}
+
 TEST(Screens, AnUpdateAfterAVersionChangeShowsTheDetailsPanel) {
   TempDir dir;
   FirstStartDone(dir.path());
