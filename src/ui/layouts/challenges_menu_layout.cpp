@@ -37,6 +37,8 @@ ChallengeSetUI Row(Kit& kit, SceneObject* holder, int index) {
   row.challengeLabelTextUI = kit.paragraph(r, "Label", {{0, 1}, {1, 1}, {0, 1}, {30, -25}, {-330, 150}}, "", size::kBody);
   row.challengestatusTextUIBased = kit.text(r, "InOneRun", {{0, 0}, {1, 0}, {0, 0}, {30, 40}, {-330, 70}},
                                             "Reach it in a single run", size::kSmall, TextAnchor::MiddleLeft, palette::kDim);
+  // ChallengesManager shows one of the two status widgets per challenge.
+  row.challengestatusTextUIBased->gameObject()->setActive(false);
   SceneObject* progress = kit.node(r, "Progress", {{0, 0}, {1, 0}, {0, 0}, {30, 30}, {-330, 120}});
   kit.text(progress, "Status", Band(0, 70), "Collected 0 of 1", size::kSmall, TextAnchor::MiddleLeft, palette::kDim);
   Bar(kit, progress, "Slider", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}});
