@@ -32,6 +32,7 @@ class GameServicesTest : public ::testing::Test {
   void TearDown() override {
     platform::GameServices::install(nullptr);
     platform::Notifications::install(nullptr);
+    platform::Notifications::setClock({});
   }
 
   platform::WallClock clock() {

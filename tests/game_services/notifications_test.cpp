@@ -195,13 +195,16 @@ TEST_F(LocalNotificationsTest, DamagedFileIsMovedAsideAndTheServiceStartsEmpty) 
 }
 
 TEST_F(LocalNotificationsTest, TheGameReachesTheLocalServiceBelowItsDataRoot) {
+  Notifications::setClock(clock());
   NotificationService& n = Notifications::get();
   EXPECT_EQ(&Notifications::get(), &n);
   ASSERT_TRUE(n.registerChannel(channel));
   const int id = remind(n, 30);
   EXPECT_TRUE(std::filesystem::exists(file()));
+  now_ += 31 * kMinute;
   Notifications::restart();
-  EXPECT_NE(Notifications::get().status(id), NotificationStatus::Unknown) << "the restarted service lost its file";
+  EXPECT_EQ(Notifications::get().status(id), NotificationStatus::Delivered) << "the restarted service lost its file";
+  EXPECT_EQ(Notifications::get().deliveredSinceLastStart().size(), 1u);
   EXPECT_EQ(namesIn(root()), (std::vector<std::string>{"data"})) << "a file outside the data directory was written";
 }
 

@@ -49,7 +49,7 @@ class LocalNotificationService final : public NotificationService {
 
   // Reminders that had fired when this service opened and no earlier start had announced,
   // oldest fire time first. Transient: stays as it was for the whole session.
-  const std::vector<ScheduledNotification>& deliveredSinceLastStart() const { return deliveredAtStart_; }
+  const std::vector<ScheduledNotification>& deliveredSinceLastStart() const override { return deliveredAtStart_; }
   // Every notification kept (scheduled and delivered), in scheduling order.
   std::vector<ScheduledNotification> notifications() const;
   const std::vector<NotificationChannel>& channels() const { return channels_; }

@@ -17,6 +17,11 @@ const char* toString(NotificationStatus status) {
   return "unknown";
 }
 
+const std::vector<ScheduledNotification>& NotificationService::deliveredSinceLastStart() const {
+  static const std::vector<ScheduledNotification> none;
+  return none;
+}
+
 int NotificationService::scheduleAfter(Notification notification, int64_t delaySeconds, std::string_view channelId) {
   const int64_t start = now();
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -31,6 +36,7 @@ struct Registry {
   std::unique_ptr<NotificationService> service;
   bool installed = false;
   unsigned rootGeneration = 0;
+  WallClock clock;
 };
 
 Registry& registry() {
@@ -45,7 +51,7 @@ NotificationService& Notifications::get() {
   if (r.service && !r.installed && r.rootGeneration != Paths::rootGeneration()) r.service.reset();
   if (!r.service) {
     r.rootGeneration = Paths::rootGeneration();
-    r.service = std::make_unique<LocalNotificationService>();
+    r.service = std::make_unique<LocalNotificationService>(LocalNotificationSettings{.clock = r.clock});
   }
   return *r.service;
 }
@@ -55,6 +61,8 @@ void Notifications::install(std::unique_ptr<NotificationService> service) {
   r.installed = service != nullptr;
   r.service = std::move(service);
 }
+
+void Notifications::setClock(WallClock clock) { registry().clock = std::move(clock); }
 
 void Notifications::restart() {
   Registry& r = registry();

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/services/wall_clock.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,9 @@ class NotificationService {
   virtual void cancelAll() = 0;
   // The service's clock (Unix seconds), to compute fire times with.
   virtual int64_t now() const = 0;
+  // Reminders that fired while the game was not running, for the game to show (a desktop
+  // cannot show them itself). Empty where the platform shows them. Transient.
+  virtual const std::vector<ScheduledNotification>& deliveredSinceLastStart() const;
 
   // Schedules `delaySeconds` from now(); the notification's own fireTime is ignored.
   int scheduleAfter(Notification notification, int64_t delaySeconds, std::string_view channelId);
@@ -73,6 +78,8 @@ class Notifications {
  public:
   static NotificationService& get();
   static void install(std::unique_ptr<NotificationService> service);  // nullptr: the local one
+  // The local service's clock (empty: the system clock); takes effect when it is (re)created.
+  static void setClock(WallClock clock);
   // Drops the local service in memory; the next get() opens it again as after a restart.
   static void restart();
 };
