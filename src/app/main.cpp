@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "platform/services/screen_capture.h"
+#include "platform/input/input_script.h"
+#include "platform/ui/ui_dump.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -35,9 +38,21 @@ struct Options {
   bool portrait = false;
   bool landscape = false;
   std::string versionURL;
+  std::string uiDump;
+  std::string inputFile;
 };
 
 int play(const Options& o) {
+  // A bad script is refused before anything starts, so a test never runs on half its input.
+  std::optional<platform::InputScript> script;
+  if (!o.inputFile.empty()) {
+    std::string error;
+    script = platform::InputScript::load(o.inputFile, &error);
+    if (!script) {
+      std::cerr << "velmora: --input " << o.inputFile << ": " << error << "\n";
+      return 1;
+    }
+  }
   if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
   platform::openLogFile();
   if (!o.headless) {
@@ -56,9 +71,17 @@ int play(const Options& o) {
   scenes.versionURL = o.versionURL;
   velmora::RegisterGameScenes(engine, scenes);
   engine.scenes().loadScene(0);
+  if (script) platform::InputScriptPlayer::install(engine, std::move(*script));
   platform::Application::notifyFocus(true);
   int rc = engine.run(o.frames);
   if (!o.screenshot.empty() && !platform::CaptureScreenshot(o.screenshot)) rc = 1;
+  if (!o.uiDump.empty()) {
+    std::string error;
+    if (!platform::WriteUiDump(engine, o.uiDump, &error)) {
+      std::cerr << "velmora: --ui-dump " << o.uiDump << ": " << error << "\n";
+      rc = 1;
+    }
+  }
   return rc;
 }
 
@@ -83,6 +106,9 @@ int main(int argc, char** argv) {
   app.add_option_function<uint64_t>(
       "--seed", [&](uint64_t s) { o.seed = s, o.seedGiven = true; }, "Seed the random generator (reproduces a session)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
+  app.add_option("--ui-dump", o.uiDump, "At exit, write the visible interface to FILE (JSON)");
+  app.add_option("--input", o.inputFile, "Feed scripted input from FILE (lines: FRAME down X Y | move X Y | up | click PATH | back)")
+      ->check(CLI::ExistingFile);
   app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https)")
       ->check([](const std::string& url) {
         return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
