@@ -89,11 +89,6 @@ void BuildWorldScene(Engine& e, const WorldSceneOptions& options) {
   auto* level = hub->addComponent<LevelController>();
 
   level->holder = e.createObject("Holder");
-  // The avatar starts and restarts at y 1, above the corridor's middle line so that a run
-  // begins with room to fall. A safe-zone gap is centred within 0.5 of that line and reaches
-  // 1.7 to either side: with the line at y 0.3 its ceiling stays at least 0.28 above the
-  // avatar's top (radius 0.22) and its floor at least 1.68 below the avatar's bottom.
-  level->holder->transform().setPosition({0, 0.3f, 0});
   // Recycled copies wait at their stack's origin and stay active: keep the stacks well away
   // from the corridor, out of sight and out of the avatar's reach.
   auto stack = [&](const char* name, float x) {

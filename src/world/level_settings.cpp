@@ -43,6 +43,14 @@ void readLevel(platform::Fields f, LevelController& l) {
   f.require("maxSpawningGap", l.maxSpawningGap);
   f.require("collectiblePrefabs", l.collectiblePrefabs);
   f.read("minHardBlockHeight", l.minHardBlockHeight);
+  // The corridor's middle line runs through the holder. The avatar starts and restarts at
+  // y 1; a line somewhat lower keeps every safe-zone gap (centred within 0.5 of the line,
+  // reaching 1.7 to either side) clear of it and leaves a run room to fall.
+  if (f.has("holderPosition")) {
+    platform::Vector3 at;
+    f.read("holderPosition", at);
+    if (l.holder) l.holder->transform().setPosition(at);
+  }
   // The placement rules rely on these relations; a file that breaks them is refused.
   if (l.holderCapacity <= l.safezoneBlockCount + 1) f.fail("holderCapacity", "must exceed safezoneBlockCount + 1");
   if (l.yMinMainPos > l.yMaxMainPos) f.fail("yMinMainPos", "must not exceed yMaxMainPos");

@@ -200,6 +200,7 @@ TEST(LevelSettingsFile, ABadFileIsRefusedWithItsFieldAndChangesNothing) {
       {"/level/holderCapacity", 3, "Settings/level.json: level.holderCapacity: must exceed safezoneBlockCount + 1"},
       {"/level/yMinMainPos", 5.0, "Settings/level.json: level.yMinMainPos: must not exceed yMaxMainPos"},
       {"/level/blockGap", "wide", "Settings/level.json: level.blockGap: expected a number, found string"},
+      {"/level/holderPosition", 0.3, "Settings/level.json: level.holderPosition: expected an array of 3 numbers"},
       {"/avatar/upForce", nullptr, "Settings/level.json: avatar.upForce: expected a number, found null"},
       {"/portraitCamera/smoothSpeed", 1.0, "Settings/level.json: portraitCamera.smoothSpeed: must lie strictly between 0 and 1"},
   };
