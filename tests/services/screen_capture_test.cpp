@@ -32,13 +32,13 @@ Decoded decode(const fs::path& file) {
 
 class NoFrame final : public FrameSource {
  public:
-  bool readFrame(Image&) override { return false; }
+  bool readFrame(PixelImage&) override { return false; }
 };
 
 // A frame whose rows differ, so a flipped or shifted image shows.
 class Gradient final : public FrameSource {
  public:
-  bool readFrame(Image& out) override {
+  bool readFrame(PixelImage& out) override {
     out.resize(4, 3);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x) {
@@ -95,7 +95,7 @@ TEST_F(ScreenCaptureTest, PixelsKeepTheirPlaces) {
   Decoded d = decode(file);
   ASSERT_EQ(d.width, 4);
   ASSERT_EQ(d.height, 3);
-  Image expected;
+  PixelImage expected;
   Gradient().readFrame(expected);
   EXPECT_EQ(d.rgb, expected.pixels);
 }
@@ -115,9 +115,9 @@ TEST_F(ScreenCaptureTest, FailedCaptureLeavesTheEarlierFile) {
 
 TEST_F(ScreenCaptureTest, MalformedImagesAreRefused) {
   std::string error;
-  Image empty;
+  PixelImage empty;
   EXPECT_FALSE(WritePng(empty, root() / "a.png", &error));
-  Image shortBuffer;
+  PixelImage shortBuffer;
   shortBuffer.width = 4, shortBuffer.height = 4;
   shortBuffer.pixels.resize(10);
   EXPECT_FALSE(WritePng(shortBuffer, root() / "b.png", &error));

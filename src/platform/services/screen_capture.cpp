@@ -15,13 +15,13 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-void Image::resize(int w, int h) {
+void PixelImage::resize(int w, int h) {
   width = std::max(w, 0);
   height = std::max(h, 0);
   pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
 }
 
-void Image::fill(uint8_t r, uint8_t g, uint8_t b) {
+void PixelImage::fill(uint8_t r, uint8_t g, uint8_t b) {
   for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
     pixels[i] = r;
     pixels[i + 1] = g;
@@ -29,7 +29,7 @@ void Image::fill(uint8_t r, uint8_t g, uint8_t b) {
   }
 }
 
-bool SolidFrameSource::readFrame(Image& out) {
+bool SolidFrameSource::readFrame(PixelImage& out) {
   out.resize(Screen::width(), Screen::height());
   out.fill(r_, g_, b_);
   return true;
@@ -44,7 +44,7 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool WritePng(const Image& image, const fs::path& file, std::string* error) {
+bool WritePng(const PixelImage& image, const fs::path& file, std::string* error) {
   size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {
     if (error) *error = "no image to write (" + std::to_string(image.width) + "x" + std::to_string(image.height) + ")";

@@ -17,7 +17,7 @@ namespace platform {
 
 // 24-bit RGB, 3 bytes per pixel, rows from the top of the screen down (GL reads bottom-up:
 // its source flips the rows).
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
@@ -30,7 +30,7 @@ class FrameSource {
  public:
   virtual ~FrameSource() = default;
   // Fills `out` with the last finished frame. Returns false when there is none to give.
-  virtual bool readFrame(Image& out) = 0;
+  virtual bool readFrame(PixelImage& out) = 0;
 };
 
 // An image of Screen::width() x Screen::height() in one colour (black unless set).
@@ -38,7 +38,7 @@ class SolidFrameSource final : public FrameSource {
  public:
   SolidFrameSource(uint8_t r = 0, uint8_t g = 0, uint8_t b = 0) : r_(r), g_(g), b_(b) {}
   void setColour(uint8_t r, uint8_t g, uint8_t b) { r_ = r, g_ = g, b_ = b; }
-  bool readFrame(Image& out) override;
+  bool readFrame(PixelImage& out) override;
 
  private:
   uint8_t r_, g_, b_;
@@ -46,7 +46,7 @@ class SolidFrameSource final : public FrameSource {
 
 // Encodes the image as PNG and replaces `file` atomically (its directory is created).
 // Returns false and fills error, when given, if the image is empty or a step failed.
-bool WritePng(const Image& image, const std::filesystem::path& file, std::string* error = nullptr);
+bool WritePng(const PixelImage& image, const std::filesystem::path& file, std::string* error = nullptr);
 
 class ScreenCapture final : public EngineSystem {
  public:
@@ -61,7 +61,7 @@ class ScreenCapture final : public EngineSystem {
 
  private:
   std::unique_ptr<FrameSource> source_ = std::make_unique<SolidFrameSource>();
-  Image frame_;  // kept between captures so repeated shots reuse the buffer
+  PixelImage frame_;  // kept between captures so repeated shots reuse the buffer
 };
 
 // The running engine's capture (false, logged, when no engine runs).
