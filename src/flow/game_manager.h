@@ -180,7 +180,7 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   void GraphicsManager(bool graphicsValue);
   // The leaderboards' bests (scores callback of the game service).
   void ScoresReceived(float easy, float normal, float hard);
-  // Whether the game service has signed the player in (no service: not signed in).
+  // Whether the game service has signed the player in.
   bool IsSignedIn() const;
   platform::Routine TapToStartFallback();
 

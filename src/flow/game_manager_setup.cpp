@@ -10,6 +10,7 @@
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/application.h"
+#include "platform/services/game_service.h"
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "platform/ui/text.h"
@@ -172,11 +173,16 @@ void GameManager::SceneSetup(bool isFirstRun) {
   // The leaderboards' bests arrive with the game service (ScoresReceived).
 }
 
-bool GameManager::IsSignedIn() const { return false; }
+bool GameManager::IsSignedIn() const { return platform::GameServices::get().isSignedIn(); }
 
 platform::Routine GameManager::TapToStartFallback() {
+  // The end of the sign-in attempt, signed in or not, makes the control pressable; an
+  // attempt that never ends does so after the timeout.
   const double until = platform::Time::unscaledTime() + signInTimeout;
-  co_await platform::WaitUntil{[this, until] { return IsSignedIn() || platform::Time::unscaledTime() >= until; }};
+  co_await platform::WaitUntil{[until] {
+    const platform::GameService& service = platform::GameServices::get();
+    return service.isSignedIn() || service.signInCheckComplete() || platform::Time::unscaledTime() >= until;
+  }};
   SetupTapToStart();
 }
 

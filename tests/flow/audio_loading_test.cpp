@@ -70,9 +70,10 @@ TEST_F(Effects, EffectsPlayWithTheMusicOffAndADecliningDeviceChangesNothing) {
 }
 
 // Without the sound and haptics managers every step that gives, equips or saves still runs.
-TEST(MissingServices, ARunEndsAndSavesWithoutAudioOrHaptics) {
+TEST(MissingServices, ARunEndsAndSavesWithoutAudioOrHapticsAndWithAServiceThatNeverAnswers) {
   TempDir dir;
   FirstStartDone(dir.path());
+  SilentSignIn silent;
   Game g(dir.path());
   platform::Destroy(AudioManager::Instance()->gameObject());
   platform::Destroy(AndroidManager::Instance()->gameObject());
@@ -89,7 +90,7 @@ TEST(MissingServices, ARunEndsAndSavesWithoutAudioOrHaptics) {
   EXPECT_EQ(g.saved().keys, keys);
   g.gm()._Settings_MusicToggle();
   EXPECT_EQ(g.saved().isMusicEnabled, g.gm().playerData.isMusicEnabled);
-  EXPECT_FALSE(g.gm().IsSignedIn()) << "no game service reads as signed out";
+  EXPECT_FALSE(g.gm().IsSignedIn()) << "a service that never answers reads as signed out";
 }
 
 TEST(GameSounds, EveryClipHasSoundAndTheMusicLoopsForFourBars) {

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/services/application.h"
+#include "platform/services/game_service.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
@@ -95,6 +96,30 @@ struct Game {
     platform::SceneObject* block = level().holderBlocks.empty() ? nullptr : level().holderBlocks[0].get();
     gm().PauseGame(block);
   }
+};
+
+// A game service whose sign-in attempt never ends (a phone without network, a stuck dialog).
+class SilentGameService final : public platform::GameService {
+ public:
+  void signIn(const platform::Component*, Done) override {}
+  void signOut() override {}
+  bool isSignedIn() const override { return false; }
+  bool signInCheckComplete() const override { return false; }
+  std::string localUserId() const override { return {}; }
+  void reportScore(std::string_view, int64_t, const platform::Component*, Done) override {}
+  void reportProgress(std::string_view, double, const platform::Component*, Done) override {}
+  platform::ScoreLoad loadScores(std::string_view) override { return {}; }
+  void loadScores(std::string_view, const platform::Component*, ScoresDone) override {}
+  void showLeaderboardsUI() override {}
+  void showAchievementsUI() override {}
+  void closeUI() override {}
+  bool isUIOpen() const override { return false; }
+};
+
+// Installs the silent service for a scope; the local one comes back after it.
+struct SilentSignIn {
+  SilentSignIn() { platform::GameServices::install(std::make_unique<SilentGameService>()); }
+  ~SilentSignIn() { platform::GameServices::install(nullptr); }
 };
 
 // Writes a save file below dir as the given application version would have.

@@ -39,6 +39,7 @@ TEST(Screens, TheFirstStartShowsTheFirstRunMenuAndItsCloseButtonLeadsToTheMenu) 
 TEST(Screens, TheStartControlReadsLoadingUntilTheSignInTimesOutThenTapToStart) {
   TempDir dir;
   FirstStartDone(dir.path());
+  SilentSignIn silent;
   Game g(dir.path());
   EXPECT_EQ(tapLabel(), "Loading...");
   g.advance(g.gm().signInTimeout + 0.1);

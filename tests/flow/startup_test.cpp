@@ -65,6 +65,7 @@ TEST(Startup, TheLaunchFocusResetsTheSessionCounterOnceAndAReloadDoesNot) {
 TEST(Startup, TheStartControlWaitsForTheSignInOnlyUntilItsTimeout) {
   TempDir dir;
   FirstStartDone(dir.path());
+  SilentSignIn silent;
   {
     Game g(dir.path());
     EXPECT_FALSE(g.gm().tapToStartEnabled) << "\"Loading...\" while no run ended and nobody signed in";
@@ -77,6 +78,15 @@ TEST(Startup, TheStartControlWaitsForTheSignInOnlyUntilItsTimeout) {
     g.step(2);
     EXPECT_TRUE(g.gm().tapToStartEnabled) << "\"Tap to Start\" at once after a run";
   }
+}
+
+TEST(Startup, TheEndOfTheSignInAttemptMakesTheStartControlPressable) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  platform::GameServices::restart();  // the local profile signs in a frame after it is asked
+  Game g(dir.path());
+  EXPECT_TRUE(g.t->stepUntil([&] { return g.gm().tapToStartEnabled; }, 10)) << "long before the timeout";
+  EXPECT_TRUE(g.gm().IsSignedIn());
 }
 
 TEST(Startup, ReplayStartsTheNextSceneAtOnceAndTheFollowingReloadShowsTheMenu) {
