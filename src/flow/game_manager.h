@@ -146,6 +146,7 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   void UpdateCurrencyPanel();
   // The high score of the selected difficulty; nullptr for a difficulty outside the table.
   float* SelectedHighScore();
+  static float* HighScoreField(PlayerData& data);
 
   // --- continue, resume, power-ups (game_manager_continue.cpp) -------------------------
   platform::Routine ContinueTimer();
@@ -281,7 +282,8 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   platform::RoutineHandle tapToStartInstance_;
   unsigned loggedFlags_ = 0;
   bool recordReady_ = false;
-  bool setUp_ = false;  // this scene's start-up ran GameSetup (the real main scene)
+  bool setUp_ = false;
+  float bestBeforeRun_ = 0;  // the selected difficulty's best when the last run ended  // this scene's start-up ran GameSetup (the real main scene)
 };
 
 }  // namespace velmora

@@ -24,7 +24,13 @@ void GameManager::SetupRateGame() {
 }
 
 void GameManager::redrawEndScreen() {
-  if (UIManager* ui = uiManager.get()) ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+  UIManager* ui = uiManager.get();
+  if (!ui) return;
+  // The end screen compares the run with the best it beat; by now the record holds the run
+  // itself as the best, so the redraw is shown the best from before the run.
+  PlayerData shown = playerData;
+  if (float* best = HighScoreField(shown)) *best = bestBeforeRun_;
+  ui->SetupEndScreen(shown, currentScore, scoreBasedCurrency, bundleBasedCurrency);
 }
 
 void GameManager::answerRating(int tracker) {

@@ -105,6 +105,7 @@ void GameManager::EndGame() {
   if (AudioManager* audio = audioManager.get()) audio->PlayEndScreenSound();
 
   const float* best = SelectedHighScore();
+  bestBeforeRun_ = best ? *best : 0.0f;
   isNewHighScore = best && currentScore > *best;
   if (UIManager* ui = uiManager.get()) {
     ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);

@@ -11,14 +11,16 @@ float GameManager::ScoreMultiplierFor(int level) {
   return 1.0f + 0.1f * static_cast<float>(level - 1);
 }
 
-float* GameManager::SelectedHighScore() {
-  switch (playerData.selectedDifficulty) {
-    case static_cast<int>(GameMode::Easy): return &playerData.highScoreEasy;
-    case static_cast<int>(GameMode::Normal): return &playerData.highScore;
-    case static_cast<int>(GameMode::Hard): return &playerData.highScoreHard;
+float* GameManager::HighScoreField(PlayerData& data) {
+  switch (data.selectedDifficulty) {
+    case static_cast<int>(GameMode::Easy): return &data.highScoreEasy;
+    case static_cast<int>(GameMode::Normal): return &data.highScore;
+    case static_cast<int>(GameMode::Hard): return &data.highScoreHard;
     default: return nullptr;
   }
 }
+
+float* GameManager::SelectedHighScore() { return HighScoreField(playerData); }
 
 void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
   // The challenges' count of bundles arrives with the challenges manager.
@@ -50,7 +52,7 @@ void GameManager::EndScreenExtraRewards() {
   if (ui) ui->DisableDoubleRewardButton();
   playerData.currency += 50;
   scoreBasedCurrency += 50;
-  if (ui) ui->SetupEndScreen(playerData, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+  redrawEndScreen();
   SaveGame();
 }
 

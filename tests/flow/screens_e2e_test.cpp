@@ -129,6 +129,30 @@ TEST(Screens, TheEndScreenNamesANewBestAndShowsBothCoinLines) {
   EXPECT_EQ(ui().endScreenScoreCurrencyTextUI->text(), "+6");
   EXPECT_EQ(ui().endScreenBundleCurrencyTextUI->text(), "+7");
   EXPECT_FLOAT_EQ(g.gm().playerData.highScore, 12.5f);
+  // Redraws come after the best was raised: the double reward, and a rating answer.
+  press("EndScreenExtraRewards");
+  g.step();
+  EXPECT_EQ(ui().endScreenTextUI->text(), "New Highscore");
+  EXPECT_EQ(ui().endScreenScoreCurrencyTextUI->text(), "+56");
+  g.gm().SetupRateGame();
+  g.gm()._AskRatingsLater();
+  g.step();
+  EXPECT_EQ(ui().endScreenTextUI->text(), "New Highscore");
+}
+
+TEST(Screens, ARunBelowTheBestSaysYourScoreOnEveryDraw) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  Game g(dir.path());
+  g.gm().playerData.highScore = 50;
+  g.startRun();
+  g.crash();
+  g.gm().currentScore = 12.5f;
+  press("_EndGameButton");
+  g.step();
+  EXPECT_EQ(ui().endScreenTextUI->text(), "Your Score");
+  g.gm().EndScreenExtraRewards();
+  EXPECT_EQ(ui().endScreenTextUI->text(), "Your Score");
 }
 
 TEST(Screens, AnUpdateAfterAVersionChangeShowsTheDetailsPanel) {
