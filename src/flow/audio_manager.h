@@ -8,10 +8,11 @@
 
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
+#include "world/run_host.h"
 
 namespace velmora {
 
-class AudioManager : public platform::Component, public platform::Singleton<AudioManager> {
+class AudioManager : public platform::Component, public platform::Singleton<AudioManager>, public WorldSounds {
  public:
   // clips: set in the scene, or the game's own (game_sounds.h) when left empty
   platform::AudioClipPtr musicClip;
@@ -35,8 +36,8 @@ class AudioManager : public platform::Component, public platform::Singleton<Audi
   void PlayUISound();
   void PlayUIDenySound();
   void PlayEndScreenSound();
-  void PlayDeathSound();
-  void PlayCollectibleSound();
+  void PlayDeathSound() override;
+  void PlayCollectibleSound() override;
   void PlayRewardSound();
   // true: the music plays (a track already playing goes on); false: it stops.
   void ToggleMusic(bool value);

@@ -5,6 +5,7 @@
 #include "flow/audio_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/post_processing.h"
 #include "platform/services/preferences.h"
 #include "ui/ui_manager.h"
 #include "world/camera_controller.h"
@@ -15,11 +16,15 @@ namespace velmora {
 
 void GameManager::Awake() {
   if (!registerInstance(this)) return;
+  RunHost::Register(this);
   crashUnlocks_.reserve(static_cast<size_t>(CollectibleTypes::NumberOfTypes));
   collectedCollectibles.reserve(16);
   currencyBundles.reserve(16);
   findCollaborators();
 }
+
+platform::Camera* GameManager::MainCamera() const { return mainCamera.get(); }
+platform::PostProcessVolume* GameManager::Volume() const { return volume.get(); }
 
 void GameManager::findCollaborators() {
   if (!uiManager) uiManager = getComponent<UIManager>();
@@ -39,7 +44,7 @@ void GameManager::findCollaborators() {
   }
   if (PlayerController* avatar = pController.get()) {
     if (!avatar->levelController) avatar->levelController = levelController;
-    if (!avatar->audioManager) avatar->audioManager = audioManager;
+    if (!avatar->audioManager) avatar->audioManager = audioManager.get();
   }
   for (platform::Camera* camera : {portraitCamera.get(), landscapeCamera.get()}) {
     if (!camera) continue;

@@ -25,6 +25,7 @@
 #include "data/theme.h"
 #include "platform/engine.h"
 #include "ui/game_view.h"
+#include "world/run_host.h"
 
 namespace platform {
 class Camera;
@@ -41,10 +42,23 @@ class LevelController;
 class PlayerController;
 class UIManager;
 
-class GameManager : public platform::Component, public platform::Singleton<GameManager>, public GameView {
+class GameManager : public platform::Component,
+                    public platform::Singleton<GameManager>,
+                    public GameView,
+                    public RunHost {
  public:
   // What the screens read of the game.
   const PlayerData* ViewedPlayerData() const override { return recordReady_ ? &playerData : nullptr; }
+
+  // What the corridor, the avatar and the pickups read of the run.
+  bool IsRunGoing() const override { return isGameStarted; }
+  platform::SceneObject* Avatar() const override { return player.get(); }
+  const PlayerData& Record() const override { return playerData; }
+  const Theme& CurrentTheme() const override { return currentTheme; }
+  const Block& CurrentBlockType() const override { return currentBlockType; }
+  const ColorPaletteGroup& CurrentColorPaletteGroup() const override { return currentColorPaletteGroup; }
+  platform::Camera* MainCamera() const override;
+  platform::PostProcessVolume* Volume() const override;
 
   // --- scene settings ------------------------------------------------------------------
   std::string versionCheckURI;
@@ -120,7 +134,7 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   // --- state machine and the run (game_manager_run.cpp) --------------------------------
   void StartGame();
   // A crash against crashBlock (the root of the block that was hit).
-  void PauseGame(platform::SceneObject* crashBlock);
+  void PauseGame(platform::SceneObject* crashBlock) override;
   void FinalRestart();
   void EndGame();
   void ResetScene();
@@ -134,7 +148,7 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   // --- scoring (game_manager_scoring.cpp) ----------------------------------------------
   // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
   static float ScoreMultiplierFor(int level);
-  void AddBundles(CollectibleTypes bundleType, int bundle);
+  void AddBundles(CollectibleTypes bundleType, int bundle) override;
   void GameCurrencyHandler();
   void GameScoreHandler();
   void EndScreenExtraRewards();
@@ -160,7 +174,7 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
   void ResumeGame();
   void ResumeGame(int time);
   platform::Routine ResumeTimer(int time);
-  void CollectiblePowerup(CollectibleTypes type);
+  void CollectiblePowerup(CollectibleTypes type) override;
   platform::Routine Score2xHandler();
   platform::Routine ShieldHandler();
   // The power-up durations of the record, limited to what the shop can sell (logged once).

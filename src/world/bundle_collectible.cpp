@@ -1,6 +1,5 @@
 #include "world/bundle_collectible.h"
 
-#include "flow/game_manager.h"
 #include "world/collectible_kind_names.h"
 #include "world/level_controller.h"
 
@@ -9,7 +8,7 @@ namespace velmora {
 void BundleCollectible::Start() { levelController = LevelController::Instance(); }
 
 void BundleCollectible::PickUp() {
-  if (GameManager* gm = GameManager::Instance()) gm->AddBundles(bundleType, currencyValue);
+  if (RunHost* gm = RunHost::Current()) gm->AddBundles(bundleType, currencyValue);
   platform::Destroy(gameObject());
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "flow/game_manager.h"
 #include "world/level_controller.h"
 
 namespace velmora {
@@ -11,20 +10,20 @@ namespace velmora {
 using platform::Vector3;
 
 void CameraController::Start() {
-  gameManager = engine().findObjectOfType<GameManager>();
+  gameManager = engine().findObjectOfType<RunHost>();
   levelController = engine().findObjectOfType<LevelController>();
   if (platform::SceneObject* a = avatar()) offset = transitionPosition - a->transform().position();
 }
 
 platform::SceneObject* CameraController::avatar() const {
-  const GameManager* gm = gameManager.get();
-  return gm ? gm->player.get() : nullptr;
+  const RunHost* gm = gameManager.get();
+  return gm ? gm->Avatar() : nullptr;
 }
 
 void CameraController::LateUpdate() {
-  const GameManager* gm = gameManager.get();
+  const RunHost* gm = gameManager.get();
   platform::SceneObject* a = avatar();
-  if (!gm || !gm->isGameStarted || !a) return;
+  if (!gm || !gm->IsRunGoing() || !a) return;
   const float dt = platform::Time::deltaTime();
   if (dt <= 0) return;
   float k = std::pow(1.0f - smoothSpeed, dt * 30.0f);

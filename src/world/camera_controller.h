@@ -2,10 +2,10 @@
 // Follows the avatar during a run with a short spring lag, and turns into the run's angle.
 
 #include "platform/engine.h"
+#include "world/run_host.h"
 
 namespace velmora {
 
-class GameManager;
 class LevelController;
 
 class CameraController : public platform::Component {
@@ -15,7 +15,7 @@ class CameraController : public platform::Component {
   platform::Vector3 transitionAngle{4.0f, -8.0f, 0.0f};
   platform::Vector3 offset{0, 0, 0};
   platform::Vector3 velocity{0, 0, 0};
-  platform::Ref<GameManager> gameManager;
+  HostRef<RunHost> gameManager;
   platform::Ref<LevelController> levelController;
 
   void Start() override;

@@ -1,6 +1,5 @@
 #include "world/level_controller.h"
 
-#include "flow/game_manager.h"
 #include "world/player_controller.h"
 
 namespace velmora {
@@ -8,7 +7,7 @@ namespace velmora {
 void LevelController::Awake() { registerInstance(this); }
 
 void LevelController::Start() {
-  gameManager = getComponent<GameManager>();
+  gameManager = getComponent<RunHost>();
   pController = engine().findObjectOfType<PlayerController>();
 }
 
@@ -21,14 +20,14 @@ bool LevelController::InvokeMethod(std::string_view name) {
 }
 
 bool LevelController::running() const {
-  const GameManager* gm = gameManager.get();
+  const RunHost* gm = gameManager.get();
   const PlayerController* player = pController.get();
-  return gm && gm->isGameStarted && player && !player->isDead;
+  return gm && gm->IsRunGoing() && player && !player->isDead;
 }
 
 bool LevelController::isHard() const {
-  const GameManager* gm = gameManager.get();
-  return gm && gm->playerData.selectedDifficulty == static_cast<int>(GameMode::Hard);
+  const RunHost* gm = gameManager.get();
+  return gm && gm->Record().selectedDifficulty == static_cast<int>(GameMode::Hard);
 }
 
 void LevelController::SetLevelData(int mode) {

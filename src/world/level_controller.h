@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "world/base_level_data.h"
 #include "world/color_set.h"
+#include "world/run_host.h"
 
 namespace platform {
 class ParticleSystem;
@@ -27,7 +28,6 @@ struct ColorGrading;
 
 namespace velmora {
 
-class GameManager;
 class PlayerController;
 
 class LevelController : public platform::Component, public platform::Singleton<LevelController> {
@@ -97,7 +97,7 @@ class LevelController : public platform::Component, public platform::Singleton<L
   std::vector<ObjectRef> collectibleHolders;
   platform::RoutineHandle collectibleUnlocker;
 
-  platform::Ref<GameManager> gameManager;
+  HostRef<RunHost> gameManager;
   platform::Ref<PlayerController> pController;
 
   // --- lifecycle -----------------------------------------------------------------------

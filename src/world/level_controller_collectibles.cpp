@@ -1,7 +1,6 @@
 // Pickups on blocks: when a block gets them, how many, of which kind, and the unlock schedule.
 #include <algorithm>
 
-#include "flow/game_manager.h"
 #include "platform/core/templates.h"
 #include "world/extensions.h"
 #include "world/level_controller.h"

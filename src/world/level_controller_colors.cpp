@@ -1,7 +1,6 @@
 // Block colours, the background and fog fade, and the block-colour transitions of a run.
 #include <algorithm>
 
-#include "flow/game_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -23,9 +22,9 @@ bool contains(const std::vector<Color>& colors, const Color& c) {
 }  // namespace
 
 ColorSet LevelController::GetColorFromPalette() {
-  const GameManager* gm = gameManager.get();
-  if (!gm || gm->currentColorPaletteGroup.colorPalettes.empty()) return {};
-  const auto& palettes = gm->currentColorPaletteGroup.colorPalettes;
+  const RunHost* gm = gameManager.get();
+  if (!gm || gm->CurrentColorPaletteGroup().colorPalettes.empty()) return {};
+  const auto& palettes = gm->CurrentColorPaletteGroup().colorPalettes;
   const auto& p = palettes[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(palettes.size())))];
   return {p.blockColor, p.backgroundColor, p.colorGradingColor};
 }
@@ -33,9 +32,9 @@ ColorSet LevelController::GetColorFromPalette() {
 void LevelController::SetBlockColor(SceneObject* block) {
   if (!block) return;
   colorMV = colorMV == maxColorMV ? minColorMV : maxColorMV;
-  const GameManager* gm = gameManager.get();
-  const bool glowing = gm && gm->currentBlockType.isGlowing;
-  const bool innerInBlockColour = gm && gm->currentTheme.themeID == "c_3";
+  const RunHost* gm = gameManager.get();
+  const bool glowing = gm && gm->CurrentBlockType().isGlowing;
+  const bool innerInBlockColour = gm && gm->CurrentTheme().themeID == "c_3";
   for (Transform* child : block->transform().children()) {
     auto* renderer = child->gameObject()->getComponent<MeshRenderer>();
     if (!renderer) continue;
@@ -52,8 +51,8 @@ void LevelController::SetBlockColor(SceneObject* block) {
 
 void LevelController::ChangeAmbientColor() {
   startRoutine(ChangeAmbience());
-  const GameManager* gm = gameManager.get();
-  if (!gm || !gm->isGameStarted) return;
+  const RunHost* gm = gameManager.get();
+  if (!gm || !gm->IsRunGoing()) return;
   // One transition at a time: one handle is all that PauseLevel stops. A block armed before a
   // spare life's restart can still be passed while the restart's transition runs.
   if (engine().routines().isRunning(colorModifierInstance)) return;
@@ -61,13 +60,13 @@ void LevelController::ChangeAmbientColor() {
 }
 
 platform::Routine LevelController::ChangeAmbience() {
-  GameManager* gm = gameManager.get();
-  platform::Ref<platform::Camera> camera = gm ? gm->mainCamera : platform::Ref<platform::Camera>();
+  RunHost* gm = gameManager.get();
+  platform::Ref<platform::Camera> camera = gm ? gm->MainCamera() : nullptr;
   if (!camera) co_return;
   const Color prev = camera->backgroundColor;
   float t = 0;
   const float duration = 0.5f;
-  platform::Ref<platform::PostProcessVolume> volume = gm->volume;
+  platform::Ref<platform::PostProcessVolume> volume = gm->Volume();
   auto grading = [&]() -> platform::ColorGrading* {
     return volume && volume->profile() ? &volume->profile()->colorGrading : nullptr;
   };
@@ -82,8 +81,8 @@ platform::Routine LevelController::ChangeAmbience() {
   }
   if (platform::ColorGrading* g = grading()) g->colorFilter = currentSet.foregroundColor;
   if (platform::ParticleSystem* particles = ambienceEffectRenderer.get()) {
-    const GameManager* now = gameManager.get();
-    bool white = now && now->currentTheme.themeID == "c_1";
+    const RunHost* now = gameManager.get();
+    bool white = now && now->CurrentTheme().themeID == "c_1";
     particles->setMaterialEmission(white ? Color::white() : currentSet.blockColor);
   }
 }
@@ -94,8 +93,8 @@ platform::Routine LevelController::ColorModifierOnTrigger() {
   while (pauseColorModifier) co_await platform::NextFrame{};
 
   previousSet = currentSet;
-  const GameManager* gm = gameManager.get();
-  const size_t paletteCount = gm ? gm->currentColorPaletteGroup.colorPalettes.size() : 0;
+  const RunHost* gm = gameManager.get();
+  const size_t paletteCount = gm ? gm->CurrentColorPaletteGroup().colorPalettes.size() : 0;
   if (usedColors.size() >= paletteCount) {
     usedColors.clear();
     usedColors.push_back(currentSet.blockColor);
@@ -103,7 +102,7 @@ platform::Routine LevelController::ColorModifierOnTrigger() {
   // A group without a block colour left to use takes any palette instead of drawing forever.
   bool anyUnused = false;
   if (gm)
-    for (const auto& p : gm->currentColorPaletteGroup.colorPalettes) anyUnused = anyUnused || !contains(usedColors, p.blockColor);
+    for (const auto& p : gm->CurrentColorPaletteGroup().colorPalettes) anyUnused = anyUnused || !contains(usedColors, p.blockColor);
   if (anyUnused) {
     while (contains(usedColors, nextSet.blockColor)) nextSet = GetColorFromPalette();
   } else if (contains(usedColors, nextSet.blockColor)) {

@@ -1,5 +1,4 @@
 // Set-up of the corridor: templates, pools and the first stretch of blocks.
-#include "flow/game_manager.h"
 #include "platform/core/templates.h"
 #include "world/extensions.h"
 #include "world/level_controller.h"
@@ -22,8 +21,8 @@ const ObjectTemplate* loadBlockTemplate(const std::string& blockID, const char* 
 }  // namespace
 
 const Block* LevelController::blockStyle() const {
-  const GameManager* gm = gameManager.get();
-  return gm ? &gm->currentBlockType : nullptr;
+  const RunHost* gm = gameManager.get();
+  return gm ? &gm->CurrentBlockType() : nullptr;
 }
 
 void LevelController::fillPool(Pool& pool, const ObjectTemplate* prefab, SceneObject* stack, float count) {
@@ -65,18 +64,18 @@ float LevelController::nextBlockX(const platform::Transform& last, const platfor
 }
 
 void LevelController::SetupLevel() {
-  if (!gameManager) gameManager = getComponent<GameManager>();
+  if (!gameManager) gameManager = getComponent<RunHost>();
   if (!pController) pController = engine().findObjectOfType<PlayerController>();
-  GameManager* gm = gameManager.get();
+  RunHost* gm = gameManager.get();
   if (!gm) {
-    platform::Log::error("SetupLevel: no GameManager on the level's object");
+    platform::Log::error("SetupLevel: no run host (the GameManager) on the level's object");
     return;
   }
 
-  SetLevelData(gm->playerData.selectedDifficulty);
+  SetLevelData(gm->Record().selectedDifficulty);
   unlockedBlockTypes = {MainBlockType::basicBlock};
 
-  const std::string& blockID = gm->currentBlockType.blockID;
+  const std::string& blockID = gm->CurrentBlockType().blockID;
   basicBlockPrefab = loadBlockTemplate(blockID, "BaseBlock");
   advancedBlockPrefab = loadBlockTemplate(blockID, "AdvancedBlock");
   advancedBlock2Prefab = loadBlockTemplate(blockID, "AdvancedBlock2");

@@ -1,5 +1,4 @@
 // The speed ramp of a run and the ambience particles' speed-up at its start.
-#include "flow/game_manager.h"
 #include "platform/render/particle_system.h"
 #include "world/level_controller.h"
 
@@ -12,8 +11,8 @@ platform::Routine LevelController::LevelSpeedModification(float start, float end
       levelSpeed = end;
       co_return;
     }
-    const GameManager* gm = gameManager.get();
-    if (gm && gm->isGameStarted) {
+    const RunHost* gm = gameManager.get();
+    if (gm && gm->IsRunGoing()) {
       levelSpeed = start + (end - start) * platform::Clamp01(elapsed / duration);
       elapsed += platform::Time::deltaTime();
     }

@@ -1,7 +1,6 @@
 // The block stream during a run: movement, placement, recycling, and the rebuild after a crash.
 #include <algorithm>
 
-#include "flow/game_manager.h"
 #include "platform/physics/collider.h"
 #include "world/level_controller.h"
 #include "world/player_controller.h"
@@ -193,8 +192,8 @@ void LevelController::StartLevel() {
   ChangeAmbientColor();
   EnableCollectibleSpawning();
   collectibleUnlocker = startRoutine(CollectibleUnlocker());
-  const GameManager* gm = gameManager.get();
-  bool landscape = gm && gm->playerData.orientationMode;
+  const RunHost* gm = gameManager.get();
+  bool landscape = gm && gm->Record().orientationMode;
   if (landscape) startRoutine(LevelSpeedModification(minLevelSpeed, maxLevelSpeedLandscape, speedModificationDurationLandscape));
   else startRoutine(LevelSpeedModification(minLevelSpeed, maxLevelSpeed, speedModificationDuration));
 }

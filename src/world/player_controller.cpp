@@ -1,7 +1,5 @@
 #include "world/player_controller.h"
 
-#include "flow/audio_manager.h"
-#include "flow/game_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -27,7 +25,7 @@ void PlayerController::Start() {
   findRigidbody();
   if (auto* body = playerRigidbody.get()) body->setKinematic(true);
   levelController = engine().findObjectOfType<LevelController>();
-  audioManager = AudioManager::Instance();
+  audioManager = engine().findObjectOfType<WorldSounds>(true);
 }
 
 bool PlayerController::InputHeld() {
@@ -38,9 +36,9 @@ bool PlayerController::InputHeld() {
 }
 
 void PlayerController::Update() {
-  const GameManager* gm = GameManager::Instance();
+  const RunHost* gm = RunHost::Current();
   if (isDead) return;
-  if (gm && gm->isGameStarted) {
+  if (gm && gm->IsRunGoing()) {
     controlJump = InputHeld();
     float vy = playerRigidbody ? playerRigidbody->velocity().y : 0.0f;
     const float before = turnAngle;
@@ -73,7 +71,7 @@ void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
   if (auto* audio = audioManager.get()) audio->PlayDeathSound();
   platform::SceneObject* touched = collision.gameObject();
   platform::Transform* root = touched ? touched->transform().parent() : nullptr;
-  if (GameManager* gm = GameManager::Instance()) gm->PauseGame(root ? root->gameObject() : touched);
+  if (RunHost* gm = RunHost::Current()) gm->PauseGame(root ? root->gameObject() : touched);
 }
 
 void PlayerController::OnTriggerEnter(platform::Collider& other) {

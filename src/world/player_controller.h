@@ -3,6 +3,7 @@
 // gravity otherwise, tilts with its vertical speed, tumbles in the menu, crashes on blocks.
 
 #include "platform/engine.h"
+#include "world/run_host.h"
 
 namespace platform {
 class Rigidbody;
@@ -12,7 +13,6 @@ class ParticleSystem;
 namespace velmora {
 
 class LevelController;
-class AudioManager;
 
 class PlayerController : public platform::Component, public platform::Singleton<PlayerController> {
  public:
@@ -31,7 +31,7 @@ class PlayerController : public platform::Component, public platform::Singleton<
   float turnAngle = 0;
   platform::Ref<platform::Rigidbody> playerRigidbody;
   platform::Ref<LevelController> levelController;
-  platform::Ref<AudioManager> audioManager;
+  HostRef<WorldSounds> audioManager;
 
   void Awake() override;
   void Start() override;

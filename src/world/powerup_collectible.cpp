@@ -1,19 +1,18 @@
 #include "world/powerup_collectible.h"
 
-#include "flow/game_manager.h"
 #include "world/collectible_kind_names.h"
 #include "world/level_controller.h"
 
 namespace velmora {
 
 void PowerupCollectible::Start() {
-  gameManager = GameManager::Instance();
+  gameManager = RunHost::Current();
   levelController = LevelController::Instance();
 }
 
 void PowerupCollectible::PickUp() {
   isCollected = true;
-  GameManager* gm = gameManager ? gameManager.get() : GameManager::Instance();
+  RunHost* gm = gameManager ? gameManager.get() : RunHost::Current();
   if (gm) gm->CollectiblePowerup(collectibleType);
   platform::Destroy(gameObject());
 }

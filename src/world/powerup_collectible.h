@@ -4,17 +4,17 @@
 #include "data/game_types.h"
 #include "platform/engine.h"
 #include "world/i_can_be_picked.h"
+#include "world/run_host.h"
 
 namespace velmora {
 
-class GameManager;
 class LevelController;
 
 class PowerupCollectible : public platform::Component, public ICanBePicked {
  public:
   CollectibleTypes collectibleType = CollectibleTypes::Score2x;
   bool isCollected = false;
-  platform::Ref<GameManager> gameManager;
+  HostRef<RunHost> gameManager;
   platform::Ref<LevelController> levelController;
 
   void Start() override;
