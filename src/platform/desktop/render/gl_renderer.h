@@ -1,0 +1,34 @@
+#pragma once
+// Draws the engine's scene with OpenGL 3.3 core (shaders that also build as GLES 3.0): the 3D
+// world through the main camera, then the interface canvases on top. Needs a current context
+// (libepoxy resolves the entry points); the desktop backend owns the window and the context.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles shaders and builds meshes; false with a one-line reason when the context can't.
+  bool init(std::string& error);
+  // Draws one frame of the active scene into the current framebuffer.
+  void draw(Engine& engine, int pixelWidth, int pixelHeight);
+  // The frame just drawn, RGBA8, top row first.
+  void readPixels(int pixelWidth, int pixelHeight, std::vector<uint8_t>& rgba) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform
