@@ -21,6 +21,7 @@
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
 #include "support/test_engine.h"
+#include "support/test_files.h"
 
 namespace velmora::test {
 namespace {
@@ -37,13 +38,6 @@ void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 size_t linesContaining(const platform::LogCapture& log, std::string_view text) {

@@ -12,6 +12,9 @@
 #include "platform/services/local_game_service.h"
 
 using namespace platform;
+using velmora::test::namesIn;
+using velmora::test::readAll;
+using velmora::test::writeAll;
 using velmora::test::GameServicesTest;
 using velmora::test::TestEngine;
 using velmora::test::kChristmasEveNoon;

@@ -16,6 +16,7 @@
 #include "platform/services/paths.h"
 #include "platform/services/wall_clock.h"
 #include "support/test_engine.h"
+#include "support/test_files.h"
 
 namespace velmora::test {
 
@@ -52,23 +53,6 @@ class GameServicesTest : public ::testing::Test {
     return c;
   }
 
-  static std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void writeAll(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  static std::vector<std::string> namesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(dir)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   // The files moved aside as damaged, by their contents.
   static std::vector<std::string> damagedCopies(const std::filesystem::path& dir) {
     std::vector<std::string> out;

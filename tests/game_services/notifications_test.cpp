@@ -9,6 +9,9 @@
 #include "platform/services/local_notifications.h"
 
 using namespace platform;
+using velmora::test::namesIn;
+using velmora::test::readAll;
+using velmora::test::writeAll;
 using velmora::test::GameServicesTest;
 
 namespace {

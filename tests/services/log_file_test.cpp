@@ -3,6 +3,9 @@
 #include "services_fixture.h"
 
 using namespace platform;
+using velmora::test::namesIn;
+using velmora::test::readAll;
+using velmora::test::writeAll;
 using velmora::test::ServicesTest;
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "support/test_engine.h"
+#include "support/test_files.h"
 
 namespace velmora::test {
 
@@ -30,22 +31,6 @@ class ServicesTest : public ::testing::Test {
   const std::filesystem::path& root() const { return dir_.path(); }
   std::filesystem::path prefsFile() const { return root() / "config" / "prefs.json"; }
 
-  static std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void writeAll(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  static std::vector<std::string> namesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
  private:
   TempDir dir_;
