@@ -135,14 +135,4 @@ void ShopManager::showEquipped() {
   if (SceneObject* o = equippedLabel.get()) o->setActive(true);
 }
 
-// --- icons ----------------------------------------------------------------------------------
-
-std::string ShopManager::SkinIconPath(const PlayerSkin& skin) { return "Sprites/Icons/PlayerSkins/" + skin.skinSlug; }
-
-std::string ShopManager::ThemeIconPath(const std::string& blockID, const Theme& theme) {
-  return "Sprites/Icons/Themes/" + blockID + "__" + theme.themeID;
-}
-
-std::string ShopManager::BlockIconPath(const Block& block) { return "Sprites/Icons/Blocks/" + block.blockID; }
-
 }  // namespace velmora

@@ -105,10 +105,6 @@ class ShopManager : public platform::Component, public platform::Singleton<ShopM
   // Scroll bar value that shows the card at `position` (0-based) of `count`: 0, 0.5 or 1 by
   // comparing position + 1 with half the count rounded half to even.
   static float ScrollTarget(int position, int count);
-  // Icon resource paths of the cards; a theme's icon shows it on the given block style.
-  static std::string SkinIconPath(const PlayerSkin& skin);
-  static std::string ThemeIconPath(const std::string& blockID, const Theme& theme);
-  static std::string BlockIconPath(const Block& block);
 
  private:
   platform::GridLayoutGroup* holderOf(ShopType type) const;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/content_paths.h"
 #include "data/database_manager.h"
 #include "flow/game_manager.h"
 #include "meta/shop_manager.h"
@@ -119,7 +120,7 @@ void ShopManager::SetupContent() {
       const auto& list = db->basePlayerSkinData.playerSkins;
       objectCount = static_cast<int>(list.size());
       for (const PlayerSkin& skin : list)
-        if (addCard(skin.skinID, SkinIconPath(skin), nullptr) && selectedSkin.skinID != skin.skinID)
+        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), nullptr) && selectedSkin.skinID != skin.skinID)
           selectedSkin = DatabaseManager::DeepCloner(skin);
       break;
     }
@@ -127,7 +128,7 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseThemeData.themes;
       objectCount = static_cast<int>(list.size());
       for (const Theme& theme : list)
-        if (addCard(theme.themeID, ThemeIconPath(blockID, theme), &theme.themeName) &&
+        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), &theme.themeName) &&
             selectedTheme.themeID != theme.themeID)
           selectedTheme = DatabaseManager::DeepCloner(theme);
       break;
@@ -136,7 +137,7 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseBlockData.blocks;
       objectCount = static_cast<int>(list.size());
       for (const Block& block : list)
-        if (addCard(block.blockID, BlockIconPath(block), nullptr) && selectedBlock.blockID != block.blockID)
+        if (addCard(block.blockID, BlockIconPath(block.blockID), nullptr) && selectedBlock.blockID != block.blockID)
           selectedBlock = DatabaseManager::DeepCloner(block);
       break;
     }
@@ -288,13 +289,13 @@ void ShopManager::Equip() {
 
 std::string ShopManager::selectedIconPath() const {
   switch (enabledShopType) {
-    case ShopType::Player: return SkinIconPath(selectedSkin);
+    case ShopType::Player: return SkinIconPath(selectedSkin.skinSlug);
     case ShopType::Theme: {
       // The theme shown on the block style equipped now.
       const GameManager* gm = GameManager::Instance();
-      return ThemeIconPath(gm ? gm->playerData.selectedBlockID : std::string(), selectedTheme);
+      return ThemeIconPath(gm ? gm->playerData.selectedBlockID : std::string(), selectedTheme.themeID);
     }
-    case ShopType::Block: return BlockIconPath(selectedBlock);
+    case ShopType::Block: return BlockIconPath(selectedBlock.blockID);
     default: return {};
   }
 }

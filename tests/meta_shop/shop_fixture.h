@@ -108,6 +108,22 @@ struct ShopTest : ::testing::Test {
       default: return SpriteOf(ChildAt(popup, 1));
     }
   }
+  // Presses and releases the mouse at the centre of an object (one frame each).
+  void click(SceneObject* object) {
+    ASSERT_NE(object, nullptr);
+    platform::InputState& input = platform::InputState::of(g->engine());
+    input.mouseMove(platform::RectTransform::of(*object).worldRect().center());
+    input.mouseButton(0, true);
+    g->step();
+    input.mouseButton(0, false);
+    g->step();
+  }
+  // The button bound to a handler that is showing now.
+  SceneObject* shownButton(std::string_view handler) {
+    for (platform::Button* b : ui().HandlerButtons(handler))
+      if (b->gameObject()->activeInHierarchy()) return b->gameObject();
+    return nullptr;
+  }
   // Whether a button is being shaken: its place moves over the next frames.
   bool shakes(SceneObject* button) {
     if (!button) return false;

@@ -349,6 +349,34 @@ TEST_F(ShopTest, ATapOnAnUnknownIDChangesNothing) {
   EXPECT_EQ(price(), "150");
 }
 
+TEST_F(ShopTest, APlayerBuysASkinAndAThemeWithTheMouse) {
+  record().currency = 400;
+  click(shownButton("_OpenShop"));
+  g->advance(1);  // the panel grows out of its button
+  ASSERT_EQ(gm().currentGameState, GameState::Main_Sub);
+  click(card("2"));
+  ASSERT_EQ(shop().selectedSkin.skinID, "2");
+  click(buyButton());
+  EXPECT_EQ(record().selectedSkinID, "2");
+  EXPECT_EQ(record().currency, 250);
+
+  click(shop().themeTabButton->gameObject());
+  ASSERT_EQ(shop().enabledShopType, ShopType::Theme);
+  click(card("c_2"));
+  click(buyButton());
+  EXPECT_EQ(record().selectedThemeID, "c_2");
+  EXPECT_EQ(record().currency, 0);
+
+  click(shownButton("_CloseShop"));
+  g->advance(1);
+  EXPECT_EQ(gm().currentGameState, GameState::Main);
+  EXPECT_EQ(holder(ShopType::Theme)->transform().childCount(), 0);
+  const PlayerData saved = g->saved();
+  EXPECT_EQ(saved.selectedSkinID, "2");
+  EXPECT_EQ(saved.selectedThemeID, "c_2");
+  EXPECT_EQ(saved.currency, 0);
+}
+
 TEST(ShopScene, EveryShopButtonHasAHandler) {
   TempDir dir;
   LogCapture log;
