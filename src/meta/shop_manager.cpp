@@ -3,6 +3,7 @@
 #include "data/database_manager.h"
 #include "flow/game_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/ui_manager.h"
 
 namespace velmora {
 
@@ -104,6 +105,12 @@ void ShopManager::emptyHolders() {
     if (platform::GridLayoutGroup* holder = holderOf(type)) engine().detachAndDestroyChildren(holder->gameObject()->transform());
   selectedObject.reset();
   objectCount = 0;
+}
+
+bool ShopManager::acceptsInput() const {
+  if (!visitOpen_) return false;
+  const UIManager* ui = UIManager::Instance();
+  return !ui || ui->IsSectionOpen(UISections::Shop);
 }
 
 void ShopManager::ResetShop() {

@@ -118,6 +118,9 @@ class ShopManager : public platform::Component, public platform::Singleton<ShopM
   // The icon of the item looked at in the section on show (for the unlock popup).
   std::string selectedIconPath() const;
   void upgrade(int PlayerData::*duration, PowerupUpgradeButton& row);
+  // Taps, purchases and upgrades count only during a visit and while the shop's layer shows
+  // (the back key leaves the shop without its close).
+  bool acceptsInput() const;
 
   bool visitOpen_ = false;
 };

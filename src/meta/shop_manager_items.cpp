@@ -146,7 +146,7 @@ void ShopManager::SetupContent() {
 }
 
 void ShopManager::OnItemClick(const std::string& itemID) {
-  if (!visitOpen_) return;
+  if (!acceptsInput()) return;
   GameManager* gm = GameManager::Instance();
   DatabaseManager* db = dbManager.get();
   if (!gm || !db) return;
@@ -214,7 +214,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
 void ShopManager::Buy() {
   // Only during a visit, in an item section, for a catalogue item not owned yet: a press
   // during the close (selection emptied) or a second press after the purchase pays nothing.
-  if (!visitOpen_) return;
+  if (!acceptsInput()) return;
   GameManager* gm = GameManager::Instance();
   DatabaseManager* db = dbManager.get();
   if (!gm || !db) return;

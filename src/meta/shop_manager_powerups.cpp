@@ -37,7 +37,7 @@ void ShopManager::UpgradeScore2x() { upgrade(&PlayerData::score2xDuration, score
 void ShopManager::UpgradeShield() { upgrade(&PlayerData::shieldDuration, shieldUpgrade); }
 
 void ShopManager::upgrade(int PlayerData::*duration, PowerupUpgradeButton& row) {
-  if (!visitOpen_) return;
+  if (!acceptsInput()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   PlayerData& data = gm->playerData;

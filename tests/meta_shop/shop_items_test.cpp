@@ -279,6 +279,27 @@ TEST_F(ShopTest, BuyDuringTheCloseAfterResetPaysAndSavesNothing) {
   EXPECT_FALSE(Owns(g->saved().unlockedSkinIds, ""));
 }
 
+TEST_F(ShopTest, TheBackKeyLeavesTheShopAndItsInputBehind) {
+  record().currency = 1000;
+  record().unlockedSkinIds.push_back("3");
+  open();
+  tap("2");
+  g->back();
+  g->advance(1);
+  ASSERT_EQ(gm().currentGameState, GameState::Main);
+  const PlayerData before = record();
+  shop().Buy();
+  shop().OnItemClick("3");
+  shop().UpgradeShield();
+  EXPECT_EQ(record(), before);
+
+  open();  // the next visit works as ever
+  tap("2");
+  buy();
+  EXPECT_EQ(record().currency, 850);
+  EXPECT_EQ(record().selectedSkinID, "2");
+}
+
 TEST_F(ShopTest, BuyActsOnlyOnACatalogueItemNotOwnedYetInAnItemSection) {
   record().currency = 1000;
   open();
