@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include "flow/audio_manager.h"
+#include "meta/shop_manager.h"
 #include "ui/ui_manager.h"
 #include "world/level_controller.h"
 
@@ -95,6 +96,7 @@ void GameManager::_OpenShop() {
   UIManager* ui = uiManager.get();
   animate(ui);
   if (ui) ui->SetupShopMenu();
+  if (ShopManager* shop = ShopManager::Instance()) shop->ToggleShopSection(ShopType::Player);
   currentGameState = GameState::Main_Sub;
 }
 
@@ -102,14 +104,32 @@ void GameManager::_CloseShop() {
   SaveGame();
   if (UIManager* ui = uiManager.get()) ui->DisableShopMenuCanvas();
   closeMenuToMain();
+  if (ShopManager* shop = ShopManager::Instance()) shop->ResetShop();
 }
 
-void GameManager::_OpenShopPlayerSection() {}
-void GameManager::_OpenShopThemeSection() {}
-void GameManager::_OpenShopBlockSection() {}
-void GameManager::_OpenShopPowerupSection() {}
-void GameManager::_Powerup_Score2xUpgrade() { animate(uiManager.get()); }
-void GameManager::_Powerup_ShieldUpgrade() { animate(uiManager.get()); }
+namespace {
+
+// The tabs switch sections only while the shop is open (not during its close).
+void toggleShopSection(ShopType type) {
+  if (ShopManager* shop = ShopManager::Instance(); shop && shop->IsVisitOpen()) shop->ToggleShopSection(type);
+}
+
+}  // namespace
+
+void GameManager::_OpenShopPlayerSection() { toggleShopSection(ShopType::Player); }
+void GameManager::_OpenShopThemeSection() { toggleShopSection(ShopType::Theme); }
+void GameManager::_OpenShopBlockSection() { toggleShopSection(ShopType::Block); }
+void GameManager::_OpenShopPowerupSection() { toggleShopSection(ShopType::Powerup); }
+
+void GameManager::_Powerup_Score2xUpgrade() {
+  animate(uiManager.get());
+  if (ShopManager* shop = ShopManager::Instance()) shop->UpgradeScore2x();
+}
+
+void GameManager::_Powerup_ShieldUpgrade() {
+  animate(uiManager.get());
+  if (ShopManager* shop = ShopManager::Instance()) shop->UpgradeShield();
+}
 
 // --- challenges -----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "flow/game_manager.h"
+#include "meta/shop_manager.h"
 #include "platform/core/log.h"
 #include "ui/ui_manager.h"
 
@@ -89,6 +90,18 @@ Handler find(std::string_view name) {
   return nullptr;
 }
 
+// The shop's buy button calls the shop directly.
+using ShopHandler = void (ShopManager::*)();
+constexpr std::pair<std::string_view, ShopHandler> kShopHandlers[] = {
+    {"Buy", &ShopManager::Buy},
+};
+
+ShopHandler findShop(std::string_view name) {
+  for (const auto& [handlerName, handler] : kShopHandlers)
+    if (handlerName == name) return handler;
+  return nullptr;
+}
+
 }  // namespace
 
 void BindHandlers(UIManager& ui, GameManager& gm) {
@@ -98,6 +111,14 @@ void BindHandlers(UIManager& ui, GameManager& gm) {
     platform::Button* button = binding.button.get();
     if (!button) continue;
     Handler handler = find(binding.handler);
+    ShopHandler shopHandler = handler ? nullptr : findShop(binding.handler);
+    if (ShopManager* shopManager = shopHandler ? gm.getComponent<ShopManager>() : nullptr) {
+      platform::Ref<ShopManager> shop = shopManager;
+      button->onClick.addListener([shop, shopHandler] {
+        if (ShopManager* target = shop.get()) (target->*shopHandler)();
+      });
+      continue;
+    }
     if (!handler) {
       if (missing.find(binding.handler) == std::string::npos) missing += (missing.empty() ? "" : ", ") + binding.handler;
       continue;

@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "flow/game_manager.h"
 #include "flow/game_settings.h"
+#include "meta/shop_manager.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -57,6 +58,7 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   hub->addComponent<DatabaseManager>();
   UserInterface screens = BuildUserInterface(e, *hub);
   auto* gm = hub->addComponent<GameManager>();
+  hub->addComponent<ShopManager>()->UseScreen(screens.shop);
   UIManager* ui = screens.manager;
   ui->SetGameView(gm);
   BindHandlers(*ui, *gm);

@@ -1,0 +1,303 @@
+#include <algorithm>
+#include <vector>
+
+#include "data/content_paths.h"
+#include "data/database_manager.h"
+#include "flow/game_manager.h"
+#include "meta/shop_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/templates.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace velmora {
+
+namespace {
+
+using platform::SceneObject;
+
+SceneObject* ChildAt(SceneObject* object, int index) {
+  if (!object) return nullptr;
+  platform::Transform* child = object->transform().child(index);
+  return child ? child->gameObject() : nullptr;
+}
+
+void SetChildActive(SceneObject* object, int index, bool active) {
+  if (SceneObject* child = ChildAt(object, index)) child->setActive(active);
+}
+
+void SetIcon(SceneObject* iconObject, std::string path) {
+  if (!iconObject) return;
+  if (auto* image = iconObject->getComponent<platform::Image>()) image->setSprite(std::move(path));
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+SceneObject* CardNamed(platform::GridLayoutGroup* holder, const std::string& id) {
+  if (!holder) return nullptr;
+  platform::Transform* card = holder->gameObject()->transform().find(id);
+  return card ? card->gameObject() : nullptr;
+}
+
+// The equipped ID and owned list of an item section of the record.
+struct SectionRecord {
+  std::string* equippedID = nullptr;
+  std::vector<std::string>* owned = nullptr;
+};
+
+SectionRecord RecordOf(PlayerData& record, ShopType type) {
+  switch (type) {
+    case ShopType::Player: return {&record.selectedSkinID, &record.unlockedSkinIds};
+    case ShopType::Theme: return {&record.selectedThemeID, &record.unlockedThemeIds};
+    case ShopType::Block: return {&record.selectedBlockID, &record.unlockedBlockIds};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void ShopManager::SetupContent() {
+  selectedObject.reset();
+  const ShopType type = enabledShopType;
+  platform::GridLayoutGroup* holder = holderOf(type);
+  if (!holder) return;
+  SceneObject* holderObject = holder->gameObject();
+  // Emptied at once: the new cards are the holder's only children, so a card's sibling index
+  // is its place in the catalogue.
+  engine().detachAndDestroyChildren(holderObject->transform());
+  if (platform::ScrollRect* scroll = mainHolder.get()) scroll->setContent(&platform::RectTransform::of(*holderObject));
+  for (ShopType t : {ShopType::Player, ShopType::Theme, ShopType::Block})
+    if (platform::GridLayoutGroup* h = holderOf(t)) h->gameObject()->setActive(t == type);
+  objectCount = 0;
+
+  GameManager* gm = GameManager::Instance();
+  DatabaseManager* db = dbManager.get();
+  if (!gm || !db) return;
+  std::string error;
+  const platform::ObjectTemplate* cardTemplate = platform::Resources::loadTemplate(templateOf(type), &error);
+  if (!cardTemplate) {
+    platform::Log::error("shop: " + error);
+    return;
+  }
+  const SectionRecord record = RecordOf(gm->playerData, type);
+  const std::string equippedID = *record.equippedID;
+  const std::string blockID = gm->playerData.selectedBlockID;
+
+  // Builds one card; returns whether it is the equipped item's.
+  auto addCard = [&](const std::string& id, std::string iconPath, const std::string* themeName) {
+    SceneObject* card = platform::Resources::instantiate(*cardTemplate, &holderObject->transform());
+    if (!card) return false;
+    if (themeName) {
+      SetIcon(ChildAt(ChildAt(ChildAt(card, 0), 0), 0), std::move(iconPath));
+      if (SceneObject* label = ChildAt(card, 3))
+        if (auto* text = label->getComponent<platform::Text>()) text->setText(*themeName);
+    } else {
+      SetIcon(ChildAt(card, 0), std::move(iconPath));
+    }
+    card->setName(id);
+    if (auto* button = card->getComponent<platform::Button>()) {
+      // Each card carries its own ID: a tap never depends on what else is selected.
+      Ref<ShopManager> self(this);
+      button->onClick.addListener([self, id, type] {
+        ShopManager* shop = self.get();
+        if (shop && shop->enabledShopType == type) shop->OnItemClick(id);
+      });
+    }
+    // The equipped item counts as equipped even when the owned list lacks it.
+    const bool equipped = id == equippedID;
+    const bool owned = equipped || Contains(*record.owned, id);
+    SetChildActive(card, 1, equipped);
+    SetChildActive(card, 2, !owned);
+    if (equipped) selectedObject = card;
+    return equipped;
+  };
+
+  switch (type) {
+    case ShopType::Player: {
+      const auto& list = db->basePlayerSkinData.playerSkins;
+      objectCount = static_cast<int>(list.size());
+      for (const PlayerSkin& skin : list)
+        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), nullptr) && selectedSkin.skinID != skin.skinID)
+          selectedSkin = DatabaseManager::DeepCloner(skin);
+      break;
+    }
+    case ShopType::Theme: {
+      const auto& list = db->baseThemeData.themes;
+      objectCount = static_cast<int>(list.size());
+      for (const Theme& theme : list)
+        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), &theme.themeName) &&
+            selectedTheme.themeID != theme.themeID)
+          selectedTheme = DatabaseManager::DeepCloner(theme);
+      break;
+    }
+    case ShopType::Block: {
+      const auto& list = db->baseBlockData.blocks;
+      objectCount = static_cast<int>(list.size());
+      for (const Block& block : list)
+        if (addCard(block.blockID, BlockIconPath(block.blockID), nullptr) && selectedBlock.blockID != block.blockID)
+          selectedBlock = DatabaseManager::DeepCloner(block);
+      break;
+    }
+    default: break;
+  }
+}
+
+void ShopManager::OnItemClick(const std::string& itemID) {
+  if (!acceptsInput()) return;
+  GameManager* gm = GameManager::Instance();
+  DatabaseManager* db = dbManager.get();
+  if (!gm || !db) return;
+  gm->PlayUISoundEffect();
+  const ShopType type = enabledShopType;
+  platform::GridLayoutGroup* holder = holderOf(type);
+
+  // An ID the catalogue lacks changes nothing, the selection included.
+  int cost = 0;
+  switch (type) {
+    case ShopType::Player: {
+      auto skin = db->FetchPlayerSkinFromDB(itemID);
+      if (!skin) return;
+      selectedSkin = *skin;
+      cost = skin->cost;
+      break;
+    }
+    case ShopType::Theme: {
+      auto theme = db->FetchThemeFromDB(itemID);
+      if (!theme) return;
+      selectedTheme = *theme;
+      cost = theme->cost;
+      break;
+    }
+    case ShopType::Block: {
+      auto block = db->FetchBlockFromDB(itemID);
+      if (!block) return;
+      selectedBlock = *block;
+      cost = block->cost;
+      break;
+    }
+    default: return;
+  }
+
+  const SectionRecord record = RecordOf(gm->playerData, type);
+  if (itemID == *record.equippedID) {
+    showEquipped();
+    gm->AnimateButtonCaller(CardNamed(holder, itemID));
+    return;
+  }
+
+  if (Contains(*record.owned, itemID)) {
+    switch (type) {
+      case ShopType::Player: gm->SetupPlayerSkin(selectedSkin); break;
+      case ShopType::Theme: gm->SetupTheme(selectedTheme, true); break;
+      case ShopType::Block: gm->SetupBlockType(selectedBlock, true); break;
+      default: break;
+    }
+    showEquipped();
+    SetupContent();
+    gm->AnimateButtonCaller(CardNamed(holder, itemID));
+    return;
+  }
+
+  if (SceneObject* buy = buyButton.get()) {
+    if (SceneObject* price = ChildAt(buy, 1))
+      if (auto* text = price->getComponent<platform::Text>()) text->setText(std::to_string(cost));
+    buy->setActive(true);
+    gm->AnimateButtonPopup(buy);
+  }
+  if (SceneObject* o = equippedLabel.get()) o->setActive(false);
+  gm->AnimateButtonCaller(CardNamed(holder, itemID));
+}
+
+void ShopManager::Buy() {
+  // Only during a visit, in an item section, for a catalogue item not owned yet: a press
+  // during the close (selection emptied) or a second press after the purchase pays nothing.
+  if (!acceptsInput()) return;
+  GameManager* gm = GameManager::Instance();
+  DatabaseManager* db = dbManager.get();
+  if (!gm || !db) return;
+  const ShopType type = enabledShopType;
+  std::string id;
+  int price = 0;
+  switch (type) {
+    case ShopType::Player: {
+      auto skin = db->FetchPlayerSkinFromDB(selectedSkin.skinID);
+      if (!skin) return;
+      selectedSkin = *skin;
+      id = skin->skinID;
+      price = skin->cost;
+      break;
+    }
+    case ShopType::Theme: {
+      auto theme = db->FetchThemeFromDB(selectedTheme.themeID);
+      if (!theme) return;
+      selectedTheme = *theme;
+      id = theme->themeID;
+      price = theme->cost;
+      break;
+    }
+    case ShopType::Block: {
+      auto block = db->FetchBlockFromDB(selectedBlock.blockID);
+      if (!block) return;
+      selectedBlock = *block;
+      id = block->blockID;
+      price = block->cost;
+      break;
+    }
+    default: return;
+  }
+  PlayerData& data = gm->playerData;
+  const SectionRecord record = RecordOf(data, type);
+  if (Contains(*record.owned, id) || id == *record.equippedID) return;
+
+  SceneObject* buy = buyButton.get();
+  if (data.currency < price) {
+    gm->WarningPopupNotify(kNotEnoughCoins);
+    gm->AnimateButtonShake(buy);
+    gm->PlayUIDenySoundEffect();
+    return;
+  }
+  data.currency -= price;
+  record.owned->push_back(id);
+  gm->UpdateCurrencyPanel();
+  gm->AnimateButtonCaller(buy);
+  gm->PlayRewardSoundEffect();
+  Equip();
+  gm->UnlockPopupNotify(selectedIconPath(), type);
+}
+
+void ShopManager::Equip() {
+  showEquipped();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  switch (enabledShopType) {
+    case ShopType::Block:
+      if (!selectedBlock.blockID.empty()) gm->SetupBlockType(selectedBlock, true);
+      break;
+    case ShopType::Theme:
+      if (!selectedTheme.themeID.empty()) gm->SetupTheme(selectedTheme, true);
+      break;
+    case ShopType::Player:
+      if (!selectedSkin.skinID.empty()) gm->SetupPlayerSkin(selectedSkin);
+      break;
+    default: return;
+  }
+  SetupContent();
+}
+
+std::string ShopManager::selectedIconPath() const {
+  switch (enabledShopType) {
+    case ShopType::Player: return SkinIconPath(selectedSkin.skinSlug);
+    case ShopType::Theme: {
+      // The theme shown on the block style equipped now.
+      const GameManager* gm = GameManager::Instance();
+      return ThemeIconPath(gm ? gm->playerData.selectedBlockID : std::string(), selectedTheme.themeID);
+    }
+    case ShopType::Block: return BlockIconPath(selectedBlock.blockID);
+    default: return {};
+  }
+}
+
+}  // namespace velmora
