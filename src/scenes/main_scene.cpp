@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "flow/game_manager.h"
 #include "flow/game_settings.h"
+#include "meta/challenges_manager.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -56,6 +57,8 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   hub->addComponent<GameConfig>();
   hub->addComponent<DatabaseManager>();
   UserInterface screens = BuildUserInterface(e, *hub);
+  // Before the hub: its first frame sets the challenges up.
+  hub->addComponent<ChallengesManager>()->UseScreen(screens.challenges);
   auto* gm = hub->addComponent<GameManager>();
   UIManager* ui = screens.manager;
   ui->SetGameView(gm);
