@@ -3,6 +3,7 @@
 #include "data/database_manager.h"
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
+#include "meta/challenges_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
@@ -33,6 +34,7 @@ void GameManager::findCollaborators() {
   if (!audioManager) audioManager = AudioManager::Instance();
   if (!audioManager) audioManager = engine().findObjectOfType<AudioManager>(true);
   if (!levelController) levelController = getComponent<LevelController>();
+  if (!challengesManager) challengesManager = getComponent<ChallengesManager>();
   if (!pController && player) pController = player->getComponent<PlayerController>();
   if (!pController) pController = engine().findObjectOfType<PlayerController>(true);
   if (!player && pController) player = pController->gameObject();

@@ -36,6 +36,7 @@ class Text;
 namespace velmora {
 
 class AudioManager;
+class ChallengesManager;
 class DatabaseManager;
 class GameConfig;
 class LevelController;
@@ -117,6 +118,7 @@ class GameManager : public platform::Component,
   platform::Ref<AudioManager> audioManager;
   platform::Ref<LevelController> levelController;
   platform::Ref<PlayerController> pController;
+  platform::Ref<ChallengesManager> challengesManager;
 
   // Whether the start control can be pressed ("Tap to Start") rather than "Loading...".
   bool tapToStartEnabled = false;
@@ -279,6 +281,8 @@ class GameManager : public platform::Component,
   void redrawEndScreen();
   void answerRating(int tracker);
   void cycleGameMode(int step);
+  void completeChallengeByCoin(int slot);
+  void completeChallengeByAd(int slot);
   void logOnce(unsigned flag, const std::string& line);
   GameConfig* config() const;
 

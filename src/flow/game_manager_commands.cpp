@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include "flow/audio_manager.h"
+#include "meta/challenges_manager.h"
 #include "meta/shop_manager.h"
 #include "ui/ui_manager.h"
 #include "world/level_controller.h"
@@ -138,6 +139,7 @@ void GameManager::_OpenChallengesMenu() {
   animate(ui);
   if (ui) ui->SetupChallengesMenu();
   currentGameState = GameState::Main_Sub;
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->SetupChallenges();
 }
 
 void GameManager::_CloseChallengesMenu() {
@@ -146,12 +148,21 @@ void GameManager::_CloseChallengesMenu() {
   closeMenuToMain();
 }
 
-void GameManager::_Challenge1_CompleteByCoin() {}
-void GameManager::_Challenge2_CompleteByCoin() {}
-void GameManager::_Challenge3_CompleteByCoin() {}
-void GameManager::_Challenge1_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
-void GameManager::_Challenge2_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
-void GameManager::_Challenge3_CompleteByAd() { WarningPopupNotify("No Ads available right now..."); }
+void GameManager::completeChallengeByCoin(int slot) {
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->CompleteWithCoins(slot);
+}
+
+void GameManager::completeChallengeByAd(int slot) {
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->CompleteWithAd(slot);
+  else WarningPopupNotify("No Ads available right now...");
+}
+
+void GameManager::_Challenge1_CompleteByCoin() { completeChallengeByCoin(0); }
+void GameManager::_Challenge2_CompleteByCoin() { completeChallengeByCoin(1); }
+void GameManager::_Challenge3_CompleteByCoin() { completeChallengeByCoin(2); }
+void GameManager::_Challenge1_CompleteByAd() { completeChallengeByAd(0); }
+void GameManager::_Challenge2_CompleteByAd() { completeChallengeByAd(1); }
+void GameManager::_Challenge3_CompleteByAd() { completeChallengeByAd(2); }
 
 // --- settings -------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "meta/challenges_manager.h"
 #include "platform/render/camera.h"
 #include "ui/ui_manager.h"
 #include "world/camera_controller.h"
@@ -112,7 +113,7 @@ platform::Routine GameManager::ResumeTimer(int time) {
 void GameManager::CollectiblePowerup(CollectibleTypes type) {
   if ((type == CollectibleTypes::Shield && isShieldInUse) || (type == CollectibleTypes::Score2x && isScore2xInUse)) return;
   collectedCollectibles.push_back(type);
-  // The challenges' count of pickups arrives with the challenges manager.
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->CollectibleChallengeChecker(type);
   switch (type) {
     case CollectibleTypes::Shield:
       shieldInstance = startRoutine(ShieldHandler());

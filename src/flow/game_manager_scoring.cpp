@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include "data/game_config.h"
+#include "meta/challenges_manager.h"
 #include "platform/core/random.h"
 #include "ui/ui_manager.h"
 
@@ -23,7 +24,7 @@ float* GameManager::HighScoreField(PlayerData& data) {
 float* GameManager::SelectedHighScore() { return HighScoreField(playerData); }
 
 void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
-  // The challenges' count of bundles arrives with the challenges manager.
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->CollectibleChallengeChecker(bundleType);
   if (bundleType == CollectibleTypes::KeysBundle) {
     playerData.keys += bundle;
   } else if (bundleType == CollectibleTypes::CurrencyBundle) {
@@ -88,7 +89,7 @@ void GameManager::GiveCurrency(int i) {
 }
 
 void GameManager::ChallengesRewardByAd() {
-  // Completing a challenge by reward belongs to the challenges manager (not in this build yet).
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->CompleteChallengeByButton(true);
 }
 
 void GameManager::UpdateCurrencyPanel() {

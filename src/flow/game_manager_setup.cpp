@@ -6,6 +6,7 @@
 #include "data/database_manager.h"
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
+#include "meta/challenges_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
@@ -134,7 +135,7 @@ void GameManager::SceneSetup(bool isFirstRun) {
   if (isFirstRun) return;
 
   UIManager* ui = uiManager.get();
-  // The challenges' set-up arrives with the challenges manager.
+  if (ChallengesManager* challenges = challengesManager.get()) challenges->SetupChallenges();
   if (ui) ui->SetupMainMenu(playerData);
   currentGameState = GameState::Main;
 

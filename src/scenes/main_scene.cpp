@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "flow/game_manager.h"
 #include "flow/game_settings.h"
+#include "meta/challenges_manager.h"
 #include "meta/shop_manager.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
@@ -57,6 +58,8 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   hub->addComponent<GameConfig>();
   hub->addComponent<DatabaseManager>();
   UserInterface screens = BuildUserInterface(e, *hub);
+  // Before the hub: its first frame sets the challenges up.
+  hub->addComponent<ChallengesManager>()->UseScreen(screens.challenges);
   auto* gm = hub->addComponent<GameManager>();
   hub->addComponent<ShopManager>()->UseScreen(screens.shop);
   UIManager* ui = screens.manager;

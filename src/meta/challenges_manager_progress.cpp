@@ -1,0 +1,50 @@
+#include <limits>
+
+#include "data/player_data.h"
+#include "flow/game_manager.h"
+#include "meta/challenges_manager.h"
+
+namespace velmora {
+
+void ChallengesManager::ScoreChallengeChecker() {
+  GameManager* gm = hub();
+  if (!gm || !gm->isGameStarted) return;
+  const PlayerData& r = gm->playerData;
+  if (r.scoreMultiplierLevel >= kMaxLevel || completedChallengesPerGame >= kSlots) return;
+  bool anyOpen = false;
+  for (int j = 0; j < kSlots; ++j)
+    anyOpen = anyOpen || (IsSlotOpen(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::ScoreReach);
+  // The catalogue walk comes last: most frames of a run have no score challenge to check.
+  if (!anyOpen || IsFinished()) return;
+  for (int j = 0; j < kSlots; ++j) {
+    if (!IsSlotOpen(j)) continue;
+    const ChallengeSet& c = challenges[static_cast<size_t>(j)];
+    if (c.challengeType != ChallengeType::ScoreReach) continue;
+    if (gm->currentScore >= static_cast<float>(c.value) && r.selectedDifficulty == static_cast<int>(c.difficultyType))
+      CompleteChallenge(c.challengeID);
+  }
+}
+
+void ChallengesManager::CollectibleChallengeChecker(CollectibleTypes type) {
+  const PlayerData* r = record();
+  if (!r) return;
+  for (int j = 0; j < kSlots; ++j) {
+    if (!IsSlotOpen(j)) continue;
+    const ChallengeSet& c = challenges[static_cast<size_t>(j)];
+    if (c.challengeType != ChallengeType::Collect || c.collectibleType != type) continue;
+    // Coins count in every difficulty; every other pickup only in the challenge's own.
+    if (type != CollectibleTypes::CurrencyBundle && r->selectedDifficulty != static_cast<int>(c.difficultyType)) continue;
+    countPickup(j);
+  }
+}
+
+void ChallengesManager::countPickup(int slot) {
+  const int before = status(slot);
+  // -1 (nothing counted yet) and any other stray negative start from 0.
+  const int now = before < 0 ? 1 : before == std::numeric_limits<int>::max() ? before : before + 1;
+  setStatus(slot, now);
+  const ChallengeSet& c = challenges[static_cast<size_t>(slot)];
+  if (now >= c.value) CompleteChallenge(c.challengeID);
+}
+
+}  // namespace velmora
