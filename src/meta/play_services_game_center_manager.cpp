@@ -43,6 +43,17 @@ void PlayServicesGameCenterManager::Awake() {
   if (signInAtStart) SignInToServices();
 }
 
+void PlayServicesGameCenterManager::Update() {
+  // The service's own state also ends the wait: an answer it could not deliver (a service
+  // made before the engine ran delivers once it is asked) must not leave the game waiting.
+  if (signInCheckComplete) return;
+  guarded("reading the sign-in", [this](platform::GameService& s) {
+    if (!s.signInCheckComplete()) return;
+    isSignedIn = s.isSignedIn();
+    signInCheckComplete = true;
+  });
+}
+
 // --- sign-in -------------------------------------------------------------------------------
 
 void PlayServicesGameCenterManager::SignInToServices() {

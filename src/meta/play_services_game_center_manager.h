@@ -46,6 +46,7 @@ class PlayServicesGameCenterManager : public platform::Component,
   ScoresCallback onScoreRetrived;
 
   void Awake() override;
+  void Update() override;
 
   bool IsSignedIn() const { return isSignedIn; }
   void SignInToServices();
