@@ -87,7 +87,7 @@ class ScriptedGameService final : public platform::GameService {
 };
 
 class ServicesTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     platform::GameServices::install(nullptr);
     platform::Notifications::install(nullptr);
