@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
+#include "platform/services/game_service.h"
 #include "platform/services/preferences.h"
 #include "ui/ui_manager.h"
 #include "world/camera_controller.h"
@@ -99,7 +100,12 @@ void GameManager::Update() {
     currentGameState = GameState::Main_Sub;
     isUpdateAvailable = false;
   }
-  if (platform::Input::backKeyPressed()) BackKey();
+  if (platform::Input::backKeyPressed()) {
+    // The game service's own screen sits over the menu: the back key closes it first.
+    platform::GameService& services = platform::GameServices::get();
+    if (services.isUIOpen()) services.closeUI();
+    else BackKey();
+  }
 }
 
 void GameManager::BackKey() {

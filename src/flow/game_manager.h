@@ -274,6 +274,7 @@ class GameManager : public platform::Component,
 
  private:
   void findCollaborators();
+  void fetchLeaderboardBests();
   void firstRunMenu();
   void cancelPowerups();
   void openContinueScreen();

@@ -2,6 +2,7 @@
 
 #include "flow/audio_manager.h"
 #include "meta/challenges_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "meta/shop_manager.h"
 #include "ui/ui_manager.h"
 #include "world/level_controller.h"
@@ -84,12 +85,18 @@ void GameManager::_CloseProfileMenu() {
   closeMenuToMain();
 }
 
+// The game service's own screens open over the menu (for a signed-in player only).
 void GameManager::_OpenAchievementsMenu() {
   animate(uiManager.get());
-  // The game service's own screen opens only for a signed-in player.
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    if (services->isSignedIn) services->ShowAchivementsUI();
 }
 
-void GameManager::_OpenLeaderboardsMenu() { animate(uiManager.get()); }
+void GameManager::_OpenLeaderboardsMenu() {
+  animate(uiManager.get());
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    if (services->isSignedIn) services->ShowLeaderboardUI();
+}
 
 // --- shop -----------------------------------------------------------------------------------
 

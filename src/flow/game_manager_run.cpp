@@ -2,6 +2,7 @@
 
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/render/camera.h"
 #include "platform/services/application.h"
 #include "platform/services/preferences.h"
@@ -125,7 +126,8 @@ void GameManager::EndGame() {
   playerData.totalGamesPlayed += 1;
   playerData.totalCollectiblesCollected += static_cast<int>(collectedCollectibles.size());
   SaveGame();
-  // Achievements go to the game service, which is not part of this build's flow yet.
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    services->AchievementManager(playerData);
 
   if (!c) return;
   const int tracker = c->GetRateGameTracker();

@@ -2,6 +2,7 @@
 
 #include "data/game_config.h"
 #include "meta/challenges_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/core/random.h"
 #include "ui/ui_manager.h"
 
@@ -45,7 +46,8 @@ void GameManager::GameScoreHandler() {
   float* best = SelectedHighScore();
   if (!best || !(currentScore > *best)) return;
   *best = currentScore;
-  // Posting to the leaderboard belongs to the game service, not part of this build's flow yet.
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    services->UpdateScoreToLeaderboard(static_cast<GameMode>(playerData.selectedDifficulty), currentScore);
 }
 
 void GameManager::EndScreenExtraRewards() {

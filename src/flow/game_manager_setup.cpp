@@ -7,6 +7,7 @@
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
 #include "meta/challenges_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
@@ -58,6 +59,7 @@ void GameManager::GameSetup() {
   Target = static_cast<float>(platform::Random::Range(20, 30));
   if (platform::Text* label = TargetTxt.get()) label->setText(std::to_string(static_cast<int>(Target)));
   SceneSetup(isFirstRun);
+  fetchLeaderboardBests();
   // A save file that could not be read is left alone and never written this session: say so.
   if (c && c->IsSavingBlocked()) WarningPopupNotify(c->SavingBlockedMessage());
 }
@@ -171,27 +173,60 @@ void GameManager::SceneSetup(bool isFirstRun) {
     startRoutine(CheckForUpdates(versionCheckURI));
   }
   SaveGame();
-  // The leaderboards' bests arrive with the game service (ScoresReceived).
 }
 
-bool GameManager::IsSignedIn() const { return platform::GameServices::get().isSignedIn(); }
+void GameManager::fetchLeaderboardBests() {
+  // The answer goes to whichever hub is live when it comes, never to one of an earlier load
+  // (its record may be older than what has been saved since).
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    services->GetScoreFromLeaderboard([](float easy, float normal, float hard) {
+      if (GameManager* hub = GameManager::Instance()) hub->ScoresReceived(easy, normal, hard);
+    });
+}
+
+// No manager (or a service that failed) is the same as not signed in.
+bool GameManager::IsSignedIn() const {
+  const PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance();
+  return services && services->IsSignedIn();
+}
 
 platform::Routine GameManager::TapToStartFallback() {
   // The end of the sign-in attempt, signed in or not, makes the control pressable; an
   // attempt that never ends does so after the timeout.
   const double until = platform::Time::unscaledTime() + signInTimeout;
   co_await platform::WaitUntil{[until] {
-    const platform::GameService& service = platform::GameServices::get();
-    return service.isSignedIn() || service.signInCheckComplete() || platform::Time::unscaledTime() >= until;
+    const PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance();
+    if (services && (services->isSignedIn || services->signInCheckComplete)) return true;
+    return platform::Time::unscaledTime() >= until;
   }};
   SetupTapToStart();
 }
 
 void GameManager::ScoresReceived(float easy, float normal, float hard) {
   platform::Log::line("Received all scores -> " + formatScore(easy) + ", " + formatScore(normal) + ", " + formatScore(hard));
-  if (easy > playerData.highScoreEasy) playerData.highScoreEasy = easy;
-  if (normal > playerData.highScore) playerData.highScore = normal;
-  if (hard > playerData.highScoreHard) playerData.highScoreHard = hard;
+  using Services = PlayServicesGameCenterManager;
+  struct Best {
+    GameMode mode;
+    float fetched;
+    float& local;
+  };
+  const Best bests[] = {{GameMode::Easy, easy, playerData.highScoreEasy},
+                        {GameMode::Normal, normal, playerData.highScore},
+                        {GameMode::Hard, hard, playerData.highScoreHard}};
+  for (const Best& b : bests) {
+    // Compared in the leaderboard's tenths: a local 57.26 went up as 57.3 and must not come
+    // back raised to a score never made.
+    const std::optional<int64_t> mine = Services::ToLeaderboardValue(b.local);
+    const int64_t theirs = Services::FetchedToLeaderboardValue(b.fetched);
+    if (!mine) {
+      if (b.fetched > b.local) b.local = b.fetched;
+    } else if (theirs > *mine) {
+      b.local = b.fetched;
+    } else if (*mine > theirs && b.local > 0) {
+      // A best made while signed out (or posted and lost) goes up now.
+      if (Services* services = Services::Instance()) services->UpdateScoreToLeaderboard(b.mode, b.local);
+    }
+  }
   // Only the main menu shows the bests; any other screen keeps what it shows.
   if (currentGameState == GameState::Main && !isGameStarted)
     if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);

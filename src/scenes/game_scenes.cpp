@@ -11,6 +11,8 @@
 #include "flow/game_settings.h"
 #include "flow/loading.h"
 #include "flow/menu.h"
+#include "meta/notifications_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
 #include "ui/ui_builder.h"
@@ -38,6 +40,8 @@ void RegisterGameComponents() {
   platform::ComponentTypes::add<AudioManager>("AudioManager");
   platform::ComponentTypes::add<AndroidManager>("AndroidManager");
   platform::ComponentTypes::add<FirebaseToolsManager>("FirebaseToolsManager");
+  platform::ComponentTypes::add<PlayServicesGameCenterManager>("PlayServicesGameCenterManager");
+  platform::ComponentTypes::add<NotificationsManager>("NotificationsManager");
   platform::ComponentTypes::add<Loading>("Loading");
   platform::ComponentTypes::add<menu>("menu");
 }

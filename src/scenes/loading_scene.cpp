@@ -5,6 +5,9 @@
 #include "flow/firebase_tools_manager.h"
 #include "flow/game_settings.h"
 #include "flow/loading.h"
+#include "meta/gpgs_ids.h"
+#include "meta/notifications_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
@@ -25,6 +28,12 @@ void BuildSurvivingManagers(Engine& e, const GameSettings& settings) {
   }
   if (!AndroidManager::Instance()) e.createObject("AndroidManager")->addComponent<AndroidManager>();
   if (!FirebaseToolsManager::Instance()) e.createObject("FirebaseToolsManager")->addComponent<FirebaseToolsManager>();
+  if (!PlayServicesGameCenterManager::Instance()) {
+    // Before the service's first use: it takes its identifiers when it is created.
+    platform::GameServices::configure(GPGSIds::ServiceConfig());
+    e.createObject("PlayServicesGameCenterManager")->addComponent<PlayServicesGameCenterManager>();
+  }
+  if (!NotificationsManager::Instance()) e.createObject("NotificationsManager")->addComponent<NotificationsManager>();
 }
 
 void BuildLoadingScene(Engine& e, const GameSettings& settings) {

@@ -13,6 +13,7 @@
 #include "data/save_file.h"
 #include "flow/audio_manager.h"
 #include "flow/game_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -70,6 +71,13 @@ struct Game {
   platform::AudioLog& audio() { return platform::AudioSystem::of(t->engine()).headless()->log(); }
 
   void step(int frames = 1) { t->step(frames); }
+  // Frames until the start-up's sign-in and score fetch have answered (the fetch saves).
+  void settleServices() {
+    t->stepUntil([] {
+      auto* s = PlayServicesGameCenterManager::Instance();
+      return !s || (s->signInCheckComplete && !s->IsFetching());
+    }, 60);
+  }
   void advance(double seconds) { t->advance(seconds); }
   void back() {
     platform::InputState::of(engine()).backKey();

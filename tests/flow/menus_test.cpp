@@ -19,11 +19,13 @@ struct Menus : ::testing::Test {
   void SetUp() override {
     FirstStartDone(dir.path());
     g = std::make_unique<Game>(dir.path());
+    g->settleServices();
   }
   GameManager& gm() { return g->gm(); }
   void restart() {
     g.reset();
     g = std::make_unique<Game>(dir.path());
+    g->settleServices();
   }
 };
 
