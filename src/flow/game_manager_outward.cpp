@@ -3,7 +3,8 @@
 //
 // The version file is outside input: its body is kept and compared byte for byte (the
 // preference store keeps any bytes), a body over kMaxVersionTextBytes fails the check, and
-// what reaches the log is escaped so that a hostile answer cannot forge or break log lines.
+// what reaches the log is escaped and bounded so that a hostile answer cannot forge, break or
+// flood log lines.
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,8 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kWebStore = "https://play.google.com/store/apps/";
+// An error text can carry the server's status line, which may be as long as the server likes.
+constexpr size_t kMaxLoggedErrorBytes = 256;
 
 // Printable UTF-8 for the log: control characters (C0, DEL, C1) and ill-formed bytes
 // become \xNN escapes, so a line stays one line and valid text.
@@ -91,7 +94,12 @@ platform::Routine GameManager::CheckForUpdates(std::string uri) {
   platform::HttpRequest request = platform::HttpRequest::get(uri, options);
   co_await request.wait();
   if (request.failed()) {
-    platform::Log::line(ForLog(std::string(LastSegment(uri)) + ": Error: " + request.error()));
+    std::string error = request.error();
+    if (error.size() > kMaxLoggedErrorBytes) {
+      error.resize(kMaxLoggedErrorBytes);
+      error += "...";
+    }
+    platform::Log::line(ForLog(std::string(LastSegment(uri)) + ": Error: " + error));
     co_return;
   }
   // Plain inequality, no trimming: any other text counts as newer, and a text announced once

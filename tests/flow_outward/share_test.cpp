@@ -10,6 +10,7 @@
 #include "platform/services/clipboard.h"
 #include "platform/services/screen_capture.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_dump.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::test {
@@ -71,6 +72,14 @@ TEST_F(Share, TheEndScreenLeavesAPictureOfTheScreenReplacedByTheNextAndTheTextOn
   EXPECT_EQ(static_cast<unsigned char>(first.at(25)), 2u) << "RGB, no alpha";
   EXPECT_EQ(platform::Clipboard::lastText(), "I scored 57.3 in RUVO!");
   EXPECT_EQ(PopupText(), "Screenshot saved to " + picture().string() + "\nShare text copied to the clipboard");
+  g->advance(1.0);
+  const nlohmann::json dump = platform::DumpInterface(g->engine());
+  const nlohmann::json* label = nullptr;
+  for (const auto& e : dump["elements"])
+    if (e["path"].get<std::string>().ends_with("SharePopup/Label")) label = &e;
+  ASSERT_TRUE(label) << "the popup is on screen";
+  EXPECT_TRUE((*label)["fits"].get<bool>()) << "the whole path can be read";
+  EXPECT_GE((*label)["rect"]["y"].get<float>(), 0);
 
   frames().setColour(10, 200, 10);
   g->gm()._ShareButton();

@@ -89,6 +89,8 @@ TEST(VersionCheck, AFailedCheckLogsOneLineAndAnnouncesNothing) {
       {"server error with terminal escapes in its reason",
        httpReply("HTTP/1.1 500 Bad\x1b[2J\x7f\xff", "9.9.9"),
        "version.txt: Error: HTTP/1.1 500 Bad\\x1B[2J\\x7F\\xFF"},
+      {"a reason phrase of kilobytes", httpReply("HTTP/1.1 503 " + std::string(5000, 'x'), "9.9.9"),
+       "version.txt: Error: HTTP/1.1 503 " + std::string(256 - 13, 'x') + "..."},
       {"a body over the cap", httpReply("HTTP/1.1 200 OK", std::string(GameManager::kMaxVersionTextBytes + 1, '9')),
        "version.txt: Error: response body larger than 1024 bytes"},
   };
