@@ -62,7 +62,8 @@ class GameManager : public platform::Component,
 
   // --- scene settings ------------------------------------------------------------------
   std::string versionCheckURI;
-  // Store pages of the rating, update and more-games links.
+  // Store pages of the rating, update and more-games links (the web store on storeHost).
+  std::string storeHost = "play.google.com";
   std::string ratingPackageID = "org.velmora.game";
   std::string updatePackageID = "org.velmora.game";
   std::string developerStoreName = "Velmora";

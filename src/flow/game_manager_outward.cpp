@@ -27,7 +27,6 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kWebStore = "https://play.google.com/store/apps/";
 // An error text can carry the server's status line, which may be as long as the server likes.
 constexpr size_t kMaxLoggedErrorBytes = 256;
 
@@ -61,6 +60,11 @@ std::string ForLog(std::string_view text) {
 std::string_view LastSegment(std::string_view uri) {
   const size_t slash = uri.rfind('/');
   return slash == std::string_view::npos ? uri : uri.substr(slash + 1);
+}
+
+// A page of the web store.
+std::string WebStorePage(const std::string& host, std::string_view page, std::string_view query) {
+  return "https://" + host + "/store/apps/" + std::string(page) + "?id=" + std::string(query);
 }
 
 // A query value with everything but the unreserved characters percent-encoded, so that a
@@ -177,12 +181,12 @@ void GameManager::_AskRatingsLater() {
 
 void GameManager::_Setting_Rate() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL(std::string(kWebStore) + "details?id=" + QueryValue(ratingPackageID));
+  platform::Application::openURL(WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
 }
 
 void GameManager::_Setting_MoreGames() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL(std::string(kWebStore) + "developer?id=" + QueryValue(developerStoreName));
+  platform::Application::openURL(WebStorePage(storeHost, "developer", QueryValue(developerStoreName)));
 }
 
 // --- sharing --------------------------------------------------------------------------------
@@ -213,8 +217,8 @@ platform::Routine GameManager::ScreenshotAndShare(float highScore) {
 
 platform::Routine GameManager::ShareOnSocial() {
   co_await platform::EndOfFrame{};
-  platform::Clipboard::setText("Fly through RUVO with me! " + std::string(kWebStore) +
-                               "details?id=" + QueryValue(ratingPackageID));
+  platform::Clipboard::setText("Fly through RUVO with me! " +
+                               WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
   if (UIManager* ui = uiManager.get()) ui->EnableSharePopup("Share text copied to the clipboard");
 }
 

@@ -11,7 +11,8 @@ struct GameSettings {
   float score2CurrencyCoversionRate = 0.5f;  // coins per point at the end of a run
   float signInTimeout = 3.0f;                // seconds
   std::string versionCheckURI;
-  // Store links: the rating pages, the update link and the more-games page.
+  // Store links: the web store's host, the rating pages, the update link, the more-games page.
+  std::string storeHost = "play.google.com";
   std::string ratingPackageID = "org.velmora.game";
   std::string updatePackageID = "org.velmora.game";
   std::string developerStoreName = "Velmora";

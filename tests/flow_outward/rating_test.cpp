@@ -72,18 +72,35 @@ TEST(Rating, EachAnswerSetsTheTrackerAndDecidesWhetherThePromptReturns) {
   }
 }
 
-TEST(StoreLinks, ConfiguredNamesStayOneQueryValue) {
+struct LinkCase {
+  const char* host;
+  const char* package;
+  const char* developer;
+  std::vector<std::string> links;
+};
+
+TEST(StoreLinks, TheSettingsLinksOpenTheConfiguredStorePagesWithOneQueryValueEach) {
+  const LinkCase cases[] = {
+      {"play.google.com", "org.velmora.game", "Velmora",
+       {"https://play.google.com/store/apps/details?id=org.velmora.game",
+        "https://play.google.com/store/apps/developer?id=Velmora"}},
+      {"store.example.org", "org.velmora.game&x=1", "Velmora Games & Co",
+       {"https://store.example.org/store/apps/details?id=org.velmora.game%26x%3D1",
+        "https://store.example.org/store/apps/developer?id=Velmora%20Games%20%26%20Co"}},
+  };
   TempDir dir;
   FirstStartDone(dir.path());
   Game g(dir.path());
-  g.gm().ratingPackageID = "org.velmora.game";
-  g.gm().developerStoreName = "Velmora Games & Co";
-  platform::Application::clearOpenedURLs();
-  g.gm()._Setting_Rate();
-  g.gm()._Setting_MoreGames();
-  EXPECT_EQ(platform::Application::openedURLs(),
-            (std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.velmora.game",
-                                      "https://play.google.com/store/apps/developer?id=Velmora%20Games%20%26%20Co"}));
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.host);
+    g.gm().storeHost = c.host;
+    g.gm().ratingPackageID = c.package;
+    g.gm().developerStoreName = c.developer;
+    platform::Application::clearOpenedURLs();
+    g.gm()._Setting_Rate();
+    g.gm()._Setting_MoreGames();
+    EXPECT_EQ(platform::Application::openedURLs(), c.links);
+  }
 }
 
 }  // namespace
