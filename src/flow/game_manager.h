@@ -8,7 +8,7 @@
 //   game_manager_continue.cpp   continue and resume countdowns, power-up routines
 //   game_manager_setup.cpp      GameSetup and its steps, cosmetics, orientation, graphics
 //   game_manager_commands.cpp   button handlers and forwarding operations
-//   game_manager_outward.cpp    update announcement and the rating prompt
+//   game_manager_outward.cpp    version check, rating prompt, store links and sharing
 //
 // Choices made once per panel opening: the first press on the continue screen, the resume
 // screen or the rating panel makes that panel's buttons inert, so two presses landing in one
@@ -63,8 +63,10 @@ class GameManager : public platform::Component,
 
   // --- scene settings ------------------------------------------------------------------
   std::string versionCheckURI;
-  // Store pages of the rating and more-games links.
+  // Store pages of the rating, update and more-games links (the web store on storeHost).
+  std::string storeHost = "play.google.com";
   std::string ratingPackageID = "org.velmora.game";
+  std::string updatePackageID = "org.velmora.game";
   std::string developerStoreName = "Velmora";
   float score2CurrencyCoversionRate = 0.5f;
   // Seconds the start control may read "Loading..." while the game service signs in.
@@ -122,7 +124,7 @@ class GameManager : public platform::Component,
 
   // Whether the start control can be pressed ("Tap to Start") rather than "Loading...".
   bool tapToStartEnabled = false;
-  // Version checks started (the check itself belongs to the meta-game).
+  // Version checks started in this scene.
   int versionChecksStarted = 0;
 
   // --- lifecycle -----------------------------------------------------------------------
@@ -258,7 +260,11 @@ class GameManager : public platform::Component,
   void PlayRewardSoundEffect();
   void SetupTapToStart();
 
-  // --- update announcement and rating (game_manager_outward.cpp) -----------------------
+  // --- version check, rating, links and sharing (game_manager_outward.cpp) ------------
+  // A version text longer than this fails the check: no real one comes near it.
+  static constexpr size_t kMaxVersionTextBytes = 1024;
+  // The end screen's picture, in the temporary cache folder.
+  static constexpr const char* kScreenshotFile = "RUVO_ss.png";
   platform::Routine CheckForUpdates(std::string uri);
   void SetupRateGame();
   void _RateGame();
@@ -271,6 +277,8 @@ class GameManager : public platform::Component,
   void _Setting_MoreGames();
   void _Setting_Share();
   void _ShareButton();
+  platform::Routine ScreenshotAndShare(float highScore);
+  platform::Routine ShareOnSocial();
 
  private:
   void findCollaborators();

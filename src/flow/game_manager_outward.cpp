@@ -1,19 +1,139 @@
-#include "flow/game_manager.h"
+// The outward-facing features: the version check, the rating prompt, the store links and
+// sharing.
+//
+// The version file is outside input: its body is kept and compared byte for byte (the
+// preference store keeps any bytes), a body over kMaxVersionTextBytes fails the check, and
+// what reaches the log is escaped and bounded so that a hostile answer cannot forge, break or
+// flood log lines.
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 #include "data/game_config.h"
+#include "flow/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/net/http.h"
 #include "platform/services/application.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/paths.h"
 #include "platform/services/preferences.h"
+#include "platform/services/screen_capture.h"
+#include "platform/text/utf8.h"
+#include "ui/number_format.h"
 #include "ui/ui_manager.h"
 
 namespace velmora {
 
-platform::Routine GameManager::CheckForUpdates(std::string uri) {
-  // The request and its comparison belong to the meta-game's update check; the flow counts
-  // the start so that start-up can be checked, and acts on isUpdateAvailable in its frames.
-  ++versionChecksStarted;
-  (void)uri;
-  co_return;
+namespace {
+
+// An error text can carry the server's status line, which may be as long as the server likes.
+constexpr size_t kMaxLoggedErrorBytes = 256;
+
+// Printable UTF-8 for the log: control characters (C0, DEL, C1) and ill-formed bytes
+// become \xNN escapes, so a line stays one line and valid text.
+std::string ForLog(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](unsigned char c) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const char32_t cp = platform::DecodeUtf8(text, i);
+    const std::string_view bytes = text.substr(start, i - start);
+    if (cp < 0x20 || cp == 0x7F) {
+      escape(static_cast<unsigned char>(bytes[0]));
+    } else if ((cp == 0xFFFD && bytes != "\xEF\xBF\xBD") || (cp >= 0x80 && cp < 0xA0)) {
+      for (char c : bytes) escape(static_cast<unsigned char>(c));  // ill-formed, or a C1 control
+    } else {
+      out += bytes;
+    }
+  }
+  return out;
 }
+
+// The address's last segment, after its final "/".
+std::string_view LastSegment(std::string_view uri) {
+  const size_t slash = uri.rfind('/');
+  return slash == std::string_view::npos ? uri : uri.substr(slash + 1);
+}
+
+// A page of the web store.
+std::string WebStorePage(const std::string& host, std::string_view page, std::string_view query) {
+  return "https://" + host + "/store/apps/" + std::string(page) + "?id=" + std::string(query);
+}
+
+// A query value with everything but the unreserved characters percent-encoded, so that a
+// configured name with spaces or '&' stays one value of one link.
+std::string QueryValue(std::string_view value) {
+  std::string out;
+  for (char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += ch;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// --- version check --------------------------------------------------------------------------
+
+platform::Routine GameManager::CheckForUpdates(std::string uri) {
+  ++versionChecksStarted;
+  platform::HttpOptions options;
+  options.maxBodyBytes = kMaxVersionTextBytes;
+  // Released with the routine's frame, also when the scene ends the routine early.
+  platform::HttpRequest request = platform::HttpRequest::get(uri, options);
+  co_await request.wait();
+  if (request.failed()) {
+    std::string error = request.error();
+    if (error.size() > kMaxLoggedErrorBytes) {
+      error.resize(kMaxLoggedErrorBytes);
+      error += "...";
+    }
+    platform::Log::line(ForLog(std::string(LastSegment(uri)) + ": Error: " + error));
+    co_return;
+  }
+  // Plain inequality, no trimming: any other text counts as newer, and a text announced once
+  // is stored (when its panel shows) so it is not announced again.
+  const std::string& body = request.body();
+  GameConfig* c = config();
+  if (body != platform::Application::version() && (!c || body != c->GetUpdateVersion())) {
+    getRequestResult = body;
+    isUpdateAvailable = true;
+    co_await platform::NextFrame{};
+  }
+}
+
+void GameManager::_UpdateGame() {
+  currentGameState = GameState::Main;
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+  // A desktop has no store app: the URL opener shows the same page of the web store.
+  platform::Application::openURL("market://details?id=" + QueryValue(updatePackageID));
+}
+
+void GameManager::_CloseUpdateAvailablePanel() {
+  currentGameState = GameState::Main;
+  SaveGame();
+  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
+}
+
+void GameManager::_CloseUpdateDetailsPanel() { _CloseUpdateAvailablePanel(); }
+
+// --- rating ---------------------------------------------------------------------------------
 
 void GameManager::SetupRateGame() {
   platform::Preferences::setInt(prefs::ratingAskedOnce, 1);
@@ -43,7 +163,7 @@ void GameManager::answerRating(int tracker) {
 
 void GameManager::_RateGame() {
   if (!ratingChoiceOpen_) return;
-  platform::Application::openURL("market://details?id=" + ratingPackageID);
+  platform::Application::openURL("market://details?id=" + QueryValue(ratingPackageID));
   answerRating(-1);
 }
 
@@ -57,37 +177,49 @@ void GameManager::_AskRatingsLater() {
   answerRating(playerData.totalGamesPlayed);
 }
 
-void GameManager::_UpdateGame() {
-  currentGameState = GameState::Main;
-  SaveGame();
-  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
-}
-
-void GameManager::_CloseUpdateAvailablePanel() {
-  currentGameState = GameState::Main;
-  SaveGame();
-  if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
-}
-
-void GameManager::_CloseUpdateDetailsPanel() { _CloseUpdateAvailablePanel(); }
+// --- settings links -------------------------------------------------------------------------
 
 void GameManager::_Setting_Rate() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL("https://play.google.com/store/apps/details?id=" + ratingPackageID);
+  platform::Application::openURL(WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
 }
 
 void GameManager::_Setting_MoreGames() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL("https://play.google.com/store/apps/developer?id=" + developerStoreName);
+  platform::Application::openURL(WebStorePage(storeHost, "developer", QueryValue(developerStoreName)));
 }
 
-// Sharing (the screenshot and the share sheet) belongs to the meta-game; the buttons animate.
+// --- sharing --------------------------------------------------------------------------------
+// A desktop has no share sheet: the share text goes to the clipboard and a popup says so (and
+// where the picture is), for the player to paste wherever they like.
+
 void GameManager::_Setting_Share() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+  startRoutine(ShareOnSocial());
 }
 
 void GameManager::_ShareButton() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
+  const int mode = playerData.selectedDifficulty;
+  if (mode >= static_cast<int>(GameMode::Easy) && mode <= static_cast<int>(GameMode::Hard))
+    startRoutine(ScreenshotAndShare(currentScore));
+}
+
+platform::Routine GameManager::ScreenshotAndShare(float highScore) {
+  // The finished frame, end screen and all, is what the picture shows.
+  co_await platform::EndOfFrame{};
+  const std::filesystem::path file = platform::Paths::temporaryCachePath() / kScreenshotFile;
+  if (!platform::ScreenCapture::of(engine()).capture(file)) co_return;  // logged by the capture
+  platform::Clipboard::setText("I scored " + FormatOneDecimal(highScore) + " in RUVO!");
+  if (UIManager* ui = uiManager.get())
+    ui->EnableSharePopup("Screenshot saved to " + file.string() + "\nShare text copied to the clipboard");
+}
+
+platform::Routine GameManager::ShareOnSocial() {
+  co_await platform::EndOfFrame{};
+  platform::Clipboard::setText("Fly through RUVO with me! " +
+                               WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
+  if (UIManager* ui = uiManager.get()) ui->EnableSharePopup("Share text copied to the clipboard");
 }
 
 }  // namespace velmora

@@ -16,6 +16,10 @@ bool GameSettings::Load(const std::string& file, GameSettings& out, std::string*
       gm.read("score2CurrencyCoversionRate", read.score2CurrencyCoversionRate);
       gm.read("signInTimeout", read.signInTimeout);
       gm.read("versionCheckURI", read.versionCheckURI);
+      gm.read("storeHost", read.storeHost);
+      gm.read("ratingPackageID", read.ratingPackageID);
+      gm.read("updatePackageID", read.updatePackageID);
+      gm.read("developerStoreName", read.developerStoreName);
       gm.finish();
     }
     if (root.has("loading")) {

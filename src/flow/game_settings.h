@@ -1,7 +1,7 @@
 #pragma once
 // The game flow's scene settings, read from one file ("Settings/game.json" under the assets)
 // so that tuning needs no rebuild: the coin rate, the sign-in timeout of the start control,
-// the version-check address, the loading bar and the audio source.
+// the version-check address and the store links, the loading bar and the audio source.
 
 #include <string>
 
@@ -11,6 +11,11 @@ struct GameSettings {
   float score2CurrencyCoversionRate = 0.5f;  // coins per point at the end of a run
   float signInTimeout = 3.0f;                // seconds
   std::string versionCheckURI;
+  // Store links: the web store's host, the rating pages, the update link, the more-games page.
+  std::string storeHost = "play.google.com";
+  std::string ratingPackageID = "org.velmora.game";
+  std::string updatePackageID = "org.velmora.game";
+  std::string developerStoreName = "Velmora";
   int loadDelay = 1;                         // whole seconds before the main scene loads
   float fillDuration = 2.0f;                 // seconds for the loading bar to fill
   float audioVolume = 0.8f;                  // 0..1

@@ -69,6 +69,10 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   gm->score2CurrencyCoversionRate = settings.score2CurrencyCoversionRate;
   gm->signInTimeout = settings.signInTimeout;
   gm->versionCheckURI = settings.versionCheckURI;
+  gm->storeHost = settings.storeHost;
+  gm->ratingPackageID = settings.ratingPackageID;
+  gm->updatePackageID = settings.updatePackageID;
+  gm->developerStoreName = settings.developerStoreName;
 
   level->holder = e.createObject("Holder");
   // Recycled copies wait at their stack's origin: far from the corridor and the avatar.

@@ -82,7 +82,7 @@ void UIManager::Start() {
   if (platform::Text* version = SettingVersionTextUI.get())
     version->setText("v" + std::string(platform::Application::version()));
   platform::Tweens::killAll();
-  for (auto* popup : {&challengePopup, &warningPopup, &unlockedPopup, &scoreMultiplierPopup})
+  for (auto* popup : {&challengePopup, &warningPopup, &unlockedPopup, &scoreMultiplierPopup, &sharePopup})
     if (platform::RectTransform* rect = popup->get()) restOf(popupRests_, *rect);
 }
 

@@ -208,6 +208,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   // imageToShow: a sprite resource path.
   void EnableShopUnlockedPopup(std::string imageToShow, ShopType shopType);
   void EnableScoreMultiplierPopup();
+  // Where a shared picture or text went (several lines, wrapped).
+  void EnableSharePopup(std::string shareText);
   void AnimateButton();
   void AnimateButton(float duration, int vibrate, float elasticity);
   void AnimateButton(SceneObject* button);
@@ -275,6 +277,7 @@ class UIManager final : public platform::Component, public platform::Singleton<U
 
   // Popups (5.4).
   Ref<platform::RectTransform> challengePopup, warningPopup, unlockedPopup, scoreMultiplierPopup;
+  Ref<platform::RectTransform> sharePopup;
 
  private:
   struct RestPosition {

@@ -122,6 +122,16 @@ void UIManager::EnableScoreMultiplierPopup() {
   s.setTarget(*rect->gameObject());
 }
 
+void UIManager::EnableSharePopup(std::string shareText) {
+  RectTransform* rect = startPopup(sharePopup);
+  if (!rect) return;
+  if (platform::Text* label = LabelOf(*rect->gameObject(), 0)) label->setText(std::move(shareText));
+  // Long enough to read a file's path.
+  platform::Sequence s = Tweens::sequence();
+  s.append(Tweens::anchorPos(*rect, {0, -100}, 0.6f)).appendInterval(4).append(Tweens::anchorPos(*rect, {0, 360}, 0.6f));
+  s.setTarget(*rect->gameObject());
+}
+
 // --- button feedback ------------------------------------------------------------------------
 
 // Feedback begun while another runs would take the moved value as its rest and drift.

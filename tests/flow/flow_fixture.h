@@ -1,6 +1,7 @@
 #pragma once
 // The real main scene in the headless engine, with its data below a fresh directory. A
-// second Game on the same directory is the next start of the application.
+// second Game on the same directory is the next start of the application. Unless a test
+// names one, the version check goes to a closed port on 127.0.0.1: tests never reach out.
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "scenes/main_scene.h"
+#include "support/local_server.h"
 #include "support/test_engine.h"
 #include "world/level_controller.h"
 #include "world/player_controller.h"
@@ -50,6 +52,7 @@ struct Game {
   // Starts the application on dir: the main scene loads and runs its first frame.
   explicit Game(std::filesystem::path dataDir, bool launchFocus = true, MainSceneOptions options = {})
       : dir(std::move(dataDir)) {
+    if (options.versionURL.empty()) options.versionURL = "http://127.0.0.1:" + std::to_string(closedPort()) + "/version.txt";
     platform::Paths::setDataRoot(dir);
     platform::Preferences::reload();
     platform::Screen::reset();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "local_server.h"
+#include "support/local_server.h"
 #include "platform/net/http.h"
 #include "support/test_engine.h"
 

@@ -1,5 +1,5 @@
-// The four popups that drop in from the top: challenge done, warning, item unlocked and the
-// new multiplier. Each rests above the screen's top edge until it is shown.
+// The popups that drop in from the top: challenge done, warning, item unlocked, the new
+// multiplier and where a shared picture went. Each rests above the screen's top edge until it is shown.
 
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
@@ -37,6 +37,16 @@ void BuildPopups(Kit& kit) {
   frame->getComponent<platform::Image>()->setRaycastTarget(false);
   kit.image(popup, "Block", Bottom(30, {180, 180}), palette::kText)->setRaycastTarget(false);
   ui.unlockedPopup = unlocked;
+
+  // A file's path can be long: the label wraps and shrinks to fit.
+  SceneObject* share = kit.panel(layer, "SharePopup", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 360}, {900, 340}});
+  share->getComponent<platform::Image>()->setRaycastTarget(false);
+  platform::Text* shareLabel = kit.paragraph(share, "Label", Fill(30, 30, 30, 30), "", size::kBody);
+  shareLabel->setAlignment(platform::TextAnchor::MiddleCenter);
+  shareLabel->setBestFit(true);
+  shareLabel->setBestFitSizes(18, size::kBody);
+  share->setActive(false);
+  ui.sharePopup = &platform::RectTransform::of(*share);
 }
 
 }  // namespace velmora::layout
