@@ -7,8 +7,9 @@
 #include "ui/ui_manager.h"
 #include "world/level_controller.h"
 
-// The shop's and the challenges' own steps (ShopManager, ChallengesManager) join these
-// handlers when those managers arrive; the state changes and the interface are here already.
+// The menus' state changes and their interface live here; the shop's, the challenges' and the
+// game service's own steps are their managers' (ShopManager, ChallengesManager,
+// PlayServicesGameCenterManager), reached through their instances.
 
 namespace velmora {
 
