@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/player_data.h"
 #include "flow/game_manager.h"
 #include "meta/challenges_manager.h"
