@@ -1,6 +1,9 @@
+#include "meta/challenges_manager.h"
+
+#include <algorithm>
+
 #include "data/player_data.h"
 #include "flow/game_manager.h"
-#include "meta/challenges_manager.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 

@@ -1,8 +1,9 @@
+#include "meta/challenges_manager.h"
+
 #include <limits>
 
 #include "data/player_data.h"
 #include "flow/game_manager.h"
-#include "meta/challenges_manager.h"
 
 namespace velmora {
 

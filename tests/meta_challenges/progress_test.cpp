@@ -123,5 +123,18 @@ TEST_F(ChallengesTest, AStoredStatusAtOrAboveTheTargetCompletesOnTheNextPickup) 
   EXPECT_TRUE(completed("k"));
 }
 
+// A phone may end the game in the background: progress made in the run must be on disk.
+TEST_F(ChallengesTest, ProgressMadeInARunIsOnDiskOnceTheGameIsLeft) {
+  useCatalogue({Collect("k", CT::KeysBundle, 5), Score("s1", 9000), Score("s2", 9000)});
+  setSlots({"k", "s1", "s2"}, {1, -1, -1});
+  gm().SaveGame();
+  g->startRun();
+  gm().AddBundles(CT::KeysBundle, 1);
+  ASSERT_EQ(g->saved().currentChallengeStatuses.at(0), 1);
+  platform::Application::notifyPause(true);
+  g->step();
+  EXPECT_EQ(g->saved().currentChallengeStatuses.at(0), 2);
+}
+
 }  // namespace
 }  // namespace velmora::test
