@@ -188,20 +188,20 @@ TEST_F(Leaderboards, AFirstStartWithASuccessfulSignInKeepsTheTutorialShowing) {
 
 TEST_F(Leaderboards, TheFetchReadsEasyThenNormalThenHardAndLogsEachScore) {
   firstStartDone();
-  seedBoards({{GPGSIds::leaderboard_highscore_easy_mode, 572}, {GPGSIds::leaderboard_highscore_hard_mode, 30}});
+  seedBoards({{GPGSIds::leaderboard_highscore_easy_mode, 572}, {GPGSIds::leaderboard_highscore_hard_mode, 12345670}});
   LogCapture log;
   Game& g = start();
   const int started = indexOf(log, "rece starting score fetch");
   const int easy = indexOf(log, "Received easy score -> 57.2");
-  const int hard = indexOf(log, "Received hard score -> 3");
-  const int all = indexOf(log, "Received all scores -> 57.2, -1, 3");
+  const int hard = indexOf(log, "Received hard score -> 1234567");
+  const int all = indexOf(log, "Received all scores -> 57.2, -1, 1234567");
   EXPECT_GE(started, 0);
   EXPECT_GT(easy, started);
   EXPECT_GT(hard, easy);
   EXPECT_GT(all, hard);
   EXPECT_EQ(log.count("Received normal score"), 0) << "no entry: -1, and no line";
   EXPECT_FLOAT_EQ(g.saved().highScoreEasy, 57.2f);
-  EXPECT_FLOAT_EQ(g.saved().highScoreHard, 3.0f);
+  EXPECT_FLOAT_EQ(g.saved().highScoreHard, 1234567.0f);
   EXPECT_TRUE(g.gm().uiManager->IsSectionOpen(UISections::Main));
 }
 
