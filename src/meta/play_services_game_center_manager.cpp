@@ -58,7 +58,9 @@ void PlayServicesGameCenterManager::Update() {
 // --- sign-in -------------------------------------------------------------------------------
 
 void PlayServicesGameCenterManager::SignInToServices() {
-  // The outcome first, then the end of the check: the fetch waits on the second.
+  // A new attempt is a new check; the outcome is set first, then the end of the check (the
+  // fetch waits on the second).
+  if (!isSignedIn) signInCheckComplete = false;
   const bool asked = guarded("sign-in", [this](platform::GameService& s) {
     s.signIn(this, [this](bool ok) {
       isSignedIn = ok;

@@ -370,6 +370,23 @@ TEST_F(Leaderboards, TheMenuOpensTheServiceScreensAndTheBackKeyClosesThem) {
   }
 }
 
+TEST_F(Leaderboards, SigningOutStopsPostingAndSigningInAgainResumesIt) {
+  firstStartDone();
+  Game& g = start();
+  services().SignOutOfServices();
+  EXPECT_FALSE(g.gm().IsSignedIn());
+  endRunWith(20.0f);
+  EXPECT_EQ(board(GPGSIds::leaderboard_highscore_normal_mode), -1);
+  services().SignInToServices();
+  EXPECT_FALSE(services().signInCheckComplete) << "a new attempt is running";
+  ASSERT_TRUE(g.t->stepUntil([] { return services().signInCheckComplete; }, 10));
+  EXPECT_TRUE(g.gm().IsSignedIn());
+  g.gm().ResetScene();
+  g.step(2);
+  g.settleServices();
+  EXPECT_EQ(board(GPGSIds::leaderboard_highscore_normal_mode), 200) << "the fetch posts the best it missed";
+}
+
 // Neither a missing manager nor a service that fails may stop the end of a run half-way.
 TEST_F(Leaderboards, TheEndOfARunIsCompleteWithoutAWorkingService) {
   struct Case {
