@@ -1,7 +1,7 @@
 #include "flow/game_manager.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
 
 #include "data/database_manager.h"
 #include "data/game_config.h"
@@ -33,10 +33,11 @@ void keepOwned(std::vector<std::string>& owned, const std::string& id) {
   if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
 }
 
+// Plain decimals (800, 57.2, 1234567), never exponents.
 std::string formatScore(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "meta/play_services_game_center_manager.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <sstream>
 
 #include "meta/gpgs_ids.h"
 #include "platform/core/routine_scheduler.h"
@@ -14,10 +14,11 @@ namespace velmora {
 
 namespace {
 
+// Shortest plain decimal that reads back as the same float: 57.2, 800, -1.
 std::string formatPoints(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 // A service that throws must cost the game nothing but the service itself: the caller goes
@@ -57,7 +58,9 @@ void PlayServicesGameCenterManager::Update() {
 // --- sign-in -------------------------------------------------------------------------------
 
 void PlayServicesGameCenterManager::SignInToServices() {
-  // The outcome first, then the end of the check: the fetch waits on the second.
+  // A new attempt is a new check; the outcome is set first, then the end of the check (the
+  // fetch waits on the second).
+  if (!isSignedIn) signInCheckComplete = false;
   const bool asked = guarded("sign-in", [this](platform::GameService& s) {
     s.signIn(this, [this](bool ok) {
       isSignedIn = ok;

@@ -188,20 +188,20 @@ TEST_F(Leaderboards, AFirstStartWithASuccessfulSignInKeepsTheTutorialShowing) {
 
 TEST_F(Leaderboards, TheFetchReadsEasyThenNormalThenHardAndLogsEachScore) {
   firstStartDone();
-  seedBoards({{GPGSIds::leaderboard_highscore_easy_mode, 572}, {GPGSIds::leaderboard_highscore_hard_mode, 30}});
+  seedBoards({{GPGSIds::leaderboard_highscore_easy_mode, 572}, {GPGSIds::leaderboard_highscore_hard_mode, 12345670}});
   LogCapture log;
   Game& g = start();
   const int started = indexOf(log, "rece starting score fetch");
   const int easy = indexOf(log, "Received easy score -> 57.2");
-  const int hard = indexOf(log, "Received hard score -> 3");
-  const int all = indexOf(log, "Received all scores -> 57.2, -1, 3");
+  const int hard = indexOf(log, "Received hard score -> 1234567");
+  const int all = indexOf(log, "Received all scores -> 57.2, -1, 1234567");
   EXPECT_GE(started, 0);
   EXPECT_GT(easy, started);
   EXPECT_GT(hard, easy);
   EXPECT_GT(all, hard);
   EXPECT_EQ(log.count("Received normal score"), 0) << "no entry: -1, and no line";
   EXPECT_FLOAT_EQ(g.saved().highScoreEasy, 57.2f);
-  EXPECT_FLOAT_EQ(g.saved().highScoreHard, 3.0f);
+  EXPECT_FLOAT_EQ(g.saved().highScoreHard, 1234567.0f);
   EXPECT_TRUE(g.gm().uiManager->IsSectionOpen(UISections::Main));
 }
 
@@ -368,6 +368,23 @@ TEST_F(Leaderboards, TheMenuOpensTheServiceScreensAndTheBackKeyClosesThem) {
     EXPECT_FALSE(platform::GameServicePanel::isOpen());
     EXPECT_EQ(g.gm().currentGameState, GameState::Main) << "the back key closed the screen, not the menu";
   }
+}
+
+TEST_F(Leaderboards, SigningOutStopsPostingAndSigningInAgainResumesIt) {
+  firstStartDone();
+  Game& g = start();
+  services().SignOutOfServices();
+  EXPECT_FALSE(g.gm().IsSignedIn());
+  endRunWith(20.0f);
+  EXPECT_EQ(board(GPGSIds::leaderboard_highscore_normal_mode), -1);
+  services().SignInToServices();
+  EXPECT_FALSE(services().signInCheckComplete) << "a new attempt is running";
+  ASSERT_TRUE(g.t->stepUntil([] { return services().signInCheckComplete; }, 10));
+  EXPECT_TRUE(g.gm().IsSignedIn());
+  g.gm().ResetScene();
+  g.step(2);
+  g.settleServices();
+  EXPECT_EQ(board(GPGSIds::leaderboard_highscore_normal_mode), 200) << "the fetch posts the best it missed";
 }
 
 // Neither a missing manager nor a service that fails may stop the end of a run half-way.

@@ -144,3 +144,35 @@ TEST_F(Reminders, AResumeWithNoIdentifierStoredCreatesTheKeyAndWithdrawsNothing)
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// Both managers outlive the main scene: a reload neither makes a second one nor repeats the
+// start-up (a second sign-in, a second clearing of the reminders).
+TEST_F(ServicesTest, TheManagersSurviveSceneLoadsOnceEach) {
+  firstStartDone();
+  Game& g = start();
+  PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance();
+  NotificationsManager* notifications = NotificationsManager::Instance();
+  ASSERT_TRUE(services && notifications);
+  platform::Notification other;
+  const int kept = reminders().scheduleAfter(other, 3600, notifications->notificationChannel);
+  for (int reload = 0; reload < 3; ++reload) {
+    g.gm().ResetScene();
+    g.step(3);
+  }
+  EXPECT_EQ(PlayServicesGameCenterManager::Instance(), services);
+  EXPECT_EQ(NotificationsManager::Instance(), notifications);
+  std::vector<PlayServicesGameCenterManager*> allServices;
+  std::vector<NotificationsManager*> allNotifications;
+  g.engine().findObjectsOfType(allServices, true);
+  g.engine().findObjectsOfType(allNotifications, true);
+  EXPECT_EQ(allServices.size(), 1u);
+  EXPECT_EQ(allNotifications.size(), 1u);
+  EXPECT_TRUE(services->isSignedIn);
+  EXPECT_EQ(reminders().status(kept), platform::NotificationStatus::Scheduled) << "no clearing on a reload";
+}
+
+}  // namespace
+}  // namespace velmora::test
