@@ -12,6 +12,7 @@
 
 #include "data/game_config.h"
 #include "flow/game_manager.h"
+#include "meta/play_services_game_center_manager.h"
 #include "platform/core/log.h"
 #include "platform/net/http.h"
 #include "platform/services/application.h"
@@ -67,24 +68,6 @@ std::string WebStorePage(const std::string& host, std::string_view page, std::st
   return "https://" + host + "/store/apps/" + std::string(page) + "?id=" + std::string(query);
 }
 
-// A query value with everything but the unreserved characters percent-encoded, so that a
-// configured name with spaces or '&' stays one value of one link.
-std::string QueryValue(std::string_view value) {
-  std::string out;
-  for (char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += ch;
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -122,7 +105,7 @@ void GameManager::_UpdateGame() {
   SaveGame();
   if (UIManager* ui = uiManager.get()) ui->SetupMainMenu(playerData);
   // A desktop has no store app: the URL opener shows the same page of the web store.
-  platform::Application::openURL("market://details?id=" + QueryValue(updatePackageID));
+  platform::Application::openURL("market://details?id=" + platform::percentEncode(updatePackageID));
 }
 
 void GameManager::_CloseUpdateAvailablePanel() {
@@ -163,7 +146,10 @@ void GameManager::answerRating(int tracker) {
 
 void GameManager::_RateGame() {
   if (!ratingChoiceOpen_) return;
-  platform::Application::openURL("market://details?id=" + QueryValue(ratingPackageID));
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    services->RateGame();
+  else
+    platform::Application::openURL("market://details?id=" + platform::percentEncode(ratingPackageID));
   answerRating(-1);
 }
 
@@ -181,12 +167,12 @@ void GameManager::_AskRatingsLater() {
 
 void GameManager::_Setting_Rate() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL(WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
+  platform::Application::openURL(WebStorePage(storeHost, "details", platform::percentEncode(ratingPackageID)));
 }
 
 void GameManager::_Setting_MoreGames() {
   if (UIManager* ui = uiManager.get()) ui->AnimateButton();
-  platform::Application::openURL(WebStorePage(storeHost, "developer", QueryValue(developerStoreName)));
+  platform::Application::openURL(WebStorePage(storeHost, "developer", platform::percentEncode(developerStoreName)));
 }
 
 // --- sharing --------------------------------------------------------------------------------
@@ -218,7 +204,7 @@ platform::Routine GameManager::ScreenshotAndShare(float highScore) {
 platform::Routine GameManager::ShareOnSocial() {
   co_await platform::EndOfFrame{};
   platform::Clipboard::setText("Fly through RUVO with me! " +
-                               WebStorePage(storeHost, "details", QueryValue(ratingPackageID)));
+                               WebStorePage(storeHost, "details", platform::percentEncode(ratingPackageID)));
   if (UIManager* ui = uiManager.get()) ui->EnableSharePopup("Share text copied to the clipboard");
 }
 

@@ -7,6 +7,7 @@
 
 #include "meta/gpgs_ids.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/net/http.h"
 #include "platform/services/application.h"
 #include "world/run_host.h"
 
@@ -227,7 +228,7 @@ void PlayServicesGameCenterManager::GetHardScore(const std::vector<platform::Sco
 }
 
 void PlayServicesGameCenterManager::RateGame() {
-  platform::Application::openURL("market://details?id=" + storePackageID);
+  platform::Application::openURL("market://details?id=" + platform::percentEncode(storePackageID));
 }
 
 }  // namespace velmora

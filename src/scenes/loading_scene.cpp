@@ -31,7 +31,8 @@ void BuildSurvivingManagers(Engine& e, const GameSettings& settings) {
   if (!PlayServicesGameCenterManager::Instance()) {
     // Before the service's first use: it takes its identifiers when it is created.
     platform::GameServices::configure(GPGSIds::ServiceConfig());
-    e.createObject("PlayServicesGameCenterManager")->addComponent<PlayServicesGameCenterManager>();
+    auto* services = e.createObject("PlayServicesGameCenterManager")->addComponent<PlayServicesGameCenterManager>();
+    services->storePackageID = settings.ratingPackageID;
   }
   if (!NotificationsManager::Instance()) e.createObject("NotificationsManager")->addComponent<NotificationsManager>();
 }

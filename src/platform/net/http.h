@@ -46,6 +46,10 @@ enum class HttpResult {
 
 const char* toString(HttpResult result);
 
+// A query value with everything but the unreserved characters percent-encoded, so that a
+// configured name with spaces or '&' stays one value of one link.
+std::string percentEncode(std::string_view value);
+
 namespace detail {
 struct HttpTransfer;
 bool httpTransferDone(const HttpTransfer& transfer);
