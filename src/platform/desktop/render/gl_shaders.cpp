@@ -130,8 +130,9 @@ void main() {
          + texture(u_source, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
   c *= 0.25;
   float brightness = max(c.r, max(c.g, c.b));
-  // A soft knee, so colours just under the threshold glow a little instead of popping.
-  float knee = max(u_threshold * 0.5, 1e-4);
+  // A narrow soft knee: glowing things fade in instead of popping, while a pale background
+  // just under the threshold stays crisp.
+  float knee = max(u_threshold * 0.1, 1e-4);
   float soft = clamp(brightness - u_threshold + knee, 0.0, 2.0 * knee);
   soft = soft * soft / (4.0 * knee);
   float weight = max(soft, brightness - u_threshold) / max(brightness, 1e-4);
@@ -369,7 +370,9 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
 void main() {
   int shape = int(v_shape.w + 0.5);
   if (shape == 0) {  // a glyph of the font atlas
-    float a = texture(u_atlas, v_local).r;
+    // A sharper mip than the default pick keeps thin stems of small labels from fading.
+    float a = texture(u_atlas, v_local, -0.7).r;
+    a = clamp(a * 1.15, 0.0, 1.0);
     o_color = vec4(v_color.rgb, v_color.a * a);
     return;
   }
