@@ -12,7 +12,7 @@ namespace {
 
 using platform::Color;
 
-constexpr int kW = 270, kH = 480;
+constexpr int kW = 540, kH = 960;  // the portrait window
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 1}; }
 

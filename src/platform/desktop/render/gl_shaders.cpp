@@ -370,9 +370,10 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
 void main() {
   int shape = int(v_shape.w + 0.5);
   if (shape == 0) {  // a glyph of the font atlas
-    // A sharper mip than the default pick keeps thin stems of small labels from fading.
-    float a = texture(u_atlas, v_local, -0.7).r;
-    a = clamp(a * 1.15, 0.0, 1.0);
+    // Small labels come from strongly reduced mips, where thin stems spread thin: a slightly
+    // sharper mip and a lift of faint coverage keep them readable.
+    float a = texture(u_atlas, v_local, -0.3).r;
+    a = 1.0 - (1.0 - a) * (1.0 - a);
     o_color = vec4(v_color.rgb, v_color.a * a);
     return;
   }

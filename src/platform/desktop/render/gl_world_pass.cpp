@@ -120,12 +120,12 @@ void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matri
     ++count;
   }
   if (count == 0) {
-    // A scene without lights still gets a sun above and behind the viewer and a cool fill,
-    // so shapes keep their faces apart.
-    const Vector3 key = glm::normalize(Vector3{-0.35f, -0.8f, 0.5f});
-    const Vector3 fill = glm::normalize(Vector3{0.6f, -0.2f, -0.4f});
+    // A scene without lights still gets a sun above, left of and behind the viewer (faces
+    // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
+    const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
+    const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
     const float dirs[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
-    const float cols[] = {0.95f, 0.92f, 0.86f, 0.22f, 0.26f, 0.34f};
+    const float cols[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
     std::copy(std::begin(dirs), std::end(dirs), directions);
     std::copy(std::begin(cols), std::end(cols), colours);
     count = 2;
