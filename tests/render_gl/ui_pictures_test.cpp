@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -178,16 +180,31 @@ TEST_F(UiPictures, CanvasGroupAlphaFadesItsBranch) {
 
 TEST_F(UiPictures, IconSpritesArePicturesNotPlainTiles) {
   for (const char* sprite : {"Sprites/Icons/UI/Coin", "Sprites/Icons/UI/Heart", "Sprites/Icons/UI/Lock",
-                             "Sprites/Icons/Powerups/Shield", "Sprites/Icons/PlayerSkins/comet",
-                             "Sprites/Icons/Themes/b_1__c_1", "Sprites/Icons/Settings/MusicOn"}) {
+                             "Sprites/Icons/Powerups/Shield", "Sprites/Icons/PlayerSkins/Comet",
+                             "Sprites/Icons/Blocks/b_2", "Sprites/Icons/Themes/b_1__c_1",
+                             "Sprites/Icons/PlayerSkins/NoSuchSkin", "Sprites/Icons/Settings/MusicOn"}) {
     SCOPED_TRACE(sprite);
     TestEngine t([&](Engine& e) { addImage(addCanvas(e), {0, 0}, {100, 100}, Color::white(), sprite); });
     const Picture p = render(t);
     std::string name = std::string("ui_icon_") + (std::string(sprite).substr(std::string(sprite).rfind('/') + 1));
     p.save(name);
-    EXPECT_LT(ColorDistance(p.at(16, 16), kSky), 0.05f) << "the corner of the tile is empty";
-    EXPECT_GT(ColorDistance(p.mean(54, 54, 74, 74), kSky), 0.2f) << "something in the middle";
+    EXPECT_LT(ColorDistance(p.at(15, 15), kSky), 0.05f) << "the corner of the tile is empty";
+    EXPECT_GT(p.spread(14, 14, 114, 114), 0.3f) << "a picture, not a flat tile";
   }
+}
+
+// Content icons come from the catalogue's own templates and palettes.
+TEST_F(UiPictures, ThemeIconsShowTheThemeBackgroundAndTheBlockInItsFirstPaletteColour) {
+  TestEngine t([](Engine& e) { addImage(addCanvas(e), {0, 0}, {100, 100}, Color::white(), "Sprites/Icons/Themes/b_1__c_1"); });
+  const Picture p = render(t);
+  Color block, background;
+  ASSERT_TRUE(Color::parseHex("#E0803A", block));  // Daybreak's first palette, Apricot
+  ASSERT_TRUE(Color::parseHex("#FDF0E1", background));
+  EXPECT_LT(ColorDistance(p.at(20, 64), background), 0.03f) << "the theme's background beside the blocks";
+  float closest = 1;
+  for (int y = 14; y < 114; ++y)
+    for (int x = 14; x < 114; ++x) closest = std::min(closest, ColorDistance(p.at(x, y), block));
+  EXPECT_LT(closest, 0.12f) << "the blocks lit in the palette's block colour";
 }
 
 }  // namespace

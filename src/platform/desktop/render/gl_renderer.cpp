@@ -6,12 +6,15 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/desktop/render/gl_icon_baker.h"
 #include "platform/desktop/render/gl_post_pass.h"
 #include "platform/desktop/render/gl_ui_pass.h"
 #include "platform/desktop/render/gl_world_pass.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_world.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -19,7 +22,19 @@ struct GlRenderer::State {
   gl::WorldPass world;
   gl::PostPass post;
   gl::UiPass ui;
+  gl::IconBaker icons;
   bool ready = false;
+
+  // Bakes the content icons the interface shows for the first time, before any pass binds
+  // its own state.
+  void bakeNewIcons(Engine& engine) {
+    for (const Ref<Graphic>& ref : UISystem::of(engine).drawList()) {
+      const auto* image = dynamic_cast<const Image*>(ref.get());
+      if (!image || !gl::isContentIcon(image->sprite()) || icons.known(image->sprite())) continue;
+      if (!image->gameObject()->activeInHierarchy()) continue;
+      icons.texture(engine, world, image->sprite());
+    }
+  }
 };
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
@@ -30,7 +45,7 @@ bool GlRenderer::init(std::string& error) {
     error = "OpenGL 3.3 or OpenGL ES 3.0 is needed";
     return false;
   }
-  if (!state_->world.init(error) || !state_->post.init(error) || !state_->ui.init(error)) return false;
+  if (!state_->world.init(error) || !state_->post.init(error) || !state_->ui.init(error, &state_->icons)) return false;
   state_->ready = true;
   return true;
 }
@@ -67,6 +82,7 @@ void GlRenderer::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   State& st = *state_;
   pixelWidth = std::max(pixelWidth, 1);
   pixelHeight = std::max(pixelHeight, 1);
+  if (st.ready) st.bakeNewIcons(engine);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, pixelWidth, pixelHeight);
   glDisable(GL_SCISSOR_TEST);

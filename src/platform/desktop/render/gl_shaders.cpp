@@ -227,6 +227,7 @@ in vec4 v_color;
 flat in vec4 v_shape;
 flat in vec4 v_fill;
 uniform sampler2D u_atlas;
+uniform sampler2D u_icon;
 out vec4 o_color;
 
 const float PI = 3.14159265;
@@ -378,6 +379,12 @@ void main() {
     return;
   }
   vec2 h = v_shape.xy;
+  if (shape == 14) {  // a baked icon; its edges were averaged with clear black by the mips
+    vec4 t = texture(u_icon, v_local / (2.0 * h) + 0.5);
+    float a = t.a * cover(roundBox(v_local, h, v_shape.z));
+    o_color = vec4(t.rgb / max(t.a, 1e-3) * v_color.rgb, a * v_color.a);
+    return;
+  }
   if (shape < 12 && filledOut(v_local, h)) discard;
   vec4 pic = picture(shape, v_local, h, v_shape.z);
   o_color = vec4(pic.rgb * v_color.rgb, pic.a * v_color.a);

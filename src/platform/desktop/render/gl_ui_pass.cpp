@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/desktop/render/gl_icon_baker.h"
 #include "platform/desktop/render/gl_shaders.h"
 #include "platform/desktop/render/ui_sprites.h"
 #include "platform/text/utf8.h"
@@ -35,10 +36,12 @@ UiPass::~UiPass() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-bool UiPass::init(std::string& error) {
+bool UiPass::init(std::string& error, const IconBaker* icons) {
+  icons_ = icons;
   if (!program_.build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   program_.use();
   glUniform1i(program_.uniform("u_atlas"), 0);
+  glUniform1i(program_.uniform("u_icon"), 1);
   screenUniform_ = program_.uniform("u_screen");
 
   glGenVertexArrays(1, &vao_);
@@ -106,8 +109,28 @@ void UiPass::drawImage(Image& image) {
   if (r.width <= 0 || r.height <= 0) return;
   const Color c = image.drawColor();
   if (c.a <= 0.002f) return;
-  const SpriteLook look = spriteLook(image.sprite());
   const Matrix4& m = image.gameObject()->transform().localToWorldMatrix();
+  if (const GLuint icon = icons_ && isContentIcon(image.sprite()) ? icons_->find(image.sprite()) : 0) {
+    // Square, centred in the rectangle, slightly rounded.
+    if (icon != boundIcon_) {
+      flush();
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, icon);
+      glActiveTexture(GL_TEXTURE0);
+      boundIcon_ = icon;
+    }
+    const float half = std::min(r.width, r.height) * 0.5f;
+    const Vector2 centre = r.center();
+    Vertex v{};
+    v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
+    v.hw = half, v.hh = half;
+    v.radius = half * 0.16f;
+    v.shape = static_cast<float>(UiShape::Baked);
+    v.fillMethod = -1;
+    quad(m, Rect{centre.x - half, centre.y - half, 2 * half, 2 * half}, v, {-half, -half}, {half, half});
+    return;
+  }
+  const SpriteLook look = spriteLook(image.sprite());
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
   Vertex v{};
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
@@ -268,6 +291,7 @@ void UiPass::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   clip_ = {};
+  boundIcon_ = 0;
   glDisable(GL_SCISSOR_TEST);
 
   for (const Ref<Graphic>& ref : list) {

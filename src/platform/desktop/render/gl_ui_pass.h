@@ -29,6 +29,8 @@ class Image;
 
 namespace platform::gl {
 
+class IconBaker;
+
 class UiPass {
  public:
   UiPass() = default;
@@ -36,7 +38,8 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  bool init(std::string& error);
+  // Icons of content come from `icons` once baked (they stay stand-in shapes until then).
+  bool init(std::string& error, const IconBaker* icons = nullptr);
   void draw(Engine& engine, int pixelWidth, int pixelHeight);
   int drawCalls() const { return drawCalls_; }
 
@@ -64,6 +67,8 @@ class UiPass {
   void setClip(const Clip& clip);
   void flush();
 
+  const IconBaker* icons_ = nullptr;
+  GLuint boundIcon_ = 0;
   Program program_;
   GLint screenUniform_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;

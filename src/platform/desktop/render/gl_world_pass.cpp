@@ -119,20 +119,8 @@ void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matri
     colours[count * 3] = c.r, colours[count * 3 + 1] = c.g, colours[count * 3 + 2] = c.b;
     ++count;
   }
-  if (count == 0) {
-    // A scene without lights still gets a sun above, left of and behind the viewer (faces
-    // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
-    const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
-    const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
-    const float dirs[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
-    const float cols[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
-    std::copy(std::begin(dirs), std::end(dirs), directions);
-    std::copy(std::begin(cols), std::end(cols), colours);
-    count = 2;
-  }
-  glUniform1i(u_.lightCount, count);
-  glUniform3fv(u_.lightDirection, count, directions);
-  glUniform3fv(u_.lightColor, count, colours);
+  if (count == 0) setDefaultLights();
+  else setLights(count, directions, colours);
 
   const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
   glUniform1i(u_.fogMode, mode);
@@ -140,9 +128,60 @@ void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matri
   glUniform3f(u_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
 }
 
+void WorldPass::setLights(int count, const float* directions, const float* colours) {
+  glUniform1i(u_.lightCount, count);
+  glUniform3fv(u_.lightDirection, count, directions);
+  glUniform3fv(u_.lightColor, count, colours);
+}
+
+void WorldPass::setDefaultLights() {
+  // A scene without lights still gets a sun above, left of and behind the viewer (faces
+  // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
+  const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
+  const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
+  const float directions[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
+  const float colours[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
+  setLights(2, directions, colours);
+}
+
+void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic,
+                         float smoothness) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+  glUniform3f(u_.emission, e.r, e.g, e.b);
+  glUniform2f(u_.surface, metallic, smoothness);
+  const GpuMesh& m = meshes_[static_cast<size_t>(kind)];
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
+                           const Vector3& eye, const Color& ambient) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  mesh_.use();
+  const Matrix4 viewProjection = projection * view;
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
+  glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
+  setDefaultLights();
+  glUniform1i(u_.fogMode, 0);
+  for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
 void WorldPass::drawRenderer(const MeshRenderer& renderer) {
   const Matrix4& model = renderer.gameObject()->transform().localToWorldMatrix();
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   const Color c = renderer.effectiveColor();
   const Color e = renderer.effectiveEmission();
   const Material* material = renderer.material();
@@ -152,15 +191,7 @@ void WorldPass::drawRenderer(const MeshRenderer& renderer) {
   if (renderer.propertyBlock().tryGetFloat("_Glossiness", blockSmoothness) ||
       renderer.propertyBlock().tryGetFloat("_Smoothness", blockSmoothness))
     smoothness = blockSmoothness;
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-  glUniform3f(u_.emission, e.r, e.g, e.b);
-  glUniform2f(u_.surface, metallic, smoothness);
-  const GpuMesh& m = meshes_[static_cast<size_t>(renderer.mesh)];
-  glBindVertexArray(m.vao);
-  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  drawMesh(renderer.mesh, model, c, e, metallic, smoothness);
 }
 
 void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {

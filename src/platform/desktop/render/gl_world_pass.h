@@ -34,6 +34,19 @@ class WorldPass {
 
   int drawCalls() const { return drawCalls_; }
 
+  // A shape outside any scene (shop icons): drawn lit by the default sun, without fog.
+  struct StaticMesh {
+    MeshKind kind = MeshKind::Box;
+    Matrix4 model{1.0f};
+    Color color = Color::white();
+    Color emission = Color::black();
+    float metallic = 0;
+    float smoothness = 0.5f;
+  };
+  // Into the bound framebuffer; depth and colour are the caller's to clear.
+  void drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
+                  const Vector3& eye, const Color& ambient);
+
  private:
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -58,6 +71,9 @@ class WorldPass {
   void uploadMesh(MeshKind kind);
   void setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection);
   void drawRenderer(const MeshRenderer& renderer);
+  void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness);
+  void setLights(int count, const float* directions, const float* colours);
+  void setDefaultLights();
   void drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection);
 
   Program mesh_;

@@ -26,6 +26,7 @@ enum class UiShape : int {
   ToggleOff = 11,
   Cube = 12,
   Ball = 13,
+  Baked = 14,  // a texture of the icon baker
 };
 
 struct SpriteLook {
