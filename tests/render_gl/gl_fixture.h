@@ -34,7 +34,7 @@ struct Picture {
 };
 
 // Everything is drawn into the bottom left width x height of a window of this size.
-inline constexpr int kMaxPictureWidth = 540;
+inline constexpr int kMaxPictureWidth = 960;
 inline constexpr int kMaxPictureHeight = 960;
 
 class GlPictureTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/flow_fixture.h"
+#include "ui/ui_manager.h"
 #include "platform/render/render.h"
 #include "render_gl/gl_fixture.h"
 
@@ -96,6 +97,41 @@ TEST_F(MainScenePictures, TheGraphicsSettingSwitchesTheScreenEffectsLive) {
   g.gm().GraphicsManager(false);
   const Picture lowAgain = draw(g, "main_menu_low_again");
   EXPECT_LT(ColorDistance(lowAgain.at(1, 1), a), 0.01f) << "and back without them";
+}
+
+TEST_F(MainScenePictures, MenusDrawInBothOrientations) {
+  struct Case {
+    const char* picture;
+    bool landscape;
+    std::vector<const char*> presses;
+    bool rowsInTheMiddle;  // the settings rows; the shop's list is filled by the shop itself
+  } cases[] = {
+      {"shop_skins_portrait", false, {"_OpenShop", "_OpenShopPlayerSection"}, false},
+      {"settings_portrait", false, {"_OpenSettings"}, true},
+      {"shop_blocks_landscape", true, {"_OpenShop", "_OpenShopBlockSection"}, false},
+      {"settings_landscape", true, {"_OpenSettings"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    TempDir dir;
+    FirstStartDone(dir.path());
+    Game g(dir.path());
+    g.gm().OrientationManager(c.landscape);
+    g.step(10);
+    for (const char* handler : c.presses) {
+      auto buttons = UIManager::Instance()->HandlerButtons(handler);
+      ASSERT_FALSE(buttons.empty()) << handler;
+      buttons.front()->onClick.invoke();
+      g.step(30);
+    }
+    const int w = c.landscape ? 960 : 540, h = c.landscape ? 540 : 960;
+    const Picture p = render(*g.t, w, h);
+    p.save(c.picture);
+    EXPECT_GT(p.spread(0, 0, w, h), 0.4f) << "not a blank frame";
+    if (c.rowsInTheMiddle) {
+      EXPECT_GT(p.spread(w / 4, h / 4, w * 3 / 4, h * 3 / 4), 0.3f) << "the panel has content";
+    }
+  }
 }
 
 }  // namespace
