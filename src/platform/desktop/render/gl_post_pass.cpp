@@ -25,7 +25,6 @@ bool PostPass::init(std::string& error) {
   glUniform1i(composite_.uniform("u_scene"), 0);
   glUniform1i(composite_.uniform("u_bloom0"), 1);
   glUniform1i(composite_.uniform("u_bloom1"), 2);
-  glUniform1i(composite_.uniform("u_bloom2"), 3);
   for (const Program* p : {&bright_, &downsample_, &blur_}) {
     p->use();
     glUniform1i(p->uniform("u_source"), 0);
@@ -78,7 +77,7 @@ void PostPass::resize(int width, int height) {
     resize(width, height);
     return;
   }
-  int w = width, h = height;
+  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
   for (size_t i = 0; i < bloom_.size(); ++i) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
@@ -117,8 +116,9 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
   if (bloom) {
     bright_.use();
     glUniform1f(bright_.uniform("u_threshold"), s.bloomThreshold);
-    pass(bright_, bloom_[0], scene_.texture, 1.0f / static_cast<float>(scene_.width),
-         1.0f / static_cast<float>(scene_.height));
+    // Four bilinear taps two texels apart cover the 4 × 4 screen pixels of one quarter texel.
+    pass(bright_, bloom_[0], scene_.texture, 2.0f / static_cast<float>(scene_.width),
+         2.0f / static_cast<float>(scene_.height));
     for (size_t i = 1; i < bloom_.size(); ++i)
       pass(downsample_, bloom_[i], bloom_[i - 1].texture, 0.5f / static_cast<float>(bloom_[i].width),
            0.5f / static_cast<float>(bloom_[i].height));

@@ -1,6 +1,6 @@
 #pragma once
 // Screen effects of high graphics mode: the world is drawn into an offscreen target, then
-// bloom (bright pass, a blurred chain of three sizes, added back) and colour grading (colour
+// bloom (bright pass, a blurred chain of two sizes, added back) and colour grading (colour
 // filter, exposure, saturation, contrast) bring it to the screen. Low mode draws straight to
 // the screen and never comes here.
 
@@ -53,8 +53,10 @@ class PostPass {
   GLuint vao_ = 0;
   GLuint depth_ = 0;
   Target scene_;
-  std::array<Target, 3> bloom_{};  // 1/2, 1/4, 1/8 size
-  std::array<Target, 3> scratch_{};
+  // A quarter and an eighth of the screen: wide enough a glow for few passes (a software
+  // renderer pays for every pass).
+  std::array<Target, 2> bloom_{};
+  std::array<Target, 2> scratch_{};
   GLenum colourFormat_ = GL_RGBA16F;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;

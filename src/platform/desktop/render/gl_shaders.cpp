@@ -175,7 +175,6 @@ in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform sampler2D u_bloom0;
 uniform sampler2D u_bloom1;
-uniform sampler2D u_bloom2;
 uniform float u_bloomIntensity;  // 0: no bloom
 uniform int u_grading;
 uniform vec3 u_colorFilter;
@@ -184,8 +183,7 @@ out vec4 o_color;
 void main() {
   vec3 c = texture(u_scene, v_uv).rgb;
   if (u_bloomIntensity > 0.0) {
-    vec3 b = texture(u_bloom0, v_uv).rgb * 0.5 + texture(u_bloom1, v_uv).rgb * 0.3
-           + texture(u_bloom2, v_uv).rgb * 0.2;
+    vec3 b = texture(u_bloom0, v_uv).rgb * 0.6 + texture(u_bloom1, v_uv).rgb * 0.4;
     c += b * u_bloomIntensity;
   }
   if (u_grading != 0) {

@@ -68,6 +68,7 @@ bool WorldPass::init(std::string& error) {
   glBindVertexArray(0);
   instances_.reserve(1024);
   transparent_.reserve(64);
+  opaque_.reserve(256);
   return true;
 }
 
@@ -214,23 +215,24 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   mesh_.use();
   setSceneUniforms(engine, eye, viewProjection);
   transparent_.clear();
+  opaque_.clear();
   for (const Ref<MeshRenderer>& ref : RenderWorld::of(engine).renderers()) {
     const MeshRenderer* r = ref.get();
     if (!r) continue;
-    if (r->effectiveColor().a < 0.999f) {
-      const Vector3 d = r->gameObject()->transform().position() - eye;
-      transparent_.push_back({r, glm::dot(d, d)});
-      continue;
-    }
-    drawRenderer(*r);
+    const Vector3 d = r->gameObject()->transform().position() - eye;
+    (r->effectiveColor().a < 0.999f ? transparent_ : opaque_).push_back({r, glm::dot(d, d)});
   }
+  // Near to far, so the depth test rejects hidden fragments before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  for (const Sorted& o : opaque_) drawRenderer(*o.renderer);
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
-              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+              [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Transparent& t : transparent_) drawRenderer(*t.renderer);
+    for (const Sorted& t : transparent_) drawRenderer(*t.renderer);
     glDepthMask(GL_TRUE);
   }
   drawParticles(engine, view, projection);

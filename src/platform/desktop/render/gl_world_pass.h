@@ -63,9 +63,9 @@ class WorldPass {
     float x, y, z, size;
     float r, g, b, a;
   };
-  struct Transparent {
+  struct Sorted {
     const MeshRenderer* renderer;
-    float distance;
+    float distance;  // squared, from the eye
   };
 
   void uploadMesh(MeshKind kind);
@@ -84,7 +84,8 @@ class WorldPass {
   GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<Instance> instances_;
-  std::vector<Transparent> transparent_;
+  std::vector<Sorted> opaque_;
+  std::vector<Sorted> transparent_;
   int drawCalls_ = 0;
 };
 
