@@ -125,6 +125,34 @@ Picture GlPictureTest::render(TestEngine& t, int width, int height) {
   return picture;
 }
 
+bool WithGlesRenderer(const std::function<void(platform::GlRenderer&)>& body, std::string& error) {
+  GlContext& desktop = gl();
+  if (!desktop.renderer) {
+    error = desktop.error;
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_Window* window = SDL_CreateWindow("velmora gles", 0, 0, kMaxPictureWidth, kMaxPictureHeight,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  bool ok = context != nullptr;
+  if (!ok) error = std::string("GLES 3.0 context: ") + SDL_GetError();
+  if (ok) {
+    platform::GlRenderer renderer;
+    ok = renderer.init(error);
+    if (ok) body(renderer);
+  }
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_MakeCurrent(desktop.window, desktop.context);
+  return ok;
+}
+
 float ColorDistance(const platform::Color& a, const platform::Color& b) {
   return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
 }

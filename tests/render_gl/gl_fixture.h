@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class GlPictureTest : public ::testing::Test {
   Picture render(TestEngine& t, int width = 128, int height = 128);
   platform::GlRenderer& renderer();
 };
+
+// Runs `body` with a fresh renderer on an OpenGL ES 3.0 context of its own (the shaders'
+// other dialect), then makes the shared desktop context current again. False with a reason
+// when no such context can be made.
+bool WithGlesRenderer(const std::function<void(platform::GlRenderer&)>& body, std::string& error);
 
 // Distance between two colours, the largest channel difference (0..1).
 float ColorDistance(const platform::Color& a, const platform::Color& b);
