@@ -1,0 +1,94 @@
+#include "platform/desktop/render/gl_icon_baker.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/desktop/render/gl_world_pass.h"
+
+namespace platform::gl {
+
+IconBaker::~IconBaker() {
+  for (auto& [path, texture] : icons_)
+    if (texture) glDeleteTextures(1, &texture);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+GLuint IconBaker::find(std::string_view path) const {
+  auto it = icons_.find(path);
+  return it == icons_.end() ? 0 : it->second;
+}
+
+GLuint IconBaker::texture(Engine& engine, WorldPass& world, std::string_view path) {
+  if (auto it = icons_.find(path); it != icons_.end()) return it->second;
+  GLuint texture = 0;
+  if (buildIconModel(engine, path, scratch_)) texture = bake(engine, world, scratch_);
+  icons_.emplace(std::string(path), texture);
+  return texture;
+}
+
+GLuint IconBaker::bake(Engine&, WorldPass& world, const IconModel& model) {
+  // Seen a little from above and from the right, the way a shop shows its goods.
+  const Matrix4 turn = glm::mat4_cast(Euler(model.block ? 12.0f : 18.0f, model.block ? -28.0f : -38.0f, 0));
+  std::vector<WorldPass::StaticMesh> meshes = model.meshes;
+  Vector3 lo(FLT_MAX), hi(-FLT_MAX);
+  for (WorldPass::StaticMesh& m : meshes) {
+    m.model = turn * m.model;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+      const Vector3 p = Vector3(m.model * Vector4(local, 1));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  Vector3 centre = (lo + hi) * 0.5f;
+  float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f * 1.12f;
+  if (model.block) {
+    // The gap between the upper and lower parts, where a block's style shows most.
+    centre.y = 0;
+    half = std::max((hi.x - lo.x) * 0.5f * 1.1f, 3.2f);
+  }
+  half = std::max(half, 0.01f);
+  const float depth = hi.z - lo.z + 2;
+  const Vector3 eye(centre.x, centre.y, lo.z - 10);
+  const Matrix4 view = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) *
+                       glm::translate(Matrix4(1.0f), Vector3(-centre.x, -centre.y, -(lo.z - 1)));
+  const Matrix4 projection = glm::ortho(-half, half, -half, half, 0.0f, depth);
+
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteTextures(1, &texture);
+    return 0;
+  }
+  glViewport(0, 0, kSize, kSize);
+  glDisable(GL_SCISSOR_TEST);
+  const Color& bg = model.background;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world.drawStatic(meshes, view, projection, eye, Color{0.5f, 0.52f, 0.56f, 1});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return texture;
+}
+
+}  // namespace platform::gl

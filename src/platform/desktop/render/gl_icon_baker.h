@@ -1,0 +1,48 @@
+#pragma once
+// Shop icons drawn once by the renderer itself: each content icon (icon_model.h) is rendered
+// into a texture of its own the first time the interface shows it, and kept for the life of
+// the renderer. A path whose template cannot be read gets no texture (0) and is not tried
+// again; the interface draws its stand-in shape.
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop/render/icon_model.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::gl {
+
+class WorldPass;
+
+class IconBaker {
+ public:
+  static constexpr int kSize = 256;  // pixels; mipmapped down to the size drawn
+
+  IconBaker() = default;
+  ~IconBaker();
+  IconBaker(const IconBaker&) = delete;
+  IconBaker& operator=(const IconBaker&) = delete;
+
+  // The texture of a content icon, baking it now if needed (this changes the bound framebuffer,
+  // viewport and program: call it outside a pass). 0 when there is none.
+  GLuint texture(Engine& engine, WorldPass& world, std::string_view spritePath);
+  // Already baked (or known to fail): no GL work.
+  bool known(std::string_view spritePath) const { return icons_.find(spritePath) != icons_.end(); }
+  // The texture of an icon baked before, or 0.
+  GLuint find(std::string_view spritePath) const;
+
+ private:
+  GLuint bake(Engine& engine, WorldPass& world, const IconModel& model);
+
+  std::map<std::string, GLuint, std::less<>> icons_;
+  IconModel scratch_;
+  GLuint fbo_ = 0, depth_ = 0;
+};
+
+}  // namespace platform::gl

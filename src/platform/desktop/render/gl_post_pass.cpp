@@ -1,0 +1,151 @@
+#include "platform/desktop/render/gl_post_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/render/gl_shaders.h"
+
+namespace platform::gl {
+
+PostPass::~PostPass() {
+  freeTarget(scene_);
+  for (Target& t : bloom_) freeTarget(t);
+  for (Target& t : scratch_) freeTarget(t);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool PostPass::init(std::string& error) {
+  if (!bright_.build("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment, error)) return false;
+  if (!downsample_.build("bloom downsample", shaders::kFullscreenVertex, shaders::kDownsampleFragment, error))
+    return false;
+  if (!blur_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error)) return false;
+  if (!composite_.build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, error)) return false;
+  composite_.use();
+  glUniform1i(composite_.uniform("u_scene"), 0);
+  glUniform1i(composite_.uniform("u_bloom0"), 1);
+  glUniform1i(composite_.uniform("u_bloom1"), 2);
+  for (const Program* p : {&bright_, &downsample_, &blur_}) {
+    p->use();
+    glUniform1i(p->uniform("u_source"), 0);
+  }
+  glGenVertexArrays(1, &vao_);
+  // GLES 3.0 renders to half floats only with an extension; 8 bits per channel elsewhere.
+  if (!epoxy_is_desktop_gl() && !epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") &&
+      !epoxy_has_gl_extension("GL_EXT_color_buffer_float"))
+    colourFormat_ = GL_RGBA8;
+  return true;
+}
+
+void PostPass::freeTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.texture) glDeleteTextures(1, &t.texture);
+  t = {};
+}
+
+void PostPass::makeTarget(Target& t, int width, int height) {
+  freeTarget(t);
+  t.width = std::max(width, 1);
+  t.height = std::max(height, 1);
+  glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  const bool half = colourFormat_ == GL_RGBA16F;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colourFormat_), t.width, t.height, 0, GL_RGBA,
+               half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+}
+
+void PostPass::resize(int width, int height) {
+  if (width == width_ && height == height_ && scene_.fbo) return;
+  width_ = width;
+  height_ = height;
+  makeTarget(scene_, width, height);
+  if (!depth_) glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene_.width, scene_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && colourFormat_ != GL_RGBA8) {
+    colourFormat_ = GL_RGBA8;
+    width_ = 0;
+    resize(width, height);
+    return;
+  }
+  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  for (size_t i = 0; i < bloom_.size(); ++i) {
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    makeTarget(bloom_[i], w, h);
+    makeTarget(scratch_[i], w, h);
+  }
+}
+
+void PostPass::begin(int width, int height) {
+  resize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, scene_.width, scene_.height);
+}
+
+void PostPass::pass(const Program& program, const Target& into, GLuint source, float texelX, float texelY) {
+  glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+  glViewport(0, 0, into.width, into.height);
+  program.use();
+  const GLint texel = program.uniform("u_texel");
+  if (texel >= 0) glUniform2f(texel, texelX, texelY);
+  const GLint step = program.uniform("u_step");
+  if (step >= 0) glUniform2f(step, texelX, texelY);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
+void PostPass::finish(const PostSettings& s, GLuint output) {
+  drawCalls_ = 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(vao_);
+  const bool bloom = s.bloom && s.bloomIntensity > 0;
+  if (bloom) {
+    bright_.use();
+    glUniform1f(bright_.uniform("u_threshold"), s.bloomThreshold);
+    // Four bilinear taps two texels apart cover the 4 × 4 screen pixels of one quarter texel.
+    pass(bright_, bloom_[0], scene_.texture, 2.0f / static_cast<float>(scene_.width),
+         2.0f / static_cast<float>(scene_.height));
+    for (size_t i = 1; i < bloom_.size(); ++i)
+      pass(downsample_, bloom_[i], bloom_[i - 1].texture, 0.5f / static_cast<float>(bloom_[i].width),
+           0.5f / static_cast<float>(bloom_[i].height));
+    for (size_t i = 0; i < bloom_.size(); ++i) {
+      const float tx = 1.0f / static_cast<float>(bloom_[i].width), ty = 1.0f / static_cast<float>(bloom_[i].height);
+      pass(blur_, scratch_[i], bloom_[i].texture, tx, 0);
+      pass(blur_, bloom_[i], scratch_[i].texture, 0, ty);
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, output);
+  glViewport(0, 0, width_, height_);
+  composite_.use();
+  glUniform1f(composite_.uniform("u_bloomIntensity"), bloom ? s.bloomIntensity : 0.0f);
+  glUniform1i(composite_.uniform("u_grading"), s.grading ? 1 : 0);
+  glUniform3f(composite_.uniform("u_colorFilter"), s.colorFilter.r, s.colorFilter.g, s.colorFilter.b);
+  glUniform3f(composite_.uniform("u_grade"), std::exp2(s.postExposure), 1 + s.saturation / 100.0f,
+              1 + s.contrast / 100.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.texture);
+  for (size_t i = 0; i < bloom_.size(); ++i) {
+    glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
+    glBindTexture(GL_TEXTURE_2D, bloom_[i].texture);
+  }
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+}
+
+}  // namespace platform::gl

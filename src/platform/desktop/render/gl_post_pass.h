@@ -1,0 +1,65 @@
+#pragma once
+// Screen effects of high graphics mode: the world is drawn into an offscreen target, then
+// bloom (bright pass, a blurred chain of two sizes, added back) and colour grading (colour
+// filter, exposure, saturation, contrast) bring it to the screen. Low mode draws straight to
+// the screen and never comes here.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/desktop/render/gl_program.h"
+
+namespace platform::gl {
+
+struct PostSettings {
+  bool bloom = false;
+  float bloomIntensity = 1;
+  float bloomThreshold = 1;
+  bool grading = false;
+  Color colorFilter = Color::white();
+  float postExposure = 0;  // stops
+  float saturation = 0;    // -100..100
+  float contrast = 0;      // -100..100
+};
+
+class PostPass {
+ public:
+  PostPass() = default;
+  ~PostPass();
+  PostPass(const PostPass&) = delete;
+  PostPass& operator=(const PostPass&) = delete;
+
+  bool init(std::string& error);
+  // Binds the scene target (made or resized to width × height) for the world to draw into.
+  void begin(int width, int height);
+  // Applies the effects and writes the result into `output` (0: the default framebuffer).
+  void finish(const PostSettings& settings, GLuint output);
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Target {
+    GLuint fbo = 0, texture = 0;
+    int width = 0, height = 0;
+  };
+  void resize(int width, int height);
+  void makeTarget(Target& t, int width, int height);
+  void freeTarget(Target& t);
+  void pass(const Program& program, const Target& into, GLuint source, float texelX, float texelY);
+
+  Program bright_, downsample_, blur_, composite_;
+  GLuint vao_ = 0;
+  GLuint depth_ = 0;
+  Target scene_;
+  // A quarter and an eighth of the screen: wide enough a glow for few passes (a software
+  // renderer pays for every pass).
+  std::array<Target, 2> bloom_{};
+  std::array<Target, 2> scratch_{};
+  GLenum colourFormat_ = GL_RGBA16F;
+  int width_ = 0, height_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,297 @@
+#include "platform/desktop/render/gl_world_pass.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/desktop/render/gl_shaders.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_world.h"
+
+namespace platform::gl {
+
+namespace {
+
+constexpr int kMaxLights = 4;
+
+bool glows(const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
+
+}  // namespace
+
+WorldPass::~WorldPass() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  }
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool WorldPass::init(std::string& error) {
+  if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!particle_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+  u_ = {mesh_.uniform("u_model"), mesh_.uniform("u_normalMatrix"), mesh_.uniform("u_viewProjection"),
+        mesh_.uniform("u_color"), mesh_.uniform("u_emission"), mesh_.uniform("u_surface"),
+        mesh_.uniform("u_ambient"), mesh_.uniform("u_cameraPosition"), mesh_.uniform("u_lightCount"),
+        mesh_.uniform("u_lightDirection"), mesh_.uniform("u_lightColor"), mesh_.uniform("u_fogMode"),
+        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog")};
+  pu_ = {particle_.uniform("u_view"), particle_.uniform("u_projection"), particle_.uniform("u_fogMode"),
+         particle_.uniform("u_fogColor"), particle_.uniform("u_fog")};
+  for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Quad,
+                        MeshKind::Plane})
+    uploadMesh(kind);
+
+  // One camera-facing quad, instanced per particle.
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glGenBuffers(1, &cornerVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  instances_.reserve(1024);
+  transparent_.reserve(64);
+  opaque_.reserve(256);
+  return true;
+}
+
+void WorldPass::uploadMesh(MeshKind kind) {
+  const MeshData& data = MeshLibrary::get(kind);
+  std::vector<float> interleaved;
+  interleaved.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    const Vector3& p = data.positions[i];
+    const Vector3& n = data.normals[i];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  GpuMesh& m = meshes_[static_cast<size_t>(kind)];
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection) {
+  RenderWorld& world = RenderWorld::of(engine);
+  const RenderSettings& s = world.settings();
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
+  const float k = s.ambientIntensity;
+  glUniform3f(u_.ambient, s.ambientLight.r * k, s.ambientLight.g * k, s.ambientLight.b * k);
+
+  float directions[kMaxLights * 3];
+  float colours[kMaxLights * 3];
+  int count = 0;
+  for (const Ref<Light>& ref : world.lights()) {
+    const Light* light = ref.get();
+    if (!light || count == kMaxLights) continue;
+    const Vector3 d = light->direction();
+    const Color c = light->color * light->intensity;
+    directions[count * 3] = d.x, directions[count * 3 + 1] = d.y, directions[count * 3 + 2] = d.z;
+    colours[count * 3] = c.r, colours[count * 3 + 1] = c.g, colours[count * 3 + 2] = c.b;
+    ++count;
+  }
+  if (count == 0) setDefaultLights();
+  else setLights(count, directions, colours);
+
+  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+  glUniform1i(u_.fogMode, mode);
+  glUniform3f(u_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform3f(u_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+}
+
+void WorldPass::setLights(int count, const float* directions, const float* colours) {
+  glUniform1i(u_.lightCount, count);
+  glUniform3fv(u_.lightDirection, count, directions);
+  glUniform3fv(u_.lightColor, count, colours);
+}
+
+void WorldPass::setDefaultLights() {
+  // A scene without lights still gets a sun above, left of and behind the viewer (faces
+  // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
+  const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
+  const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
+  const float directions[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
+  const float colours[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
+  setLights(2, directions, colours);
+}
+
+void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic,
+                         float smoothness) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+  glUniform3f(u_.emission, e.r, e.g, e.b);
+  glUniform2f(u_.surface, metallic, smoothness);
+  const GpuMesh& m = meshes_[static_cast<size_t>(kind)];
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
+                           const Vector3& eye, const Color& ambient) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  mesh_.use();
+  const Matrix4 viewProjection = projection * view;
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
+  glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
+  setDefaultLights();
+  glUniform1i(u_.fogMode, 0);
+  for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void WorldPass::drawRenderer(const MeshRenderer& renderer) {
+  const Matrix4& model = renderer.gameObject()->transform().localToWorldMatrix();
+  const Color c = renderer.effectiveColor();
+  const Color e = renderer.effectiveEmission();
+  const Material* material = renderer.material();
+  float metallic = 0, smoothness = material ? material->smoothness : 0.5f;
+  if (!renderer.propertyBlock().tryGetFloat("_Metallic", metallic) && material) metallic = material->metallic;
+  float blockSmoothness = 0;
+  if (renderer.propertyBlock().tryGetFloat("_Glossiness", blockSmoothness) ||
+      renderer.propertyBlock().tryGetFloat("_Smoothness", blockSmoothness))
+    smoothness = blockSmoothness;
+  drawMesh(renderer.mesh, model, c, e, metallic, smoothness);
+}
+
+void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
+  drawCalls_ = 0;
+  const Matrix4 view = camera.viewMatrix();
+  const Matrix4 projection = camera.projectionMatrix(aspect);
+  const Matrix4 viewProjection = projection * view;
+  const Vector3 eye = camera.gameObject()->transform().position();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The meshes wind clockwise seen from outside in the engine's left-handed world, and the
+  // view matrix mirrors z.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  mesh_.use();
+  setSceneUniforms(engine, eye, viewProjection);
+  transparent_.clear();
+  opaque_.clear();
+  for (const Ref<MeshRenderer>& ref : RenderWorld::of(engine).renderers()) {
+    const MeshRenderer* r = ref.get();
+    if (!r) continue;
+    const Vector3 d = r->gameObject()->transform().position() - eye;
+    (r->effectiveColor().a < 0.999f ? transparent_ : opaque_).push_back({r, glm::dot(d, d)});
+  }
+  // Near to far, so the depth test rejects hidden fragments before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  for (const Sorted& o : opaque_) drawRenderer(*o.renderer);
+  if (!transparent_.empty()) {
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Sorted& t : transparent_) drawRenderer(*t.renderer);
+    glDepthMask(GL_TRUE);
+  }
+  drawParticles(engine, view, projection);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void WorldPass::drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection) {
+  RenderWorld& world = RenderWorld::of(engine);
+  instances_.clear();
+  for (const Ref<ParticleSystem>& ref : world.particleSystems()) {
+    const ParticleSystem* system = ref.get();
+    if (!system || system->particleCount() == 0) continue;
+    // Glowing effects take their emission as colour (it is what the game recolours); others
+    // their material colour.
+    const Color emission = system->effectiveEmission();
+    const Color tint = glows(emission) ? emission * 2.0f : system->effectiveColor();
+    const float materialAlpha = system->effectiveColor().a;
+    for (const Particle& p : system->particles()) {
+      const float life = p.startLifetime > 0 ? Clamp01(p.remainingLifetime / p.startLifetime) : 0.0f;
+      // In quickly, out more slowly, and a little smaller towards the end.
+      const float age = p.startLifetime - p.remainingLifetime;
+      const float fade = Clamp01(age / std::min(0.1f * p.startLifetime, 0.15f) + 0.05f) *
+                         Clamp01(p.remainingLifetime / std::min(0.4f * p.startLifetime, 1.5f));
+      const Vector3 w = system->worldPosition(p);
+      instances_.push_back({w.x, w.y, w.z, p.size * (0.55f + 0.45f * life), p.color.r * tint.r,
+                            p.color.g * tint.g, p.color.b * tint.b, p.color.a * materialAlpha * fade});
+    }
+  }
+  if (instances_.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  if (instances_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+  const RenderSettings& s = world.settings();
+  particle_.use();
+  glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+  glUniform1i(pu_.fogMode, mode);
+  glUniform3f(pu_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform3f(pu_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances_.size()));
+  ++drawCalls_;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,92 @@
+#pragma once
+// The 3D part of a frame: the lit meshes of the RenderWorld (opaque, then see-through ones far
+// to near), then the particle systems as additive billboards. Draws into whatever framebuffer
+// is bound, with the camera's view and projection; clearing is the caller's.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/desktop/render/gl_program.h"
+#include "platform/render/mesh.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class MeshRenderer;
+}  // namespace platform
+
+namespace platform::gl {
+
+class WorldPass {
+ public:
+  WorldPass() = default;
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  bool init(std::string& error);
+  // aspect = width / height of the target.
+  void draw(Engine& engine, const Camera& camera, float aspect);
+
+  int drawCalls() const { return drawCalls_; }
+
+  // A shape outside any scene (shop icons): drawn lit by the default sun, without fog.
+  struct StaticMesh {
+    MeshKind kind = MeshKind::Box;
+    Matrix4 model{1.0f};
+    Color color = Color::white();
+    Color emission = Color::black();
+    float metallic = 0;
+    float smoothness = 0.5f;
+  };
+  // Into the bound framebuffer; depth and colour are the caller's to clear.
+  void drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
+                  const Vector3& eye, const Color& ambient);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct Uniforms {
+    GLint model, normalMatrix, viewProjection, color, emission, surface, ambient, cameraPosition;
+    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog;
+  };
+  struct ParticleUniforms {
+    GLint view, projection, fogMode, fogColor, fog;
+  };
+  struct Instance {
+    float x, y, z, size;
+    float r, g, b, a;
+  };
+  struct Sorted {
+    const MeshRenderer* renderer;
+    float distance;  // squared, from the eye
+  };
+
+  void uploadMesh(MeshKind kind);
+  void setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection);
+  void drawRenderer(const MeshRenderer& renderer);
+  void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness);
+  void setLights(int count, const float* directions, const float* colours);
+  void setDefaultLights();
+  void drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection);
+
+  Program mesh_;
+  Program particle_;
+  Uniforms u_{};
+  ParticleUniforms pu_{};
+  std::array<GpuMesh, 6> meshes_{};
+  GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<Sorted> opaque_;
+  std::vector<Sorted> transparent_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform::gl
