@@ -62,6 +62,7 @@ class DesktopBackend final : public Backend {
   bool isFullscreen() const;
   void toggleFullscreen();
   Controllers& controllers() { return *controllers_; }
+  SDL_Window* sdlWindow() const { return window_; }
   // Draws the current state of the scene and reads it back, RGBA top row first.
   bool drawAndRead(Engine& engine, std::vector<uint8_t>& rgba, WindowSize& size);
   // The swap interval in use (0 or 1) and the wait between frames in seconds (0: none).
