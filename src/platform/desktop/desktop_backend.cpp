@@ -159,9 +159,11 @@ void DesktopBackend::updateScreenSize() {
   WindowSize px = drawableSize();
   Screen::setResolution(px.width, px.height);
   // A window turned by hand is the device turned, where the game lets the screen follow.
-  if (Screen::orientation() == ScreenOrientation::AutoRotation && px.width != px.height)
+  // The window already has the shape the screen turns to, so there is nothing to follow.
+  if (Screen::orientation() == ScreenOrientation::AutoRotation && px.width != px.height) {
     Screen::setDeviceOrientation(px.width > px.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
-  lastLandscape_ = isLandscape(Screen::shownOrientation());
+    lastLandscape_ = isLandscape(Screen::shownOrientation());
+  }
 }
 
 void DesktopBackend::followOrientation() {
