@@ -56,10 +56,12 @@ TEST_F(WindowedGame, ClosingTheWindowSavesTheGame) {
   EXPECT_EQ(read.save->record.currency, expected);
 }
 
-TEST_F(WindowedGame, MinimisingSavesAsAPhoneGoingToTheBackground) {
+TEST_F(WindowedGame, MinimisingSavesAndSilencesAsAPhoneGoingToTheBackground) {
   gm().playerData.keys += 3;
   const int expected = gm().playerData.keys;
+  ASSERT_GE(Mix_Playing(-1), 1);
   d->send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "a minimised game is silent";
   SaveFileRead read = ReadSaveFile(saveFile());
   ASSERT_TRUE(read.save);
   EXPECT_EQ(read.save->record.keys, expected);

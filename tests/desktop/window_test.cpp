@@ -147,9 +147,28 @@ TEST(DesktopWindow, PacingFollowsTheTargetRateAndVsyncLive) {
     EXPECT_DOUBLE_EQ(d.window->frameBudget(), c.budget) << c.name;
     EXPECT_EQ(d.window->swapInterval(), c.interval) << c.name;
   }
-  // Minimised, the loop idles whatever the setting.
+}
+
+TEST(DesktopWindow, MinimisedWindowRunsNoFramesUntilRestoredOrClosed) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
   d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-  EXPECT_GT(d.window->frameBudget(), 1.0 / 30);
+  EXPECT_TRUE(platform::Application::isPaused()) << "the game hears of it in the frame of the event";
+  const uint64_t frames = d.engine->time().frameCount;
+  // The next frame begins only once the restore is read, and time has not run on meanwhile.
+  SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
+  SDL_PushEvent(&restored);
+  d.engine->step();
+  EXPECT_FALSE(platform::Application::isPaused());
+  EXPECT_EQ(d.engine->time().frameCount, frames + 1);
+  EXPECT_LT(d.engine->time().unscaledDeltaTime, 0.1f);
+
+  d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(d.engine->run(), 0) << "closing a minimised window ends the loop";
+  EXPECT_TRUE(d.engine->quitRequested());
 }
 
 TEST(DesktopWindow, NoDisplayIsOneLineThatSuggestsHeadless) {

@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-constexpr double kMinimisedFrame = 0.1;  // nothing to show: spare the CPU
+constexpr int kSleepPollMs = 250;
 
 int64_t nowNs() {
   using namespace std::chrono;
@@ -188,13 +188,24 @@ Vector2 DesktopBackend::toPixels(float x, float y) const {
 }
 
 double DesktopBackend::frameBudget() const {
-  if (minimised_) return kMinimisedFrame;
   if (!engine_) return 0;
   int target = engine_->time().targetFrameRate;
   return target > 0 ? 1.0 / target : 0.0;  // otherwise as fast as vsync (or the machine) goes
 }
 
+void DesktopBackend::sleepWhileMinimised() {
+  while (asleep_ && minimised_ && !quitting_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kSleepPollMs)) handleEvent(*engine_, event);
+  }
+  asleep_ = false;
+  // Time stood still while asleep: the next frame is an ordinary one.
+  lastFrameNs_ = nowNs() - static_cast<int64_t>(1e9 / 60);
+  deadlineNs_ = lastFrameNs_;
+}
+
 double DesktopBackend::frameSeconds() {
+  if (asleep_ && engine_) sleepWhileMinimised();
   int64_t now = nowNs();
   if (lastFrameNs_ == 0) {
     lastFrameNs_ = deadlineNs_ = now;
@@ -215,6 +226,11 @@ double DesktopBackend::frameSeconds() {
   double seconds = static_cast<double>(now - lastFrameNs_) * 1e-9;
   lastFrameNs_ = now;
   return seconds;
+}
+
+void DesktopBackend::suspendSound(bool suspended) {
+  if (!engine_) return;
+  if (auto* mixer = dynamic_cast<MixerAudio*>(&AudioSystem::of(*engine_).backend())) mixer->setSuspended(suspended);
 }
 
 void DesktopBackend::applyPacing() {

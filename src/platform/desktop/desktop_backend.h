@@ -66,6 +66,8 @@ class DesktopBackend final : public Backend {
   // Draws the current state of the scene and reads it back, RGBA top row first.
   bool drawAndRead(Engine& engine, std::vector<uint8_t>& rgba, WindowSize& size);
   // The swap interval in use (0 or 1) and the wait between frames in seconds (0: none).
+  // A minimised window runs no frames at all (after the one that tells the game it is
+  // paused) until it is restored or closed, like a phone app in the background.
   int swapInterval() const { return swapInterval_; }
   double frameBudget() const;
 
@@ -75,6 +77,8 @@ class DesktopBackend final : public Backend {
   void updateScreenSize();
   void followOrientation();
   void applyPacing();
+  void sleepWhileMinimised();
+  void suspendSound(bool suspended);
   Vector2 toPixels(float x, float y) const;  // window points, top-left origin
   void holdPrimary(int source, bool down, Engine& engine);
   void releaseAll(Engine& engine);
@@ -95,6 +99,8 @@ class DesktopBackend final : public Backend {
   int64_t deadlineNs_ = 0;            // when the next frame may begin
   int64_t lastFrameNs_ = 0;
   bool minimised_ = false;
+  bool asleep_ = false;    // minimised and the game told: frames wait for the restore
+  bool quitting_ = false;
 };
 
 }  // namespace platform

@@ -21,6 +21,8 @@ void DesktopBackend::pollEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(engine, event);
   followOrientation();
+  // The pause reaches the game in this frame; from the next one on there is nothing to run.
+  asleep_ = minimised_;
 }
 
 void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
@@ -59,7 +61,10 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
   InputState& in = InputState::of(engine);
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: Application::notifyQuit(); break;
+    case SDL_APP_TERMINATING:
+      quitting_ = true;
+      Application::notifyQuit();
+      break;
     case SDL_APP_WILLENTERBACKGROUND: Application::notifyPause(true); break;
     case SDL_APP_DIDENTERFOREGROUND: Application::notifyPause(false); break;
 
@@ -74,6 +79,7 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
           releaseAll(engine);
+          suspendSound(true);
           Application::notifyPause(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -81,6 +87,7 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimised_) {
             minimised_ = false;
+            suspendSound(false);
             Application::notifyPause(false);
           }
           break;

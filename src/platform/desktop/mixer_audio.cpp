@@ -128,7 +128,7 @@ void MixerAudio::play(const PlayRequest& r) {
     if (c < 0) return;  // every channel busy: this effect is dropped
     oneShotOwner_[c] = r.voice;
     Mix_Volume(c, mixVolume(r.volume));
-    if (paused_) Mix_Pause(c);
+    if (held()) Mix_Pause(c);
     return;
   }
   int c = channelFor(r.voice);
@@ -137,7 +137,7 @@ void MixerAudio::play(const PlayRequest& r) {
   if (!chunk) return;
   Mix_Volume(c, mixVolume(r.volume));
   Mix_PlayChannel(c, chunk->chunk, r.loop ? -1 : 0);
-  if (paused_) Mix_Pause(c);
+  if (held()) Mix_Pause(c);
 }
 
 void MixerAudio::stop(VoiceId voice) {
@@ -173,17 +173,26 @@ void MixerAudio::setMasterVolume(float volume) {
 }
 
 void MixerAudio::setPaused(bool paused) {
-  clock_.setPaused(paused);
   paused_ = paused;
+  applyHold();
+}
+
+void MixerAudio::setSuspended(bool suspended) {
+  suspended_ = suspended;
+  applyHold();
+}
+
+void MixerAudio::applyHold() {
+  clock_.setPaused(held());
   if (!device_) return;
-  if (paused) Mix_Pause(-1);
+  if (held()) Mix_Pause(-1);
   else Mix_Resume(-1);
 }
 
 void MixerAudio::advance(float unscaledSeconds, uint64_t frame) {
   clock_.advance(unscaledSeconds, frame);
   clock_.log().clear();  // the clock only keeps time here; its log would grow all session
-  if (!device_ || paused_) return;
+  if (!device_ || held()) return;
   // The mixer cannot change a playing channel's loop count: follow the clock at frame steps.
   for (auto& [id, v] : voices_) {
     if (v.channel < 0) continue;

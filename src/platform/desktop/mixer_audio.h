@@ -35,6 +35,9 @@ class MixerAudio final : public AudioBackend {
   bool isPlaying(VoiceId voice) const override { return clock_.isPlaying(voice); }
   void setMasterVolume(float volume) override;
   void setPaused(bool paused) override;
+  // The window is minimised: silent and holding its place like a paused phone app, apart
+  // from the game's own pause (either one holds the sound).
+  void setSuspended(bool suspended);
   void advance(float unscaledSeconds, uint64_t frame) override;
   void vibrate() override;
   bool hapticTick() override;
@@ -57,10 +60,13 @@ class MixerAudio final : public AudioBackend {
   int channelFor(VoiceId voice);
   void haltOneShots(VoiceId voice);
   static int mixVolume(float volume);
+  bool held() const { return paused_ || suspended_; }
+  void applyHold();
 
   Controllers* controllers_;
   bool device_ = false;
   bool paused_ = false;
+  bool suspended_ = false;
   HeadlessAudio clock_;
   std::unordered_map<VoiceId, Voice> voices_;
   std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
