@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <thread>
 
@@ -41,6 +45,28 @@ bool invisibleDriver(const char* driver) {
   if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return !asked || strcasecmp(asked, driver) != 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_LEAK_CHECKED 1
+#endif
+#endif
+
+// Mesa's DRI driver leaves allocations behind when it is unloaded at SDL_Quit; unmapped, they
+// look like leaks of ours to the leak checker. Sanitizer builds keep the driver loaded.
+void keepGlDriverLoaded() {
+#ifdef VELMORA_LEAK_CHECKED
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 }  // namespace
@@ -102,6 +128,7 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  keepGlDriverLoaded();
   std::string glError;
   if (!renderer_->init(glError)) {
     error = "cannot draw in the window: " + glError + kHint;
@@ -125,9 +152,7 @@ DesktopBackend::~DesktopBackend() {
 
 void DesktopBackend::install(Engine& engine) {
   engine_ = &engine;
-  SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(window_);
-  Screen::setRefreshRate(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
+  updateRefreshRate();
   lastLandscape_ = isLandscape(Screen::shownOrientation());
   followOrientation();
   updateScreenSize();
@@ -153,6 +178,13 @@ void DesktopBackend::toggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
   updateScreenSize();
+}
+
+void DesktopBackend::updateRefreshRate() {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  // An unknown rate (0) becomes the screen service's 60.
+  Screen::setRefreshRate(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 void DesktopBackend::updateScreenSize() {

@@ -75,6 +75,7 @@ class DesktopBackend final : public Backend {
   DesktopBackend() = default;
   bool create(const WindowOptions& options, std::string& error);
   void updateScreenSize();
+  void updateRefreshRate();
   void followOrientation();
   void applyPacing();
   void sleepWhileMinimised();

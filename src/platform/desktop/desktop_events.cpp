@@ -65,8 +65,14 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
       quitting_ = true;
       Application::notifyQuit();
       break;
-    case SDL_APP_WILLENTERBACKGROUND: Application::notifyPause(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: Application::notifyPause(false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      suspendSound(true);
+      Application::notifyPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      suspendSound(false);
+      Application::notifyPause(false);
+      break;
 
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -93,6 +99,7 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: updateScreenSize(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: updateRefreshRate(); break;
         default: break;
       }
       break;
