@@ -50,6 +50,27 @@ TEST(WindowOptions, TurnedSizeMatchesTheOrientation) {
   EXPECT_EQ(platform::TurnedWindowSize({600, 600}, true), (WindowSize{600, 600}));
 }
 
+TEST(WindowOptions, WindowPointsBecomePixelsFromTheBottomLeft) {
+  struct Case {
+    const char* name;
+    float x, y;
+    WindowSize window, drawable;
+    float px, py;
+  };
+  const Case cases[] = {
+      {"top left", 0, 0, {540, 960}, {540, 960}, 0, 960},
+      {"bottom right", 540, 960, {540, 960}, {540, 960}, 540, 0},
+      {"HiDPI doubles", 100, 60, {540, 960}, {1080, 1920}, 200, 1800},
+      {"uneven scale", 10, 10, {100, 200}, {150, 400}, 15, 380},
+      {"no window yet", 5, 5, {0, 0}, {0, 0}, 5, -5},
+  };
+  for (const Case& c : cases) {
+    platform::ScreenPoint p = platform::WindowPointToPixels(c.x, c.y, c.window, c.drawable);
+    EXPECT_FLOAT_EQ(p.x, c.px) << c.name;
+    EXPECT_FLOAT_EQ(p.y, c.py) << c.name;
+  }
+}
+
 TEST(DesktopWindow, OpensAtTheOptionsSizeAndTheScreenReportsItsPixels) {
   struct Case {
     const char* name;
@@ -116,14 +137,18 @@ TEST(DesktopWindow, ResizedWindowIsTheScreensNewSize) {
 }
 
 TEST(DesktopWindow, F11TogglesFullscreen) {
-  Desktop d;
-  ASSERT_TRUE(d.ok());
-  ASSERT_FALSE(d.window->isFullscreen());
-  d.send(Key(SDLK_F11, true));
-  EXPECT_TRUE(d.window->isFullscreen());
-  d.send(Key(SDLK_F11, false));
-  d.send(Key(SDLK_F11, true));
-  EXPECT_FALSE(d.window->isFullscreen());
+  for (bool startFullscreen : {false, true}) {
+    Desktop d(WindowOptions{.fullscreen = startFullscreen});
+    ASSERT_TRUE(d.ok());
+    ASSERT_EQ(d.window->isFullscreen(), startFullscreen);
+    d.send(Key(SDLK_F11, true));
+    EXPECT_NE(d.window->isFullscreen(), startFullscreen);
+    d.send(Key(SDLK_F11, false));
+    d.send(Key(SDLK_F11, true));
+    EXPECT_EQ(d.window->isFullscreen(), startFullscreen);
+    WindowSize px = d.window->drawableSize();
+    EXPECT_EQ(platform::Screen::width() * platform::Screen::height(), px.width * px.height) << "the screen follows";
+  }
 }
 
 TEST(DesktopWindow, PacingFollowsTheTargetRateAndVsyncLive) {

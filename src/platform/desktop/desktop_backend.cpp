@@ -212,11 +212,8 @@ void DesktopBackend::followOrientation() {
 }
 
 Vector2 DesktopBackend::toPixels(float x, float y) const {
-  WindowSize w = windowSize();
-  WindowSize px = drawableSize();
-  float sx = w.width > 0 ? static_cast<float>(px.width) / static_cast<float>(w.width) : 1.0f;
-  float sy = w.height > 0 ? static_cast<float>(px.height) / static_cast<float>(w.height) : 1.0f;
-  return {x * sx, static_cast<float>(px.height) - y * sy};
+  ScreenPoint p = WindowPointToPixels(x, y, windowSize(), drawableSize());
+  return {p.x, p.y};
 }
 
 double DesktopBackend::frameBudget() const {

@@ -39,4 +39,10 @@ WindowSize TurnedWindowSize(WindowSize current, bool landscape) {
   return current;
 }
 
+ScreenPoint WindowPointToPixels(float x, float y, WindowSize window, WindowSize drawable) {
+  float sx = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+  float sy = window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+  return {x * sx, static_cast<float>(drawable.height) - y * sy};
+}
+
 }  // namespace platform

@@ -30,4 +30,12 @@ bool ParseWindowSize(std::string_view text, WindowSize& size, std::string& error
 // orientation, a landscape one for landscape. A square or already matching size stays.
 WindowSize TurnedWindowSize(WindowSize current, bool landscape);
 
+// A point in the window (points, origin at the top left) as a screen position: pixels of the
+// drawable, origin at the bottom left, y up. On a HiDPI display one point is several pixels.
+struct ScreenPoint {
+  float x = 0;
+  float y = 0;
+};
+ScreenPoint WindowPointToPixels(float x, float y, WindowSize window, WindowSize drawable);
+
 }  // namespace platform
