@@ -2,6 +2,7 @@
 // primary button and the back key; fingers as touches with the phone's phases.
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "desktop_fixture.h"
@@ -86,6 +87,31 @@ TEST(DesktopEvents, PrimaryStaysHeldWhileAnySourceHoldsIt) {
   removed.cdevice.which = 3;
   d.send(removed);
   EXPECT_FALSE(d.input().mouseHeld(0));
+}
+
+TEST(DesktopEvents, KeysAndPadsPressAwayFromTheCursor) {
+  Desktop d;  // 540 x 960
+  ASSERT_TRUE(d.ok());
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 60;
+  d.send(move);
+  for (const auto& [name, press, release] :
+       {std::tuple{"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)},
+        std::tuple{"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)}}) {
+    d.send(press);
+    EXPECT_TRUE(d.input().mouseHeld(0)) << name;
+    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": off the screen while held";
+    move.motion.x = 200;
+    d.send(move);
+    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": the cursor's moves wait";
+    d.send(release);
+    EXPECT_EQ(d.input().mousePosition(), platform::Vector2(200, 900)) << name << ": back at the cursor";
+  }
+  // The mouse's own press is where the cursor is.
+  d.send(MouseButton(SDL_BUTTON_LEFT, true, 30, 40));
+  EXPECT_EQ(d.input().mousePosition(), platform::Vector2(30, 920));
 }
 
 TEST(DesktopEvents, LosingFocusReleasesEverythingHeld) {

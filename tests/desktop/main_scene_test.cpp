@@ -11,7 +11,12 @@
 #include "platform/desktop/mixer_audio.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/selectable.h"
 #include "scenes/game_scenes.h"
+#include "world/player_controller.h"
 #include "scenes/main_scene.h"
 #include "support/test_engine.h"
 
@@ -84,6 +89,43 @@ TEST_F(WindowedGame, SettingsTurnTheWindowAndPaceTheLoopLive) {
   gm()._Settings_OrientationToggle();
   d->step();
   EXPECT_EQ(d->window->windowSize(), (platform::WindowSize{540, 960}));
+}
+
+TEST_F(WindowedGame, SpaceNeverPressesTheButtonUnderAnIdleCursor) {
+  gm()._CloseFirstRunMenu();
+  platform::UISystem* ui = platform::UISystem::current();
+  ASSERT_NE(ui, nullptr);
+  // The menu's play button, once the first-run panel has gone from over it.
+  platform::SceneObject* play = d->engine->find("StartButton");
+  ASSERT_NE(play, nullptr);
+  const platform::Vector2 at = platform::RectTransform::of(*play).worldRect().center();
+  auto playUnder = [&] {
+    platform::Graphic* hit = ui->raycast(at);
+    return hit && hit->gameObject()->template getComponentInParent<platform::Button>() ==
+                      play->getComponent<platform::Button>();
+  };
+  for (int i = 0; i < 600 && !playUnder(); ++i) d->step();
+  ASSERT_TRUE(playUnder());
+  ASSERT_EQ(gm().currentGameState, GameState::Main);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = static_cast<int>(at.x);
+  move.motion.y = static_cast<int>(960 - at.y);
+  d->send(move);
+
+  d->send(Key(SDLK_SPACE, true));
+  d->step();
+  EXPECT_TRUE(PlayerController::InputHeld()) << "the key is the flight's, not the button's";
+  EXPECT_EQ(ui->currentSelectedGameObject(), nullptr) << "nothing pressed";
+  d->send(Key(SDLK_SPACE, false));
+  d->step(2);
+  EXPECT_EQ(gm().currentGameState, GameState::Main) << "releasing it clicked nothing";
+
+  // The mouse itself still clicks there.
+  d->send(MouseButton(SDL_BUTTON_LEFT, true, move.motion.x, move.motion.y));
+  d->send(MouseButton(SDL_BUTTON_LEFT, false, move.motion.x, move.motion.y));
+  d->step(2);
+  EXPECT_EQ(gm().currentGameState, GameState::Game) << "a click on play starts a run";
 }
 
 TEST_F(WindowedGame, MusicPlaysThroughTheMixer) {

@@ -93,6 +93,8 @@ class DesktopBackend final : public Backend {
   std::unique_ptr<Controllers> controllers_ = std::make_unique<Controllers>();
   std::set<int> primaryHolders_;      // mouse, keys and pads holding the primary button
   std::map<int64_t, int> fingers_;    // SDL finger id -> the game's small finger id
+  Vector2 mouse_{0, 0};               // the real cursor, in screen pixels
+  bool pressedAway_ = false;          // a key or pad holds the primary button off the screen
   ScreenOrientation lastShown_ = ScreenOrientation::Portrait;
   bool lastLandscape_ = false;
   int swapInterval_ = -1;

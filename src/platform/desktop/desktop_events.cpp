@@ -15,6 +15,7 @@ namespace {
 constexpr int kMouse = -1;
 constexpr int kSpace = -2;
 constexpr int kUpArrow = -3;
+const Vector2 kAwayFromScreen{-1.0e4f, -1.0e4f};
 }  // namespace
 
 void DesktopBackend::pollEvents(Engine& engine) {
@@ -25,12 +26,24 @@ void DesktopBackend::pollEvents(Engine& engine) {
   asleep_ = minimised_;
 }
 
+// A key or pad button presses nowhere on the screen: left where the idle cursor happens to
+// be, it would press the interface under it (the pause button) instead of flying.
 void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
   bool wasHeld = !primaryHolders_.empty();
   if (down) primaryHolders_.insert(source);
   else primaryHolders_.erase(source);
   bool held = !primaryHolders_.empty();
-  if (held != wasHeld) InputState::of(engine).mouseButton(0, held);
+  if (held == wasHeld) return;
+  InputState& in = InputState::of(engine);
+  if (held && source != kMouse) {
+    pressedAway_ = true;
+    in.mouseMove(kAwayFromScreen);
+  }
+  in.mouseButton(0, held);
+  if (!held && pressedAway_) {
+    pressedAway_ = false;
+    in.mouseMove(mouse_);
+  }
 }
 
 // Focus went elsewhere: nothing stays pressed behind the player's back.
@@ -38,6 +51,8 @@ void DesktopBackend::releaseAll(Engine& engine) {
   InputState& in = InputState::of(engine);
   if (!primaryHolders_.empty()) in.mouseButton(0, false);
   primaryHolders_.clear();
+  if (pressedAway_) in.mouseMove(mouse_);
+  pressedAway_ = false;
   for (const auto& [sdlId, id] : fingers_) in.touchCancel(id);
   fingers_.clear();
 }
@@ -123,13 +138,15 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
 
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
-      in.mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      mouse_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (!pressedAway_) in.mouseMove(mouse_);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      in.mouseMove(toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      mouse_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (!pressedAway_) in.mouseMove(mouse_);
       if (e.button.button == SDL_BUTTON_LEFT) holdPrimary(kMouse, down, engine);
       else if (e.button.button == SDL_BUTTON_RIGHT) in.mouseButton(1, down);
       else if (e.button.button == SDL_BUTTON_MIDDLE) in.mouseButton(2, down);
