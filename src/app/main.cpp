@@ -56,6 +56,14 @@ int play(const Options& o) {
       return 1;
     }
   }
+  platform::WindowOptions w;
+  w.landscape = o.landscape;
+  w.fullscreen = o.fullscreen;
+  std::string error;
+  if (!o.window.empty() && !platform::ParseWindowSize(o.window, w.size, error)) {
+    std::cerr << "velmora: --window " << o.window << ": " << error << "\n";
+    return 1;
+  }
   if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
   platform::openLogFile();
   std::unique_ptr<platform::Backend> backend;
@@ -63,14 +71,6 @@ int play(const Options& o) {
   if (o.headless) {
     backend = std::make_unique<platform::HeadlessBackend>(1.0 / 60.0, o.realtime);
   } else {
-    platform::WindowOptions w;
-    w.landscape = o.landscape;
-    w.fullscreen = o.fullscreen;
-    std::string error;
-    if (!o.window.empty() && !platform::ParseWindowSize(o.window, w.size, error)) {
-      std::cerr << "velmora: --window " << o.window << ": " << error << "\n";
-      return 1;
-    }
     auto desktop = platform::DesktopBackend::open(w, error);
     if (!desktop) {
       std::cerr << "velmora: " << error << "\n";
@@ -95,7 +95,6 @@ int play(const Options& o) {
   int rc = engine.run(o.frames);
   if (!o.screenshot.empty() && !platform::CaptureScreenshot(o.screenshot)) rc = 1;
   if (!o.uiDump.empty()) {
-    std::string error;
     if (!platform::WriteUiDump(engine, o.uiDump, &error)) {
       std::cerr << "velmora: --ui-dump " << o.uiDump << ": " << error << "\n";
       rc = 1;

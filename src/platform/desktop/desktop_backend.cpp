@@ -129,6 +129,7 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   keepGlDriverLoaded();
+  SDL_StopTextInput();  // no typing in the game: keep input methods from popping up
   std::string glError;
   if (!renderer_->init(glError)) {
     error = "cannot draw in the window: " + glError + kHint;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,20 @@ constexpr float kVibrateLow = 0.6f, kVibrateHigh = 0.9f;
 constexpr uint32_t kVibrateMs = 400;
 constexpr float kTickLow = 0.0f, kTickHigh = 0.35f;
 constexpr uint32_t kTickMs = 25;
+// libasound writes its own complaints to stderr when there is no sound card; SDL's error
+// says the same in one line, which is the one we log.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+}
+
 }  // namespace
 
 // A clip converted to the device's format once; the mixer reads the bytes we keep.
@@ -32,6 +47,7 @@ struct MixerAudio::Chunk {
 };
 
 MixerAudio::MixerAudio(Controllers* controllers) : controllers_(controllers) {
+  silenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
