@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/save_tool.h"
+#include "platform/desktop/desktop_backend.h"
 #include "platform/engine.h"
 #include "platform/services/application.h"
 #include "platform/services/log_file.h"
@@ -37,6 +38,8 @@ struct Options {
   std::string screenshot;
   bool portrait = false;
   bool landscape = false;
+  std::string window;
+  bool fullscreen = false;
   std::string versionURL;
   std::string uiDump;
   std::string inputFile;
@@ -53,19 +56,35 @@ int play(const Options& o) {
       return 1;
     }
   }
+  platform::WindowOptions w;
+  w.landscape = o.landscape;
+  w.fullscreen = o.fullscreen;
+  std::string error;
+  if (!o.window.empty() && !platform::ParseWindowSize(o.window, w.size, error)) {
+    std::cerr << "velmora: --window " << o.window << ": " << error << "\n";
+    return 1;
+  }
   if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
   platform::openLogFile();
-  if (!o.headless) {
-    // The desktop window arrives with its backend; until then every run is headless.
-    platform::Log::warning("no window backend in this build yet; running headless");
+  std::unique_ptr<platform::Backend> backend;
+  platform::DesktopBackend* window = nullptr;
+  if (o.headless) {
+    backend = std::make_unique<platform::HeadlessBackend>(1.0 / 60.0, o.realtime);
+  } else {
+    auto desktop = platform::DesktopBackend::open(w, error);
+    if (!desktop) {
+      std::cerr << "velmora: " << error << "\n";
+      return 1;
+    }
+    window = desktop.get();
+    backend = std::move(desktop);
   }
-
-  auto backend = std::make_unique<platform::HeadlessBackend>(1.0 / 60.0, o.realtime);
   platform::Engine engine(std::move(backend));
   platform::Random::initState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
   platform::Preferences::attach(engine);
   if (o.portrait) platform::Screen::setOrientation(platform::ScreenOrientation::Portrait);
   if (o.landscape) platform::Screen::setOrientation(platform::ScreenOrientation::LandscapeLeft);
+  if (window) window->install(engine);
   velmora::RegisterGameComponents();
   velmora::GameSceneOptions scenes;
   scenes.versionURL = o.versionURL;
@@ -76,7 +95,6 @@ int play(const Options& o) {
   int rc = engine.run(o.frames);
   if (!o.screenshot.empty() && !platform::CaptureScreenshot(o.screenshot)) rc = 1;
   if (!o.uiDump.empty()) {
-    std::string error;
     if (!platform::WriteUiDump(engine, o.uiDump, &error)) {
       std::cerr << "velmora: --ui-dump " << o.uiDump << ": " << error << "\n";
       rc = 1;
@@ -116,6 +134,8 @@ int main(int argc, char** argv) {
       });
   auto* portrait = app.add_flag("--portrait", o.portrait, "Start in portrait orientation");
   app.add_flag("--landscape", o.landscape, "Start in landscape orientation")->excludes(portrait);
+  app.add_option("--window", o.window, "Open the window at WxH points (e.g. 540x960)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
 
   CLI11_PARSE(app, argc, argv);
   return play(o);

@@ -1,0 +1,291 @@
+#include "platform/desktop/desktop_backend.h"
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <strings.h>
+#include <thread>
+
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/desktop/gl_frame_source.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/services/screen_capture.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kSleepPollMs = 250;
+
+int64_t nowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool isLandscape(ScreenOrientation o) {
+  return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
+
+// SDL falls back to a driver that shows nothing when there is no display; that is only
+// wanted when asked for by name (tests, picture checks).
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool invisibleDriver(const char* driver) {
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || strcasecmp(asked, driver) != 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_LEAK_CHECKED 1
+#endif
+#endif
+
+// Mesa's DRI driver leaves allocations behind when it is unloaded at SDL_Quit; unmapped, they
+// look like leaks of ours to the leak checker. Sanitizer builds keep the driver loaded.
+void keepGlDriverLoaded() {
+#ifdef VELMORA_LEAK_CHECKED
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::open(const WindowOptions& options, std::string& error) {
+  std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+  if (!backend->create(options, error)) return nullptr;
+  return backend;
+}
+
+bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
+  const char* kHint = "; use --headless to run without a window";
+  // Without a display SDL would probe every driver (and some print their own complaints);
+  // one plain line says it better. A driver asked for by name is always tried.
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    error = std::string("cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset)") + kHint;
+    return false;
+  }
+  // Touches arrive as finger events; the mouse copies SDL makes of them would press twice.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHint;
+    SDL_Quit();
+    return false;
+  }
+  sdlStarted_ = true;
+  if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
+    error = std::string("cannot open a window: no usable display (only SDL's invisible \"") + SDL_GetCurrentVideoDriver() + "\" driver works)" + kHint;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::warning(std::string("controllers unavailable: ") + SDL_GetError());
+
+  WindowSize size = InitialWindowSize(options);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string why;
+  for (bool es : {false, true}) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
+    if (!window_) {
+      why = SDL_GetError();
+      continue;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_) {
+    error = "cannot create an OpenGL 3.3 or OpenGL ES 3.0 window (" + why + ")" + kHint;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  keepGlDriverLoaded();
+  SDL_StopTextInput();  // no typing in the game: keep input methods from popping up
+  std::string glError;
+  if (!renderer_->init(glError)) {
+    error = "cannot draw in the window: " + glError + kHint;
+    return false;
+  }
+  lastLandscape_ = options.landscape;
+  return true;
+}
+
+DesktopBackend::~DesktopBackend() {
+  controllers_.reset();
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();  // its GL objects go while their context is current
+    SDL_GL_DeleteContext(context_);
+  }
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopBackend::install(Engine& engine) {
+  engine_ = &engine;
+  updateRefreshRate();
+  lastLandscape_ = isLandscape(Screen::shownOrientation());
+  followOrientation();
+  updateScreenSize();
+  AudioSystem::of(engine).setBackend(std::make_unique<MixerAudio>(controllers_.get()));
+  ScreenCapture::of(engine).setSource(std::make_unique<GlFrameSource>(*this, engine));
+}
+
+WindowSize DesktopBackend::windowSize() const {
+  WindowSize s;
+  SDL_GetWindowSize(window_, &s.width, &s.height);
+  return s;
+}
+
+WindowSize DesktopBackend::drawableSize() const {
+  WindowSize s;
+  SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
+  return s;
+}
+
+bool DesktopBackend::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void DesktopBackend::toggleFullscreen() {
+  if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  updateScreenSize();
+}
+
+void DesktopBackend::updateRefreshRate() {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  // An unknown rate (0) becomes the screen service's 60.
+  Screen::setRefreshRate(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void DesktopBackend::updateScreenSize() {
+  WindowSize px = drawableSize();
+  Screen::setResolution(px.width, px.height);
+  // A window turned by hand is the device turned, where the game lets the screen follow.
+  // The window already has the shape the screen turns to, so there is nothing to follow.
+  if (Screen::orientation() == ScreenOrientation::AutoRotation && px.width != px.height) {
+    Screen::setDeviceOrientation(px.width > px.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+    lastLandscape_ = isLandscape(Screen::shownOrientation());
+  }
+}
+
+void DesktopBackend::followOrientation() {
+  bool landscape = isLandscape(Screen::shownOrientation());
+  if (landscape == lastLandscape_) return;
+  lastLandscape_ = landscape;
+  // Fullscreen and maximised windows keep the display's shape; the game lays itself out in it.
+  if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+    WindowSize now = windowSize();
+    WindowSize turned = TurnedWindowSize(now, landscape);
+    if (turned != now) SDL_SetWindowSize(window_, turned.width, turned.height);
+  }
+  updateScreenSize();
+}
+
+Vector2 DesktopBackend::toPixels(float x, float y) const {
+  ScreenPoint p = WindowPointToPixels(x, y, windowSize(), drawableSize());
+  return {p.x, p.y};
+}
+
+double DesktopBackend::frameBudget() const {
+  if (!engine_) return 0;
+  int target = engine_->time().targetFrameRate;
+  return target > 0 ? 1.0 / target : 0.0;  // otherwise as fast as vsync (or the machine) goes
+}
+
+void DesktopBackend::sleepWhileMinimised() {
+  while (asleep_ && minimised_ && !quitting_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kSleepPollMs)) handleEvent(*engine_, event);
+  }
+  asleep_ = false;
+  // Time stood still while asleep: the next frame is an ordinary one.
+  lastFrameNs_ = nowNs() - static_cast<int64_t>(1e9 / 60);
+  deadlineNs_ = lastFrameNs_;
+}
+
+double DesktopBackend::frameSeconds() {
+  if (asleep_ && engine_) sleepWhileMinimised();
+  int64_t now = nowNs();
+  if (lastFrameNs_ == 0) {
+    lastFrameNs_ = deadlineNs_ = now;
+    return 1.0 / 60.0;
+  }
+  double budget = frameBudget();
+  if (budget > 0) {
+    deadlineNs_ += static_cast<int64_t>(budget * 1e9);
+    if (deadlineNs_ > now) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(deadlineNs_ - now));
+      now = nowNs();
+    } else if (now - deadlineNs_ > static_cast<int64_t>(budget * 1e9)) {
+      deadlineNs_ = now;  // fell behind by a whole frame: do not catch up in a burst
+    }
+  } else {
+    deadlineNs_ = now;
+  }
+  double seconds = static_cast<double>(now - lastFrameNs_) * 1e-9;
+  lastFrameNs_ = now;
+  return seconds;
+}
+
+void DesktopBackend::suspendSound(bool suspended) {
+  if (!engine_) return;
+  if (auto* mixer = dynamic_cast<MixerAudio*>(&AudioSystem::of(*engine_).backend())) mixer->setSuspended(suspended);
+}
+
+void DesktopBackend::applyPacing() {
+  int wanted = engine_ && engine_->time().vSyncCount > 0 ? 1 : 0;
+  if (wanted == swapInterval_) return;
+  if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted) Log::line("vsync unavailable; pacing by the clock only");
+  swapInterval_ = wanted;
+}
+
+void DesktopBackend::present(Engine& engine) {
+  applyPacing();
+  if (minimised_) return;
+  WindowSize px = drawableSize();
+  SDL_GL_MakeCurrent(window_, context_);
+  renderer_->draw(engine, px.width, px.height);
+  SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopBackend::drawAndRead(Engine& engine, std::vector<uint8_t>& rgba, WindowSize& size) {
+  size = drawableSize();
+  if (size.width <= 0 || size.height <= 0) return false;
+  SDL_GL_MakeCurrent(window_, context_);
+  renderer_->draw(engine, size.width, size.height);
+  renderer_->readPixels(size.width, size.height, rgba);
+  return rgba.size() == static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The window's events as the phone's: pointer, touches and back key into the input service;
+// focus, minimise and close into the application's focus, pause and quit.
+
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/desktop/desktop_backend.h"
+#include "platform/input/input.h"
+#include "platform/services/application.h"
+
+namespace platform {
+
+namespace {
+// Who holds the primary button; controllers use their instance ids (0 and up).
+constexpr int kMouse = -1;
+constexpr int kSpace = -2;
+constexpr int kUpArrow = -3;
+const Vector2 kAwayFromScreen{-1.0e4f, -1.0e4f};
+}  // namespace
+
+void DesktopBackend::pollEvents(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(engine, event);
+  followOrientation();
+  // The pause reaches the game in this frame; from the next one on there is nothing to run.
+  asleep_ = minimised_;
+}
+
+// A key or pad button presses nowhere on the screen: left where the idle cursor happens to
+// be, it would press the interface under it (the pause button) instead of flying.
+void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
+  bool wasHeld = !primaryHolders_.empty();
+  if (down) primaryHolders_.insert(source);
+  else primaryHolders_.erase(source);
+  bool held = !primaryHolders_.empty();
+  if (held == wasHeld) return;
+  InputState& in = InputState::of(engine);
+  if (held && source != kMouse) {
+    pressedAway_ = true;
+    in.mouseMove(kAwayFromScreen);
+  }
+  in.mouseButton(0, held);
+  if (!held && pressedAway_) {
+    pressedAway_ = false;
+    in.mouseMove(mouse_);
+  }
+}
+
+// Focus went elsewhere: nothing stays pressed behind the player's back.
+void DesktopBackend::releaseAll(Engine& engine) {
+  InputState& in = InputState::of(engine);
+  if (!primaryHolders_.empty()) in.mouseButton(0, false);
+  primaryHolders_.clear();
+  if (pressedAway_) in.mouseMove(mouse_);
+  pressedAway_ = false;
+  for (const auto& [sdlId, id] : fingers_) in.touchCancel(id);
+  fingers_.clear();
+}
+
+int DesktopBackend::fingerIndex(int64_t finger, bool create) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  // The lowest id not in use, as a phone numbers its fingers.
+  auto used = [&](int n) {
+    for (const auto& [sdlId, id] : fingers_)
+      if (id == n) return true;
+    return false;
+  };
+  int id = 0;
+  while (used(id)) ++id;
+  fingers_[finger] = id;
+  return id;
+}
+
+void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
+  InputState& in = InputState::of(engine);
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quitting_ = true;
+      Application::notifyQuit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      suspendSound(true);
+      Application::notifyPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      suspendSound(false);
+      Application::notifyPause(false);
+      break;
+
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::notifyFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          releaseAll(engine);
+          Application::notifyFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          releaseAll(engine);
+          suspendSound(true);
+          Application::notifyPause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (minimised_) {
+            minimised_ = false;
+            suspendSound(false);
+            Application::notifyPause(false);
+          }
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateScreenSize(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: updateRefreshRate(); break;
+        default: break;
+      }
+      break;
+
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_SPACE: holdPrimary(kSpace, true, engine); break;
+        case SDLK_UP: holdPrimary(kUpArrow, true, engine); break;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: in.backKey(); break;
+        case SDLK_F11: toggleFullscreen(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_SPACE) holdPrimary(kSpace, false, engine);
+      else if (e.key.keysym.sym == SDLK_UP) holdPrimary(kUpArrow, false, engine);
+      break;
+
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+      mouse_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (!pressedAway_) in.mouseMove(mouse_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      mouse_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (!pressedAway_) in.mouseMove(mouse_);
+      if (e.button.button == SDL_BUTTON_LEFT) holdPrimary(kMouse, down, engine);
+      else if (e.button.button == SDL_BUTTON_RIGHT) in.mouseButton(1, down);
+      else if (e.button.button == SDL_BUTTON_MIDDLE) in.mouseButton(2, down);
+      break;
+    }
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      WindowSize w = windowSize();
+      Vector2 at = toPixels(e.tfinger.x * static_cast<float>(w.width), e.tfinger.y * static_cast<float>(w.height));
+      int id = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;  // a finger that was down before focus came back
+      if (e.type == SDL_FINGERDOWN) {
+        in.touchDown(id, at);
+      } else if (e.type == SDL_FINGERMOTION) {
+        in.touchMove(id, at);
+      } else {
+        in.touchMove(id, at);
+        in.touchUp(id);
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED: controllers_->add(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      controllers_->remove(e.cdevice.which);
+      holdPrimary(e.cdevice.which, false, engine);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) holdPrimary(e.cbutton.which, down, engine);
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && down) in.backKey();
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace platform

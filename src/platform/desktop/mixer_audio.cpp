@@ -1,0 +1,231 @@
+#include "platform/desktop/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/desktop/controllers.h"
+
+namespace platform {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 1024;  // ~23 ms: short enough for a pickup to feel immediate
+// The phone's standard vibration is a firm half second; the tick a light touch.
+constexpr float kVibrateLow = 0.6f, kVibrateHigh = 0.9f;
+constexpr uint32_t kVibrateMs = 400;
+constexpr float kTickLow = 0.0f, kTickHigh = 0.35f;
+constexpr uint32_t kTickMs = 25;
+// libasound writes its own complaints to stderr when there is no sound card; SDL's error
+// says the same in one line, which is the one we log.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+}
+
+}  // namespace
+
+// A clip converted to the device's format once; the mixer reads the bytes we keep.
+struct MixerAudio::Chunk {
+  AudioClipPtr clip;  // keeps the key alive
+  std::unique_ptr<Uint8[]> bytes;
+  Mix_Chunk* chunk = nullptr;
+  ~Chunk() {
+    if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it
+  }
+};
+
+MixerAudio::MixerAudio(Controllers* controllers) : controllers_(controllers) {
+  silenceAlsaErrors();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    Log::warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  device_ = true;
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kVoiceChannels);  // one-shots never take a voice's channel
+}
+
+MixerAudio::~MixerAudio() {
+  if (!device_) return;
+  Mix_HaltChannel(-1);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerAudio::mixVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+MixerAudio::Chunk* MixerAudio::chunkFor(const AudioClipPtr& clip) {
+  if (!clip->hasSamples()) return nullptr;
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.get();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+  const auto& samples = clip->samples();
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), format, static_cast<Uint8>(channels), rate) < 0) {
+    Log::warning("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  cvt.len = static_cast<int>(samples.size() * sizeof(float));
+  auto bytes = std::make_unique<Uint8[]>(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(bytes.get(), samples.data(), static_cast<size_t>(cvt.len));
+  cvt.buf = bytes.get();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    Log::warning("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 length = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+  auto entry = std::make_unique<Chunk>();
+  entry->clip = clip;
+  entry->chunk = Mix_QuickLoad_RAW(bytes.get(), length);
+  entry->bytes = std::move(bytes);
+  if (!entry->chunk) return nullptr;
+  return chunks_.emplace(clip.get(), std::move(entry)).first->second.get();
+}
+
+int MixerAudio::channelFor(VoiceId voice) {
+  Voice& v = voices_[voice];
+  if (v.channel >= 0) return v.channel;
+  for (int c = 0; c < kVoiceChannels; ++c)
+    if (!channelTaken_[c]) {
+      channelTaken_[c] = true;
+      v.channel = c;
+      return c;
+    }
+  return -1;  // more voices than kept channels: the clip is timed but not heard
+}
+
+int MixerAudio::channelOf(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? -1 : it->second.channel;
+}
+
+void MixerAudio::haltOneShots(VoiceId voice) {
+  for (int c = kVoiceChannels; c < kChannels; ++c)
+    if (oneShotOwner_[c] == voice) {
+      Mix_HaltChannel(c);
+      oneShotOwner_[c] = 0;
+    }
+}
+
+void MixerAudio::play(const PlayRequest& r) {
+  clock_.play(r);
+  if (!r.clip) return;
+  if (!r.oneShot) {
+    Voice& v = voices_[r.voice];
+    v.clip = r.clip;
+    v.loop = r.loop;
+  }
+  if (!device_) return;
+  Chunk* chunk = chunkFor(r.clip);
+  if (r.oneShot) {
+    if (!chunk) return;
+    int c = Mix_PlayChannel(-1, chunk->chunk, 0);
+    if (c < 0) return;  // every channel busy: this effect is dropped
+    oneShotOwner_[c] = r.voice;
+    Mix_Volume(c, mixVolume(r.volume));
+    if (held()) Mix_Pause(c);
+    return;
+  }
+  int c = channelFor(r.voice);
+  if (c < 0) return;
+  Mix_HaltChannel(c);
+  if (!chunk) return;
+  Mix_Volume(c, mixVolume(r.volume));
+  Mix_PlayChannel(c, chunk->chunk, r.loop ? -1 : 0);
+  if (held()) Mix_Pause(c);
+}
+
+void MixerAudio::stop(VoiceId voice) {
+  clock_.stop(voice);
+  if (!device_) return;
+  if (int c = channelOf(voice); c >= 0) Mix_HaltChannel(c);
+  haltOneShots(voice);
+}
+
+void MixerAudio::release(VoiceId voice) {
+  stop(voice);
+  clock_.release(voice);
+  if (auto it = voices_.find(voice); it != voices_.end()) {
+    if (it->second.channel >= 0) channelTaken_[it->second.channel] = false;
+    voices_.erase(it);
+  }
+}
+
+void MixerAudio::setVolume(VoiceId voice, float volume) {
+  clock_.setVolume(voice, volume);
+  if (!device_) return;
+  if (int c = channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
+}
+
+void MixerAudio::setLoop(VoiceId voice, bool loop) {
+  clock_.setLoop(voice, loop);
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.loop = loop;
+}
+
+void MixerAudio::setMasterVolume(float volume) {
+  clock_.setMasterVolume(volume);
+  if (device_) Mix_MasterVolume(mixVolume(volume));
+}
+
+void MixerAudio::setPaused(bool paused) {
+  paused_ = paused;
+  applyHold();
+}
+
+void MixerAudio::setSuspended(bool suspended) {
+  suspended_ = suspended;
+  applyHold();
+}
+
+void MixerAudio::applyHold() {
+  clock_.setPaused(held());
+  if (!device_) return;
+  if (held()) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+void MixerAudio::advance(float unscaledSeconds, uint64_t frame) {
+  clock_.advance(unscaledSeconds, frame);
+  clock_.log().clear();  // the clock only keeps time here; its log would grow all session
+  if (!device_ || held()) return;
+  // The mixer cannot change a playing channel's loop count: follow the clock at frame steps.
+  for (auto& [id, v] : voices_) {
+    if (v.channel < 0) continue;
+    bool wanted = clock_.isPlaying(id);
+    bool sounding = Mix_Playing(v.channel) != 0;
+    if (!wanted && sounding) {
+      Mix_HaltChannel(v.channel);
+    } else if (wanted && !sounding && v.loop && v.clip) {
+      if (Chunk* chunk = chunkFor(v.clip)) Mix_PlayChannel(v.channel, chunk->chunk, -1);
+    }
+  }
+}
+
+void MixerAudio::vibrate() {
+  if (controllers_) controllers_->rumble(kVibrateLow, kVibrateHigh, kVibrateMs);
+}
+
+bool MixerAudio::hapticTick() { return controllers_ && controllers_->rumble(kTickLow, kTickHigh, kTickMs); }
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// The desktop's sound (SDL2_mixer) and touch feedback (controller rumble).
+//
+// Each voice's own clip plays on a channel kept for that voice; one-shots take any free
+// channel of the rest and are mixed over it. Clip lengths, positions, pause and "is it still
+// playing" are kept by a HeadlessAudio beside the mixer, so a machine without a sound device
+// runs the same game, silently.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/audio/audio_backend.h"
+
+namespace platform {
+
+class Controllers;
+
+class MixerAudio final : public AudioBackend {
+ public:
+  // Opens the default sound device; without one the backend stays silent (one log line).
+  // `controllers` (may be null) must outlive the backend.
+  explicit MixerAudio(Controllers* controllers);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  bool hasDevice() const { return device_; }
+
+  void play(const PlayRequest& request) override;
+  void stop(VoiceId voice) override;
+  void release(VoiceId voice) override;
+  void setVolume(VoiceId voice, float volume) override;
+  void setLoop(VoiceId voice, bool loop) override;
+  bool isPlaying(VoiceId voice) const override { return clock_.isPlaying(voice); }
+  void setMasterVolume(float volume) override;
+  void setPaused(bool paused) override;
+  // The window is minimised: silent and holding its place like a paused phone app, apart
+  // from the game's own pause (either one holds the sound).
+  void setSuspended(bool suspended);
+  void advance(float unscaledSeconds, uint64_t frame) override;
+  void vibrate() override;
+  bool hapticTick() override;
+
+  // The mixer channel playing the voice's own clip, or -1 (tests).
+  int channelOf(VoiceId voice) const;
+
+  static constexpr int kVoiceChannels = 8;   // voices with a clip of their own
+  static constexpr int kChannels = 32;       // the rest serve one-shots
+
+ private:
+  struct Chunk;
+  struct Voice {
+    int channel = -1;
+    AudioClipPtr clip;
+    bool loop = false;
+  };
+
+  Chunk* chunkFor(const AudioClipPtr& clip);
+  int channelFor(VoiceId voice);
+  void haltOneShots(VoiceId voice);
+  static int mixVolume(float volume);
+  bool held() const { return paused_ || suspended_; }
+  void applyHold();
+
+  Controllers* controllers_;
+  bool device_ = false;
+  bool paused_ = false;
+  bool suspended_ = false;
+  HeadlessAudio clock_;
+  std::unordered_map<VoiceId, Voice> voices_;
+  std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
+  std::array<VoiceId, kChannels> oneShotOwner_{};  // 0: none
+  std::array<bool, kVoiceChannels> channelTaken_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+// Window events as the game sees them: focus, pause and quit; keys, buttons and pads as the
+// primary button and the back key; fingers as touches with the phone's phases.
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "desktop_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using platform::TouchPhase;
+
+// Writes down the application events it receives.
+class AppProbe final : public platform::Component {
+ public:
+  std::vector<std::string> events;
+  void OnApplicationFocus(bool f) override { events.push_back(f ? "focus" : "blur"); }
+  void OnApplicationPause(bool p) override { events.push_back(p ? "pause" : "resume"); }
+  void OnApplicationQuit() override { events.push_back("quit"); }
+};
+
+TEST(DesktopEvents, WindowStateBecomesFocusPauseAndQuit) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  auto* probe = d.engine->createObject("probe")->addComponent<AppProbe>();
+  platform::Application::notifyFocus(true);  // the launch focus, as the game's start-up sends it
+  d.step();
+  ASSERT_EQ(probe->events, std::vector<std::string>{"focus"});
+
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(platform::Application::isFocused());
+  d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(platform::Application::isPaused());
+  d.send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(platform::Application::isPaused());
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  // A restore of a window that was never minimised (un-maximise) is no resume.
+  d.send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"focus", "blur", "pause", "resume", "focus"}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(d.engine->run(100), 0);
+  EXPECT_TRUE(d.engine->quitRequested());
+  EXPECT_EQ(probe->events.back(), "quit");
+}
+
+TEST(DesktopEvents, EachSourceHoldsThePrimaryButton) {
+  struct Case {
+    const char* name;
+    SDL_Event press, release;
+  };
+  const Case cases[] = {
+      {"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)},
+      {"up arrow", Key(SDLK_UP, true), Key(SDLK_UP, false)},
+      {"left mouse", MouseButton(SDL_BUTTON_LEFT, true, 10, 10), MouseButton(SDL_BUTTON_LEFT, false, 10, 10)},
+      {"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)},
+  };
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  for (const Case& c : cases) {
+    d.send(c.press);
+    EXPECT_TRUE(d.input().mouseDown(0)) << c.name;
+    d.step();
+    EXPECT_TRUE(d.input().mouseHeld(0)) << c.name;
+    d.send(c.release);
+    EXPECT_TRUE(d.input().mouseUp(0)) << c.name;
+    EXPECT_FALSE(d.input().mouseHeld(0)) << c.name;
+  }
+}
+
+TEST(DesktopEvents, PrimaryStaysHeldWhileAnySourceHoldsIt) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  d.send(Key(SDLK_SPACE, true));
+  d.send(PadButton(SDL_CONTROLLER_BUTTON_A, true, 3));
+  d.send(Key(SDLK_SPACE, true, /*repeat=*/true));
+  d.send(Key(SDLK_SPACE, false));
+  EXPECT_TRUE(d.input().mouseHeld(0)) << "the pad still holds it";
+  EXPECT_FALSE(d.input().mouseUp(0));
+  // The pad goes away while its button is down: nothing stays pressed.
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  d.send(removed);
+  EXPECT_FALSE(d.input().mouseHeld(0));
+}
+
+TEST(DesktopEvents, KeysAndPadsPressAwayFromTheCursor) {
+  Desktop d;  // 540 x 960
+  ASSERT_TRUE(d.ok());
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 60;
+  d.send(move);
+  for (const auto& [name, press, release] :
+       {std::tuple{"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)},
+        std::tuple{"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)}}) {
+    d.send(press);
+    EXPECT_TRUE(d.input().mouseHeld(0)) << name;
+    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": off the screen while held";
+    move.motion.x = 200;
+    d.send(move);
+    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": the cursor's moves wait";
+    d.send(release);
+    EXPECT_EQ(d.input().mousePosition(), platform::Vector2(200, 900)) << name << ": back at the cursor";
+  }
+  // The mouse's own press is where the cursor is.
+  d.send(MouseButton(SDL_BUTTON_LEFT, true, 30, 40));
+  EXPECT_EQ(d.input().mousePosition(), platform::Vector2(30, 920));
+}
+
+TEST(DesktopEvents, LosingFocusReleasesEverythingHeld) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  d.send(Key(SDLK_UP, true));
+  d.send(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(d.input().mouseHeld(0));
+  ASSERT_EQ(d.input().touches().size(), 1u);
+  EXPECT_EQ(d.input().touches()[0].phase, TouchPhase::Canceled);
+  // The key's release after focus came back changes nothing; a later press works again.
+  d.send(Key(SDLK_UP, false));
+  EXPECT_FALSE(d.input().mouseUp(0));
+  d.send(Key(SDLK_UP, true));
+  EXPECT_TRUE(d.input().mouseDown(0));
+}
+
+TEST(DesktopEvents, BackKeys) {
+  const std::pair<const char*, SDL_Event> backs[] = {
+      {"escape", Key(SDLK_ESCAPE, true)},
+      {"backspace", Key(SDLK_BACKSPACE, true)},
+      {"pad B", PadButton(SDL_CONTROLLER_BUTTON_B, true)},
+  };
+  const std::pair<const char*, SDL_Event> others[] = {
+      {"escape released", Key(SDLK_ESCAPE, false)},
+      {"escape repeat", Key(SDLK_ESCAPE, true, true)},
+      {"pad B released", PadButton(SDL_CONTROLLER_BUTTON_B, false)},
+      {"enter", Key(SDLK_RETURN, true)},
+  };
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  for (const auto& [name, event] : backs) {
+    d.send(event);
+    EXPECT_TRUE(d.input().backPressed()) << name;
+    d.step();
+    EXPECT_FALSE(d.input().backPressed()) << name << ": one frame only";
+  }
+  for (const auto& [name, event] : others) {
+    d.send(event);
+    EXPECT_FALSE(d.input().backPressed()) << name;
+  }
+}
+
+TEST(DesktopEvents, MousePositionsArePixelsFromTheBottomLeft) {
+  Desktop d;  // 540 x 960
+  ASSERT_TRUE(d.ok());
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 60;
+  d.send(move);
+  EXPECT_EQ(d.input().mousePosition(), platform::Vector2(100, 900));
+  d.send(MouseButton(SDL_BUTTON_RIGHT, true, 20, 0));
+  EXPECT_TRUE(d.input().mouseDown(1));
+  EXPECT_FALSE(d.input().mouseHeld(0));
+  EXPECT_EQ(d.input().mousePosition(), platform::Vector2(20, 960));
+  // SDL's mouse copy of a touch is not a second press.
+  d.send(MouseButton(SDL_BUTTON_LEFT, true, 5, 5, SDL_TOUCH_MOUSEID));
+  EXPECT_FALSE(d.input().mouseDown(0));
+}
+
+TEST(DesktopEvents, FingersFollowThePhonesTouchPhases) {
+  Desktop d;  // 540 x 960
+  ASSERT_TRUE(d.ok());
+  auto touch = [&](size_t i) { return d.input().touches().at(i); };
+
+  d.send(Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.25f));
+  ASSERT_EQ(d.input().touches().size(), 1u);
+  EXPECT_EQ(touch(0).fingerId, 0);
+  EXPECT_EQ(touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(touch(0).position, platform::Vector2(135, 720));
+  d.step();
+  EXPECT_EQ(touch(0).phase, TouchPhase::Stationary);
+
+  d.send(Finger(SDL_FINGERDOWN, 2002, 0.5f, 0.5f));
+  ASSERT_EQ(d.input().touches().size(), 2u);
+  EXPECT_EQ(touch(1).fingerId, 1);
+
+  d.send(Finger(SDL_FINGERMOTION, 1001, 0.5f, 0.25f));
+  EXPECT_EQ(touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(touch(0).deltaPosition, platform::Vector2(135, 0));
+  EXPECT_EQ(touch(1).phase, TouchPhase::Stationary);
+
+  d.send(Finger(SDL_FINGERUP, 1001, 0.5f, 0.25f));
+  EXPECT_EQ(touch(0).phase, TouchPhase::Ended);
+  d.step();
+  ASSERT_EQ(d.input().touches().size(), 1u);
+  EXPECT_EQ(touch(0).fingerId, 1);
+
+  // The freed number is the next finger's; motion of an unknown finger is ignored.
+  d.send(Finger(SDL_FINGERMOTION, 9999, 0.1f, 0.1f));
+  d.send(Finger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f));
+  ASSERT_EQ(d.input().touches().size(), 2u);
+  EXPECT_EQ(touch(1).fingerId, 0);
+  EXPECT_EQ(touch(1).phase, TouchPhase::Began);
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,140 @@
+// The real main scene in a window on the offscreen driver: closing the window is the phone's
+// quit (the game saves), the settings turn the window and change the pacing live, and the
+// music plays through the mixer.
+
+#include <SDL2/SDL_mixer.h>
+
+#include "data/save_file.h"
+#include "desktop_fixture.h"
+#include "flow/game_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/services/paths.h"
+#include "platform/services/preferences.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/selectable.h"
+#include "scenes/game_scenes.h"
+#include "world/player_controller.h"
+#include "scenes/main_scene.h"
+#include "support/test_engine.h"
+
+namespace velmora::test {
+namespace {
+
+struct WindowedGame : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Desktop> d;
+
+  void SetUp() override {
+    platform::Paths::setDataRoot(dir.path());
+    platform::Preferences::reload();
+    platform::Random::initState(7);
+    RegisterGameComponents();
+    d = std::make_unique<Desktop>();
+    ASSERT_TRUE(d->ok());
+    d->engine->scenes().addScene("Main", [](platform::Engine& e) { BuildMainScene(e); });
+    d->engine->scenes().loadScene(0);
+    platform::Application::notifyFocus(true);
+    d->step(2);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+  }
+  void TearDown() override {
+    d.reset();
+    platform::Preferences::save();
+  }
+  GameManager& gm() { return *GameManager::Instance(); }
+  std::filesystem::path saveFile() const { return dir.path() / "data" / "Data" / "velmora.dat"; }
+};
+
+TEST_F(WindowedGame, ClosingTheWindowSavesTheGame) {
+  gm().playerData.currency += 1234;
+  const int expected = gm().playerData.currency;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(d->engine->run(100), 0);
+  EXPECT_LT(d->engine->time().frameCount, 10u) << "the loop ends on the close";
+  SaveFileRead read = ReadSaveFile(saveFile());
+  ASSERT_TRUE(read.save) << "no save after closing the window";
+  EXPECT_EQ(read.save->record.currency, expected);
+}
+
+TEST_F(WindowedGame, MinimisingSavesAndSilencesAsAPhoneGoingToTheBackground) {
+  gm().playerData.keys += 3;
+  const int expected = gm().playerData.keys;
+  ASSERT_GE(Mix_Playing(-1), 1);
+  d->send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "a minimised game is silent";
+  SaveFileRead read = ReadSaveFile(saveFile());
+  ASSERT_TRUE(read.save);
+  EXPECT_EQ(read.save->record.keys, expected);
+}
+
+TEST_F(WindowedGame, SettingsTurnTheWindowAndPaceTheLoopLive) {
+  gm().GraphicsManager(false);
+  d->step();
+  EXPECT_DOUBLE_EQ(d->window->frameBudget(), 1.0 / 30) << "low graphics: 30 fps";
+  EXPECT_EQ(d->window->swapInterval(), 1) << "low graphics: vsync";
+  gm().GraphicsManager(true);
+  d->step();
+  EXPECT_DOUBLE_EQ(d->window->frameBudget(), 1.0 / platform::Screen::currentRefreshRate()) << "high: the display's rate";
+  EXPECT_EQ(d->window->swapInterval(), 0);
+
+  gm()._Settings_OrientationToggle();
+  d->step();
+  EXPECT_EQ(d->window->windowSize(), (platform::WindowSize{960, 540}));
+  EXPECT_GT(platform::Screen::width(), platform::Screen::height());
+  gm()._Settings_OrientationToggle();
+  d->step();
+  EXPECT_EQ(d->window->windowSize(), (platform::WindowSize{540, 960}));
+}
+
+TEST_F(WindowedGame, SpaceNeverPressesTheButtonUnderAnIdleCursor) {
+  gm()._CloseFirstRunMenu();
+  platform::UISystem* ui = platform::UISystem::current();
+  ASSERT_NE(ui, nullptr);
+  // The menu's play button, once the first-run panel has gone from over it.
+  platform::SceneObject* play = d->engine->find("StartButton");
+  ASSERT_NE(play, nullptr);
+  const platform::Vector2 at = platform::RectTransform::of(*play).worldRect().center();
+  auto playUnder = [&] {
+    platform::Graphic* hit = ui->raycast(at);
+    return hit && hit->gameObject()->template getComponentInParent<platform::Button>() ==
+                      play->getComponent<platform::Button>();
+  };
+  for (int i = 0; i < 600 && !playUnder(); ++i) d->step();
+  ASSERT_TRUE(playUnder());
+  ASSERT_EQ(gm().currentGameState, GameState::Main);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = static_cast<int>(at.x);
+  move.motion.y = static_cast<int>(960 - at.y);
+  d->send(move);
+
+  d->send(Key(SDLK_SPACE, true));
+  d->step();
+  EXPECT_TRUE(PlayerController::InputHeld()) << "the key is the flight's, not the button's";
+  EXPECT_EQ(ui->currentSelectedGameObject(), nullptr) << "nothing pressed";
+  d->send(Key(SDLK_SPACE, false));
+  d->step(2);
+  EXPECT_EQ(gm().currentGameState, GameState::Main) << "releasing it clicked nothing";
+
+  // The mouse itself still clicks there.
+  d->send(MouseButton(SDL_BUTTON_LEFT, true, move.motion.x, move.motion.y));
+  d->send(MouseButton(SDL_BUTTON_LEFT, false, move.motion.x, move.motion.y));
+  d->step(2);
+  EXPECT_EQ(gm().currentGameState, GameState::Game) << "a click on play starts a run";
+}
+
+TEST_F(WindowedGame, MusicPlaysThroughTheMixer) {
+  auto* mixer = dynamic_cast<platform::MixerAudio*>(&platform::AudioSystem::of(*d->engine).backend());
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_TRUE(mixer->hasDevice());
+  ASSERT_TRUE(gm().playerData.isMusicEnabled);
+  EXPECT_GE(Mix_Playing(-1), 1) << "the music is on from the start";
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,146 @@
+// Sound through SDL2_mixer on SDL's dummy sound driver: voices keep a channel of their own,
+// one-shots mix over them, the mixer follows the clip's length, loop and pause, and a machine
+// without a sound device plays silently.
+
+#include <SDL2/SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop_fixture.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
+#include "platform/desktop/mixer_audio.h"
+
+namespace velmora::test {
+namespace {
+
+using platform::AudioClip;
+using platform::AudioClipPtr;
+using platform::MixerAudio;
+using platform::PlayRequest;
+
+AudioClipPtr Tone(const char* name, double seconds, int rate = 22050) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 20) % 2 ? 0.2f : -0.2f;
+  return AudioClip::fromSamples(name, std::move(samples), rate);
+}
+
+PlayRequest Own(platform::VoiceId voice, AudioClipPtr clip, bool loop = false) {
+  PlayRequest r;
+  r.voice = voice;
+  r.clip = std::move(clip);
+  r.loop = loop;
+  return r;
+}
+
+PlayRequest OneShot(platform::VoiceId voice, AudioClipPtr clip) {
+  PlayRequest r = Own(voice, std::move(clip));
+  r.oneShot = true;
+  return r;
+}
+
+struct Mixer : ::testing::Test {
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  MixerAudio audio{nullptr};
+  AudioClipPtr music = Tone("music", 0.5);
+  AudioClipPtr click = Tone("click", 0.1);
+
+  void SetUp() override { ASSERT_TRUE(audio.hasDevice()) << SDL_GetError(); }
+  bool sounding(platform::VoiceId v) const {
+    int c = audio.channelOf(v);
+    return c >= 0 && Mix_Playing(c);
+  }
+};
+
+TEST_F(Mixer, VoiceClipAndOneShotsPlayAndStopTogether) {
+  audio.play(Own(1, music, true));
+  ASSERT_GE(audio.channelOf(1), 0);
+  EXPECT_LT(audio.channelOf(1), MixerAudio::kVoiceChannels);
+  EXPECT_TRUE(sounding(1));
+  EXPECT_TRUE(audio.isPlaying(1));
+  audio.play(OneShot(1, click));
+  audio.play(OneShot(1, click));
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_TRUE(audio.isPlaying(1)) << "a one-shot does not replace the voice's clip";
+
+  audio.stop(1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_FALSE(audio.isPlaying(1));
+}
+
+TEST_F(Mixer, FollowsTheClipsLengthAndLoopAtFrameSteps) {
+  audio.play(Own(1, music, /*loop=*/false));
+  audio.play(Own(2, music, /*loop=*/true));
+  for (int i = 0; i < 40; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(i));  // 0.67 s
+  EXPECT_FALSE(audio.isPlaying(1));
+  EXPECT_FALSE(sounding(1));
+  EXPECT_TRUE(audio.isPlaying(2));
+  EXPECT_TRUE(sounding(2));
+
+  // A loop switched off ends at the end of the turn it is in.
+  audio.setLoop(2, false);
+  for (int i = 0; i < 40; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(40 + i));
+  EXPECT_FALSE(audio.isPlaying(2));
+  EXPECT_FALSE(sounding(2));
+}
+
+TEST_F(Mixer, PauseHoldsEveryChannelIncludingNewOnes) {
+  audio.play(Own(1, music, true));
+  audio.setPaused(true);
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(1)));
+  audio.play(Own(2, music, true));
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(2)));
+  for (int i = 0; i < 60; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(i));
+  EXPECT_TRUE(audio.isPlaying(1));
+  audio.setPaused(false);
+  EXPECT_FALSE(Mix_Paused(audio.channelOf(1)));
+  EXPECT_FALSE(Mix_Paused(audio.channelOf(2)));
+}
+
+TEST_F(Mixer, ReleasedVoicesGiveTheirChannelBack) {
+  for (platform::VoiceId v = 1; v <= MixerAudio::kVoiceChannels; ++v) audio.play(Own(v, music, true));
+  audio.play(Own(100, music, true));
+  EXPECT_EQ(audio.channelOf(100), -1) << "more voices than channels: timed, not heard";
+  EXPECT_TRUE(audio.isPlaying(100));
+  int freed = audio.channelOf(3);
+  audio.release(3);
+  EXPECT_EQ(audio.channelOf(3), -1);
+  audio.play(Own(200, music, true));
+  EXPECT_EQ(audio.channelOf(200), freed);
+}
+
+TEST_F(Mixer, ClipsWithoutSamplesAreTimedOnly) {
+  audio.play(Own(1, AudioClip::silent("placeholder", 0.2)));
+  EXPECT_TRUE(audio.isPlaying(1));
+  EXPECT_FALSE(sounding(1));
+  for (int i = 0; i < 20; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(i));
+  EXPECT_FALSE(audio.isPlaying(1));
+}
+
+TEST(MixerWithoutDevice, PlaysSilentlyAfterOneLogLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  std::vector<std::string> lines;
+  int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view t) { lines.emplace_back(t); });
+  {
+    MixerAudio audio(nullptr);
+    EXPECT_FALSE(audio.hasDevice());
+    AudioClipPtr clip = Tone("music", 0.25);
+    audio.play(Own(1, clip));
+    audio.play(OneShot(1, clip));
+    audio.setPaused(true);
+    audio.setPaused(false);
+    audio.setMasterVolume(0.5f);
+    EXPECT_TRUE(audio.isPlaying(1));
+    for (int i = 0; i < 20; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(i));
+    EXPECT_FALSE(audio.isPlaying(1)) << "still ends after its length";
+    audio.vibrate();
+    EXPECT_FALSE(audio.hapticTick()) << "no controller to perform it";
+  }
+  platform::Log::removeSink(sink);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+}  // namespace velmora::test
