@@ -57,6 +57,8 @@ void BuildLoadingScene(Engine& e, const GameSettings& settings) {
   back->addComponent<platform::Image>()->setColor({1, 1, 1, 0.15f});
   SceneObject* fill = rect("Bar", &back->transform(), {0, 0}, {700, 40});
   auto* bar = fill->addComponent<platform::Image>();
+  bar->setColor({1.0f, 0.706f, 0.235f, 1});  // the interface's amber
+  bar->setType(platform::ImageType::Filled);
   bar->setFillMethod(platform::FillMethod::Horizontal);
   bar->setFillAmount(0);
   SceneObject* label = rect("BarText", &canvasObject->transform(), {0, -240}, {300, 60});

@@ -147,6 +147,8 @@ TEST_F(LoadingScene, TheBarFillsInTwoSecondsWhileTheMainSceneLoadsAfterItsDelay)
   EXPECT_TRUE(AudioManager::Instance()) << "the surviving managers live here";
   t->step(60);
   EXPECT_EQ(label(), "50%");
+  platform::Rect whole = loading()->bar->rectTransform().rect(), shown = loading()->bar->filledRect();
+  EXPECT_NEAR(shown.width, whole.width * loading()->bar->fillAmount(), 0.5f) << "the bar shows the share it says";
   t->advance(1.05);
   EXPECT_EQ(label(), "100%");
   EXPECT_FLOAT_EQ(loading()->bar->fillAmount(), 1.0f);
