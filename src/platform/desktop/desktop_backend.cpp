@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/desktop/gl_frame_source.h"
 #include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/services/screen_capture.h"
 
 namespace platform {
@@ -129,7 +130,8 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   keepGlDriverLoaded();
-  SDL_StopTextInput();  // no typing in the game: keep input methods from popping up
+  SDL_StopTextInput();
+  SetWindowIcon(window_);  // no typing in the game: keep input methods from popping up
   std::string glError;
   if (!renderer_->init(glError)) {
     error = "cannot draw in the window: " + glError + kHint;
