@@ -193,6 +193,7 @@ void DesktopBackend::updateRefreshRate() {
 
 void DesktopBackend::updateScreenSize() {
   WindowSize px = drawableSize();
+  if (px.width <= 0 || px.height <= 0) return;  // minimised on some systems: keep the last size
   Screen::setResolution(px.width, px.height);
   // A window turned by hand is the device turned, where the game lets the screen follow; the
   // window then has the shape the screen turns to already, so there is nothing to follow.
