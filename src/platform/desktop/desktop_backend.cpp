@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/desktop/gl_frame_source.h"
 #include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/services/screen_capture.h"
 
 namespace platform {
@@ -34,13 +35,13 @@ bool isLandscape(ScreenOrientation o) {
   return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
 }
 
-// SDL falls back to a driver that shows nothing when there is no display; that is only
-// wanted when asked for by name (tests, picture checks).
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
 
+// SDL falls back to a driver that shows nothing when there is no display; that is only
+// wanted when asked for by name (tests, picture checks).
 bool invisibleDriver(const char* driver) {
   if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -94,7 +95,8 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   }
   sdlStarted_ = true;
   if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
-    error = std::string("cannot open a window: no usable display (only SDL's invisible \"") + SDL_GetCurrentVideoDriver() + "\" driver works)" + kHint;
+    error = std::string("cannot open a window: no usable display (only SDL's invisible \"") +
+            SDL_GetCurrentVideoDriver() + "\" driver works)" + kHint;
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -130,6 +132,7 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   SDL_GL_MakeCurrent(window_, context_);
   keepGlDriverLoaded();
   SDL_StopTextInput();  // no typing in the game: keep input methods from popping up
+  SetWindowIcon(window_);
   std::string glError;
   if (!renderer_->init(glError)) {
     error = "cannot draw in the window: " + glError + kHint;
@@ -190,9 +193,10 @@ void DesktopBackend::updateRefreshRate() {
 
 void DesktopBackend::updateScreenSize() {
   WindowSize px = drawableSize();
+  if (px.width <= 0 || px.height <= 0) return;  // minimised on some systems: keep the last size
   Screen::setResolution(px.width, px.height);
-  // A window turned by hand is the device turned, where the game lets the screen follow.
-  // The window already has the shape the screen turns to, so there is nothing to follow.
+  // A window turned by hand is the device turned, where the game lets the screen follow; the
+  // window then has the shape the screen turns to already, so there is nothing to follow.
   if (Screen::orientation() == ScreenOrientation::AutoRotation && px.width != px.height) {
     Screen::setDeviceOrientation(px.width > px.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
     lastLandscape_ = isLandscape(Screen::shownOrientation());
