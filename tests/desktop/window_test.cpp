@@ -3,6 +3,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/desktop/window_options.h"
+#include "platform/services/screen.h"
 
 namespace velmora::test {
 namespace {
@@ -163,7 +164,9 @@ TEST(DesktopWindow, PacingFollowsTheTargetRateAndVsyncLive) {
   const Case cases[] = {
       {"low graphics", 30, 1, 1.0 / 30, 1},
       {"high graphics", 60, 0, 1.0 / 60, 0},
-      {"unlimited with vsync", -1, 1, 0, 1},
+      // No rate asked for: the display's rate, so the loop never spins.
+      {"unlimited with vsync", -1, 1, 1.0 / platform::Screen::currentRefreshRate(), 1},
+      {"unlimited without vsync", -1, 0, 1.0 / platform::Screen::currentRefreshRate(), 0},
   };
   for (const Case& c : cases) {
     platform::Application::setTargetFrameRate(c.fps);

@@ -18,6 +18,7 @@
 #include "platform/desktop/gl_frame_source.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/window_icon.h"
+#include "platform/services/screen.h"
 #include "platform/services/screen_capture.h"
 
 namespace platform {
@@ -224,7 +225,11 @@ Vector2 DesktopBackend::toPixels(float x, float y) const {
 double DesktopBackend::frameBudget() const {
   if (!engine_) return 0;
   int target = engine_->time().targetFrameRate;
-  return target > 0 ? 1.0 / target : 0.0;  // otherwise as fast as vsync (or the machine) goes
+  if (target > 0) return 1.0 / target;
+  // No rate asked for (the loading scene, before the graphics setting is read): the display's
+  // rate, by the clock too, since a swap interval can be accepted and still not wait (the
+  // offscreen driver); under real vsync the swap has already waited and the clock adds nothing.
+  return 1.0 / Screen::currentRefreshRate();
 }
 
 void DesktopBackend::sleepWhileMinimised() {
