@@ -3,6 +3,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/desktop/window_options.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/screen.h"
 
 namespace velmora::test {
@@ -216,6 +217,20 @@ TEST(DesktopWindow, NoDisplayIsOneLineThatSuggestsHeadless) {
     EXPECT_NE(error.find("--headless"), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
   }
+}
+
+TEST(DesktopWindow, CopiedTextReachesTheSystemClipboardWhileTheWindowLives) {
+  {
+    Desktop d;
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(platform::Clipboard::setText("I scored 57.3 in RUVO!"));
+    char* held = SDL_GetClipboardText();
+    EXPECT_STREQ(held, "I scored 57.3 in RUVO!");
+    SDL_free(held);
+  }
+  // The window is gone: the text is only kept again, and nothing calls into a closed SDL.
+  EXPECT_TRUE(platform::Clipboard::setText("after"));
+  EXPECT_EQ(platform::Clipboard::lastText(), "after");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/desktop/gl_frame_source.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/window_icon.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/screen.h"
 #include "platform/services/screen_capture.h"
 
@@ -144,6 +145,7 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
 }
 
 DesktopBackend::~DesktopBackend() {
+  Clipboard::setWriter({});
   controllers_.reset();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
@@ -163,6 +165,7 @@ void DesktopBackend::install(Engine& engine) {
   updateScreenSize();
   AudioSystem::of(engine).setBackend(std::make_unique<MixerAudio>(controllers_.get()));
   ScreenCapture::of(engine).setSource(std::make_unique<GlFrameSource>(*this, engine));
+  Clipboard::setWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 }
 
 WindowSize DesktopBackend::windowSize() const {

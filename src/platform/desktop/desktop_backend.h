@@ -46,7 +46,7 @@ class DesktopBackend final : public Backend {
   DesktopBackend& operator=(const DesktopBackend&) = delete;
 
   // Hooks the engine's services to this window: screen size and refresh rate, the sound
-  // device, the screen capture of the real frame.
+  // device, the screen capture of the real frame, the clipboard.
   void install(Engine& engine);
 
   double frameSeconds() override;
