@@ -46,17 +46,13 @@ struct GlContext {
     renderer = std::make_unique<platform::GlRenderer>();
     if (!renderer->init(error)) renderer.reset();
   }
-  ~GlContext() {
-    renderer.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
 };
 
+// Lives until the process ends: shutting SDL's video down unloads the GL driver, which leaves
+// a few blocks of its own behind that the leak checker would blame on the tests.
 GlContext& gl() {
-  static GlContext context;
-  return context;
+  static GlContext* context = new GlContext;
+  return *context;
 }
 
 }  // namespace
