@@ -22,6 +22,57 @@ namespace {
 constexpr float kAtlasEm = 64;
 constexpr int kAtlasSize = 1024;
 
+// Mips down to an eighth of the baked size: labels at 8 pixels to the em and more.
+constexpr int kAtlasMipLevels = 3;
+constexpr int kGlyphGap = 2 << kAtlasMipLevels;  // texels between glyphs, still 2 at the last mip
+
+// The baked atlas packs glyphs a texel apart, so mips would mix neighbours into a glyph's
+// box (specks beside letters). Copies the glyphs into rows with gaps wide enough for every mip.
+FontAtlas spacedOut(const FontAtlas& packed) {
+  FontAtlas out;
+  out.pixelHeight = packed.pixelHeight;
+  out.glyphs = packed.glyphs;
+  int width = packed.width;
+  auto layout = [&](bool copy, int height) {
+    int x = kGlyphGap, y = kGlyphGap, row = 0;
+    for (size_t i = 0; i < out.glyphs.size(); ++i) {
+      const FontAtlas::Glyph& src = packed.glyphs[i];
+      FontAtlas::Glyph& g = out.glyphs[i];
+      const int gw = src.x1 - src.x0, gh = src.y1 - src.y0;
+      if (gw <= 0 || gh <= 0) continue;
+      if (x + gw + kGlyphGap > width) {
+        x = kGlyphGap;
+        y += row + kGlyphGap;
+        row = 0;
+      }
+      if (copy) {
+        for (int r = 0; r < gh; ++r)
+          std::copy_n(&packed.pixels[static_cast<size_t>(src.y0 + r) * packed.width + src.x0], gw,
+                      &out.pixels[static_cast<size_t>(y + r) * width + x]);
+        g.x0 = static_cast<uint16_t>(x), g.y0 = static_cast<uint16_t>(y);
+        g.x1 = static_cast<uint16_t>(x + gw), g.y1 = static_cast<uint16_t>(y + gh);
+      }
+      x += gw + kGlyphGap;
+      row = std::max(row, gh);
+    }
+    (void)height;
+    return y + row + kGlyphGap;
+  };
+  int height = layout(false, 0);
+  while (height > width) {  // square, a power of two wide
+    width *= 2;
+    height = layout(false, 0);
+  }
+  int side = 1;
+  while (side < std::max(width, height)) side *= 2;
+  width = side;
+  height = layout(false, 0);
+  out.width = out.height = side;
+  out.pixels.assign(static_cast<size_t>(side) * side, 0);
+  layout(true, side);
+  return out;
+}
+
 Vector2 toWorld2(const Matrix4& m, float x, float y) {
   const Vector4 w = m * Vector4(x, y, 0, 1);
   return {w.x, w.y};
@@ -64,7 +115,7 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   std::vector<uint8_t> pixels(4, 0);
   int w = 1, h = 1;
   if (font_) {
-    atlas_ = font_->bake(kAtlasEm, kAtlasSize);
+    atlas_ = spacedOut(font_->bake(kAtlasEm, kAtlasSize));
     pixels = atlas_.pixels;
     w = atlas_.width;
     h = atlas_.height;
@@ -78,6 +129,7 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasMipLevels);
   atlas_.pixels.clear();
   atlas_.pixels.shrink_to_fit();
   vertices_.reserve(4096);
