@@ -79,6 +79,14 @@ TEST_F(UiPictures, CanvasScalesFromItsReferenceResolution) {
   EXPECT_LT(ColorDistance(p.at(28, 64), kSky), 0.02f);
 }
 
+TEST_F(UiPictures, OnAHighDensityFramebufferTheInterfaceKeepsItsSizeOnScreen) {
+  // A window of 64 × 64 points drawn at 128 × 128 pixels: the same layout, twice the pixels.
+  TestEngine t([](Engine& e) { addImage(addCanvas(e, 0, {64, 64}), {0, 0}, {32, 32}, kRed); });
+  const Picture p = render(t, 128, 128, {64, 64});
+  EXPECT_LT(ColorDistance(p.at(34, 64), kRed), 0.02f) << "half the window wide";
+  EXPECT_LT(ColorDistance(p.at(30, 64), kSky), 0.02f);
+}
+
 TEST_F(UiPictures, RoundedSpritesCutTheirCornersByTheCornerFactor) {
   struct Case {
     const char* sprite;
