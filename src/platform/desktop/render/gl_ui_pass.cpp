@@ -33,7 +33,8 @@ FontAtlas spacedOut(const FontAtlas& packed) {
   out.pixelHeight = packed.pixelHeight;
   out.glyphs = packed.glyphs;
   int width = packed.width;
-  auto layout = [&](bool copy, int height) {
+  // Lays the glyphs out in rows `width` wide (copying them when asked); returns the height used.
+  auto layout = [&](bool copy) {
     int x = kGlyphGap, y = kGlyphGap, row = 0;
     for (size_t i = 0; i < out.glyphs.size(); ++i) {
       const FontAtlas::Glyph& src = packed.glyphs[i];
@@ -55,21 +56,16 @@ FontAtlas spacedOut(const FontAtlas& packed) {
       x += gw + kGlyphGap;
       row = std::max(row, gh);
     }
-    (void)height;
     return y + row + kGlyphGap;
   };
-  int height = layout(false, 0);
-  while (height > width) {  // square, a power of two wide
-    width *= 2;
-    height = layout(false, 0);
-  }
+  // Square and a power of two wide, as small as holds them all.
   int side = 1;
-  while (side < std::max(width, height)) side *= 2;
+  while (side < width) side *= 2;
   width = side;
-  height = layout(false, 0);
-  out.width = out.height = side;
-  out.pixels.assign(static_cast<size_t>(side) * side, 0);
-  layout(true, side);
+  while (layout(false) > width) width *= 2;
+  out.width = out.height = width;
+  out.pixels.assign(static_cast<size_t>(width) * width, 0);
+  layout(true);
   return out;
 }
 
