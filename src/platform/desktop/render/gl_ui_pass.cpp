@@ -208,10 +208,14 @@ void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Ma
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
   v.shape = static_cast<float>(UiShape::Glyph);
   v.fillMethod = -1;
-  const float x0 = pen.x + g.xoff * scale, x1 = pen.x + g.xoff2 * scale;
-  const float yTop = pen.y - g.yoff * scale, yBottom = pen.y - g.yoff2 * scale;
+  // The quad takes in half the gap around the glyph: a stem thinner than a pixel still covers
+  // pixel centres, and the mips' soft edges are not cut off.
+  const float pad = static_cast<float>(kGlyphGap / 2);
+  const float x0 = pen.x + (g.xoff - pad) * scale, x1 = pen.x + (g.xoff2 + pad) * scale;
+  const float yTop = pen.y - (g.yoff - pad) * scale, yBottom = pen.y - (g.yoff2 + pad) * scale;
   const float iw = 1.0f / static_cast<float>(atlas_.width), ih = 1.0f / static_cast<float>(atlas_.height);
-  quad(m, Rect{x0, yBottom, x1 - x0, yTop - yBottom}, v, {g.x0 * iw, g.y1 * ih}, {g.x1 * iw, g.y0 * ih});
+  quad(m, Rect{x0, yBottom, x1 - x0, yTop - yBottom}, v, {(g.x0 - pad) * iw, (g.y1 + pad) * ih},
+       {(g.x1 + pad) * iw, (g.y0 - pad) * ih});
 }
 
 void UiPass::drawString(std::string_view s, float size, Vector2 centre, const Matrix4& m, const Color& c) {
