@@ -1,6 +1,7 @@
 #include "render_gl/gl_fixture.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,17 +47,13 @@ struct GlContext {
     renderer = std::make_unique<platform::GlRenderer>();
     if (!renderer->init(error)) renderer.reset();
   }
-  ~GlContext() {
-    renderer.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
 };
 
+// Lives until the process ends: shutting SDL's video down unloads the GL driver, which leaves
+// a few blocks of its own behind that the leak checker would blame on the tests.
 GlContext& gl() {
-  static GlContext context;
-  return context;
+  static GlContext* context = new GlContext;
+  return *context;
 }
 
 }  // namespace
@@ -107,12 +104,19 @@ void GlPictureTest::SetUp() {
 platform::GlRenderer& GlPictureTest::renderer() { return *gl().renderer; }
 
 Picture GlPictureTest::render(TestEngine& t, int width, int height) {
-  platform::UISystem::of(t.engine()).setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  return render(t, width, height, {static_cast<float>(width), static_cast<float>(height)});
+}
+
+Picture GlPictureTest::render(TestEngine& t, int width, int height, platform::Vector2 screen) {
+  platform::UISystem::of(t.engine()).setScreenSize(screen);
   t.step();
   Picture picture;
   picture.width = width;
   picture.height = height;
+  while (glGetError() != GL_NO_ERROR) {
+  }
   renderer().draw(t.engine(), width, height);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame drew without GL errors";
   // The window's frame is larger than the picture: read the bottom left part that was drawn.
   std::vector<uint8_t> full;
   renderer().readPixels(kMaxPictureWidth, kMaxPictureHeight, full);

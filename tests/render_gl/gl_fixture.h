@@ -43,6 +43,8 @@ class GlPictureTest : public ::testing::Test {
   void SetUp() override;
   // Sets the UI's screen to the picture size, runs one more frame, draws and reads it back.
   Picture render(TestEngine& t, int width = 128, int height = 128);
+  // With the UI's screen at another size than the framebuffer (a HiDPI window).
+  Picture render(TestEngine& t, int width, int height, platform::Vector2 screen);
   platform::GlRenderer& renderer();
 };
 

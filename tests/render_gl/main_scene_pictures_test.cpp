@@ -99,6 +99,26 @@ TEST_F(MainScenePictures, TheGraphicsSettingSwitchesTheScreenEffectsLive) {
   EXPECT_LT(ColorDistance(lowAgain.at(1, 1), a), 0.01f) << "and back without them";
 }
 
+TEST_F(MainScenePictures, TheFirstRunTutorialAndTheContinueScreenDraw) {
+  {
+    TempDir dir;
+    Game g(dir.path());  // a first start: the tutorial is up
+    g.step(30);
+    const Picture p = draw(g, "first_run_portrait");
+    EXPECT_GT(p.spread(kW / 4, kH / 4, kW * 3 / 4, kH * 3 / 4), 0.3f) << "the tutorial's text and pictures";
+  }
+  TempDir dir;
+  FirstStartDone(dir.path());
+  Game g(dir.path());
+  g.step(30);
+  g.startRun();
+  g.step(30);
+  g.crash();
+  g.step(30);
+  const Picture p = draw(g, "continue_portrait");
+  EXPECT_GT(p.spread(kW / 4, kH / 4, kW * 3 / 4, kH * 3 / 4), 0.3f) << "the countdown and its buttons";
+}
+
 TEST_F(MainScenePictures, MenusDrawInBothOrientations) {
   struct Case {
     const char* picture;

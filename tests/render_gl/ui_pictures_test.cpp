@@ -79,6 +79,14 @@ TEST_F(UiPictures, CanvasScalesFromItsReferenceResolution) {
   EXPECT_LT(ColorDistance(p.at(28, 64), kSky), 0.02f);
 }
 
+TEST_F(UiPictures, OnAHighDensityFramebufferTheInterfaceKeepsItsSizeOnScreen) {
+  // A window of 64 × 64 points drawn at 128 × 128 pixels: the same layout, twice the pixels.
+  TestEngine t([](Engine& e) { addImage(addCanvas(e, 0, {64, 64}), {0, 0}, {32, 32}, kRed); });
+  const Picture p = render(t, 128, 128, {64, 64});
+  EXPECT_LT(ColorDistance(p.at(34, 64), kRed), 0.02f) << "half the window wide";
+  EXPECT_LT(ColorDistance(p.at(30, 64), kSky), 0.02f);
+}
+
 TEST_F(UiPictures, RoundedSpritesCutTheirCornersByTheCornerFactor) {
   struct Case {
     const char* sprite;
@@ -154,6 +162,41 @@ TEST_F(UiPictures, LabelsDrawTheirTextInTheirColourOverImages) {
   }();
   EXPECT_GT(brightest.r, 0.9f) << "white text at the heart of its strokes";
   EXPECT_LT(ColorDistance(p.at(64, 40), kBlue), 0.02f) << "above the line: the panel only";
+}
+
+// Small labels come from the atlas's smallest mips, where neighbouring glyphs must not bleed in.
+TEST_F(UiPictures, SmallLabelsLeaveNothingBesideTheirGlyphs) {
+  for (const char* letter : {"i", "l", "j", "."}) {
+    SCOPED_TRACE(letter);
+    platform::Text* text = nullptr;
+    TestEngine t([&](Engine& e) {
+      SceneObject* o = e.createObject("Label", &addCanvas(e)->transform());
+      platform::RectTransform::of(*o).setSizeDelta({120, 40});
+      text = o->addComponent<platform::Text>();
+      text->setText(letter);
+      text->setFontSize(9);
+      text->setAlignment(platform::TextAnchor::MiddleCenter);
+    });
+    const Picture p = render(t);
+    ASSERT_NE(text->font(), nullptr);
+    std::vector<platform::PlacedLine> lines;
+    text->placeLines(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    const platform::GlyphBox ink = text->font()->glyphBox(static_cast<char32_t>(letter[0]), 9);
+    // Local space is screen pixels around the centre here (a 128 canvas on a 128 screen).
+    const float x0 = 64 + lines[0].baseline.x + ink.x0 - 2, x1 = 64 + lines[0].baseline.x + ink.x1 + 2;
+    const float top = 64 - (lines[0].baseline.y + ink.y1) - 2, bottom = 64 - (lines[0].baseline.y + ink.y0) + 2;
+    int stray = 0;
+    for (int y = 44; y < 84; ++y)
+      for (int x = 4; x < 124; ++x) {
+        const bool inside = x >= x0 && x <= x1 && y >= top && y <= bottom;
+        if (!inside && ColorDistance(p.at(x, y), kSky) > 0.03f) ++stray;
+      }
+    EXPECT_EQ(stray, 0) << "pixels lit outside the glyph's ink box";
+    const int bx0 = static_cast<int>(x0), by0 = static_cast<int>(top);
+    const int bx1 = static_cast<int>(x1) + 1, by1 = static_cast<int>(bottom) + 1;
+    EXPECT_GT(p.spread(bx0, by0, bx1, by1), 0.3f) << "the glyph itself is drawn";
+  }
 }
 
 TEST_F(UiPictures, AMaskClipsItsChildren) {

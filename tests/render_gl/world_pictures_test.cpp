@@ -175,6 +175,23 @@ TEST_F(WorldPictures, BloomSpreadsLightOnlyWhileTheCameraBloomIsOn) {
   EXPECT_LT(ColorDistance(b.at(2, 2), kSky), 0.02f) << "far corners stay the background";
 }
 
+// A window resized in high mode: the offscreen targets follow, nothing stale shows.
+TEST_F(WorldPictures, HighModeFollowsAChangeOfFrameSize) {
+  TestEngine t([](Engine& e) {
+    addCamera(e, true);
+    addShape(e, platform::MeshKind::Sphere, {0, 0, 6}, 0.8f, Color::white())
+        ->propertyBlock()
+        .setColor("_EmissionColor", Color{3, 3, 3, 1});
+  });
+  for (auto [w, h] : {std::pair{128, 128}, {64, 96}, {200, 120}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Picture p = render(t, w, h);
+    EXPECT_GT(p.at(w / 2, h / 2).r, 0.95f) << "the ball in the middle";
+    for (auto [x, y] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}})
+      EXPECT_LT(ColorDistance(p.at(x, y), kSky), 0.02f) << "corner " << x << "," << y;
+  }
+}
+
 TEST_F(WorldPictures, ColourFilterOfTheActiveVolumeTintsThePicture) {
   auto scene = [](bool volumeActive) {
     return [=](Engine& e) {

@@ -194,7 +194,8 @@ void Text::placeLines(std::vector<PlacedLine>& out) {
   out.clear();
   Rect r = rectTransform().rect();
   float size = static_cast<float>(resolvedFontSize());
-  std::vector<TextLine> lines;
+  // Reused: the renderer places every label each frame.
+  static thread_local std::vector<TextLine> lines;
   breakLines(size, horizontal_ == HorizontalWrapMode::Wrap ? std::max(r.width, 0.001f) : 0, lines);
   float lh = lineHeight(size) * lineSpacing_;
   size_t count = lines.size();

@@ -22,6 +22,53 @@ namespace {
 constexpr float kAtlasEm = 64;
 constexpr int kAtlasSize = 1024;
 
+// Mips down to an eighth of the baked size: labels at 8 pixels to the em and more.
+constexpr int kAtlasMipLevels = 3;
+constexpr int kGlyphGap = 2 << kAtlasMipLevels;  // texels between glyphs, still 2 at the last mip
+
+// The baked atlas packs glyphs a texel apart, so mips would mix neighbours into a glyph's
+// box (specks beside letters). Copies the glyphs into rows with gaps wide enough for every mip.
+FontAtlas spacedOut(const FontAtlas& packed) {
+  FontAtlas out;
+  out.pixelHeight = packed.pixelHeight;
+  out.glyphs = packed.glyphs;
+  int width = packed.width;
+  // Lays the glyphs out in rows `width` wide (copying them when asked); returns the height used.
+  auto layout = [&](bool copy) {
+    int x = kGlyphGap, y = kGlyphGap, row = 0;
+    for (size_t i = 0; i < out.glyphs.size(); ++i) {
+      const FontAtlas::Glyph& src = packed.glyphs[i];
+      FontAtlas::Glyph& g = out.glyphs[i];
+      const int gw = src.x1 - src.x0, gh = src.y1 - src.y0;
+      if (gw <= 0 || gh <= 0) continue;
+      if (x + gw + kGlyphGap > width) {
+        x = kGlyphGap;
+        y += row + kGlyphGap;
+        row = 0;
+      }
+      if (copy) {
+        for (int r = 0; r < gh; ++r)
+          std::copy_n(&packed.pixels[static_cast<size_t>(src.y0 + r) * packed.width + src.x0], gw,
+                      &out.pixels[static_cast<size_t>(y + r) * width + x]);
+        g.x0 = static_cast<uint16_t>(x), g.y0 = static_cast<uint16_t>(y);
+        g.x1 = static_cast<uint16_t>(x + gw), g.y1 = static_cast<uint16_t>(y + gh);
+      }
+      x += gw + kGlyphGap;
+      row = std::max(row, gh);
+    }
+    return y + row + kGlyphGap;
+  };
+  // Square and a power of two wide, as small as holds them all.
+  int side = 1;
+  while (side < width) side *= 2;
+  width = side;
+  while (layout(false) > width) width *= 2;
+  out.width = out.height = width;
+  out.pixels.assign(static_cast<size_t>(width) * width, 0);
+  layout(true);
+  return out;
+}
+
 Vector2 toWorld2(const Matrix4& m, float x, float y) {
   const Vector4 w = m * Vector4(x, y, 0, 1);
   return {w.x, w.y};
@@ -64,7 +111,7 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   std::vector<uint8_t> pixels(4, 0);
   int w = 1, h = 1;
   if (font_) {
-    atlas_ = font_->bake(kAtlasEm, kAtlasSize);
+    atlas_ = spacedOut(font_->bake(kAtlasEm, kAtlasSize));
     pixels = atlas_.pixels;
     w = atlas_.width;
     h = atlas_.height;
@@ -78,6 +125,7 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasMipLevels);
   atlas_.pixels.clear();
   atlas_.pixels.shrink_to_fit();
   vertices_.reserve(4096);
@@ -160,10 +208,14 @@ void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Ma
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
   v.shape = static_cast<float>(UiShape::Glyph);
   v.fillMethod = -1;
-  const float x0 = pen.x + g.xoff * scale, x1 = pen.x + g.xoff2 * scale;
-  const float yTop = pen.y - g.yoff * scale, yBottom = pen.y - g.yoff2 * scale;
+  // The quad takes in half the gap around the glyph: a stem thinner than a pixel still covers
+  // pixel centres, and the mips' soft edges are not cut off.
+  const float pad = static_cast<float>(kGlyphGap / 2);
+  const float x0 = pen.x + (g.xoff - pad) * scale, x1 = pen.x + (g.xoff2 + pad) * scale;
+  const float yTop = pen.y - (g.yoff - pad) * scale, yBottom = pen.y - (g.yoff2 + pad) * scale;
   const float iw = 1.0f / static_cast<float>(atlas_.width), ih = 1.0f / static_cast<float>(atlas_.height);
-  quad(m, Rect{x0, yBottom, x1 - x0, yTop - yBottom}, v, {g.x0 * iw, g.y1 * ih}, {g.x1 * iw, g.y0 * ih});
+  quad(m, Rect{x0, yBottom, x1 - x0, yTop - yBottom}, v, {(g.x0 - pad) * iw, (g.y1 + pad) * ih},
+       {(g.x1 + pad) * iw, (g.y0 - pad) * ih});
 }
 
 void UiPass::drawString(std::string_view s, float size, Vector2 centre, const Matrix4& m, const Color& c) {

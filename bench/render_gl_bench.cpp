@@ -1,0 +1,145 @@
+// Frames of the desktop renderer on a hidden SDL window (the offscreen driver; on this machine
+// Mesa's llvmpipe): a run of the real main scene at the portrait window size in high and low
+// graphics mode, beside an empty frame (clear and finish) as the floor. Each frame is drawn
+// and finished, so the figures are the renderer's own time; allocations count the draw only.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "flow/game_manager.h"
+#include "platform/desktop/render/gl_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/paths.h"
+#include "platform/services/preferences.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/game_scenes.h"
+#include "scenes/main_scene.h"
+#include "world/player_controller.h"
+
+namespace {
+
+using namespace velmora;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// One hidden window and context for the program; null renderer when none can be made.
+struct GlWindow {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<platform::GlRenderer> renderer;
+  GlWindow() {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("velmora bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return;
+    auto r = std::make_unique<platform::GlRenderer>();
+    std::string error;
+    if (r->init(error)) renderer = std::move(r);
+  }
+};
+
+GlWindow& gl() {
+  static GlWindow* w = new GlWindow;  // kept to the end: see the picture tests
+  return *w;
+}
+
+struct RunningGame {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-render-bench";
+  platform::Engine engine;
+  RunningGame() {
+    std::filesystem::remove_all(dir);
+    platform::Paths::setDataRoot(dir);
+    platform::Preferences::reload();
+    platform::Random::initState(7);
+    RegisterGameComponents();
+    engine.scenes().addScene("Main", [](platform::Engine& e) { BuildMainScene(e); });
+    engine.scenes().loadScene(0);
+    platform::UISystem::of(engine).setScreenSize({kWidth, kHeight});
+    engine.step(1.0 / 60.0);
+    GameManager& gm = *GameManager::Instance();
+    gm._CloseFirstRunMenu();
+    gm.StartGame();
+    // Kinematic in the corridor's middle without a collider: the run goes on, in view.
+    auto* player = PlayerController::Instance();
+    if (auto* shape = player->getComponent<platform::SphereCollider>()) shape->setEnabled(false);
+    player->playerRigidbody->setKinematic(true);
+    player->transform().setPosition({0, 0, 0});
+    for (int i = 0; i < 120; ++i) engine.step(1.0 / 60.0);
+  }
+  ~RunningGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void report(benchmark::State& state, std::vector<double>& ms, size_t allocations) {
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["draw_allocs/frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(1, ms.size()));
+}
+
+void BM_RenderEmptyFrame(benchmark::State& state) {
+  if (!gl().renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  report(state, ms, 0);
+}
+BENCHMARK(BM_RenderEmptyFrame)->Iterations(200);
+
+void BM_RenderRunFrame(benchmark::State& state) {
+  if (!gl().renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  const bool high = state.range(0) != 0;
+  RunningGame run;
+  GameManager::Instance()->GraphicsManager(high);
+  platform::GlRenderer& renderer = *gl().renderer;
+  for (int i = 0; i < 10; ++i) {  // the first frames bake icons and size the buffers
+    run.engine.step(1.0 / 60.0);
+    renderer.draw(run.engine, kWidth, kHeight);
+  }
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(state.max_iterations));
+  size_t allocations = 0;
+  for (auto _ : state) {
+    run.engine.step(1.0 / 60.0);
+    const size_t a0 = velmora::bench::allocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    renderer.draw(run.engine, kWidth, kHeight);
+    glFinish();
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += velmora::bench::allocations() - a0;
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  report(state, ms, allocations);
+}
+BENCHMARK(BM_RenderRunFrame)->Arg(1)->Arg(0)->ArgName("high")->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
