@@ -144,12 +144,30 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
+  // A method name, kept without allocating when it is as short as method names are.
+  class InvokeName {
+   public:
+    explicit InvokeName(std::string_view name);
+    std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
+
+   private:
+    static constexpr size_t kInline = 47;
+    char inline_[kInline];
+    size_t size_;
+    std::string long_;
+  };
   struct PendingInvoke {
     Handle target;
-    std::string method;
+    InvokeName method;
     double at;
     uint64_t frame;
   };
+  // A component waiting for Start; key is its place in behaviours_ during the Start pass.
+  struct QueuedStart {
+    Handle component;
+    size_t key;
+  };
+  enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
 
   void registerObject(std::unique_ptr<SceneObject> object, Transform* parent);
   void componentAttached(Component& c);
@@ -164,6 +182,10 @@ class Engine {
   void deliverFocus(bool hasFocus);
   void checkLaunchScene();
   void runStarts();
+  void queueStart(Component& c);
+  void listInPhases(Component& c);
+  void forgetBehaviour(Component& c);
+  void runPhase(Phase phase, void (Component::*callback)());
   void sortBehaviours();
   void sortPendingAwake();
   void runInvokes();
@@ -177,6 +199,12 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> behaviours_;  // creation order; null where removed until compaction
+  // Per phase, the components whose type declares its callback, in the order of behaviours_.
+  std::vector<Component*> phases_[kPhaseCount];
+  // Awake, not started, and active and enabled when queued (activation queues them again).
+  std::vector<QueuedStart> startQueue_;
+  size_t startCursor_ = 0;  // the entry whose Start runs now, during the Start pass
+  bool inStartPass_ = false;
   std::vector<Handle> pendingAwake_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
