@@ -5,6 +5,7 @@
 
 #include "platform/core/execution_order.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_version.h"
 
 namespace platform {
 
@@ -54,6 +55,7 @@ void Engine::registerObject(std::unique_ptr<SceneObject> object, Transform* pare
   raw->engineIndex_ = objects_.size();
   objects_.push_back(std::move(object));
   roots_.push_back(&raw->transform_);
+  SceneVersion::bump();
   if (parent) raw->transform_.setParent(parent, false);
 }
 
@@ -171,6 +173,7 @@ void Engine::deactivate(Component& c) {
 
 void Engine::markDestroying(SceneObject& object) {
   object.destroying_ = true;
+  SceneVersion::bump();
   for (auto& c : object.components_) {
     c->destroying_ = true;
     routines_.stopAll(*c);
@@ -188,6 +191,7 @@ void Engine::destroy(SceneObject* object) {
 void Engine::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  SceneVersion::bump();
   routines_.stopAll(*component);
   componentDestroyQueue_.push_back(component);
 }
@@ -202,6 +206,7 @@ void Engine::detachAndDestroy(SceneObject* object) {
   Transform& t = object->transform_;
   if (t.parent_) t.setParent(nullptr, false);  // keeps hierarchy versions and caches right
   roots_.erase(std::find(roots_.begin(), roots_.end(), &t));
+  SceneVersion::bump();
   object->detached_ = true;
 }
 
@@ -244,6 +249,7 @@ void Engine::destroyTree(SceneObject& object) {
     } else if (!o.detached_) {
       roots_.erase(std::find(roots_.begin(), roots_.end(), &o.transform_));
     }
+    SceneVersion::bump();
     size_t index = o.engineIndex_;
     if (index != objects_.size() - 1) {
       std::swap(objects_[index], objects_.back());
@@ -275,6 +281,7 @@ void Engine::destroyComponentNow(Component& c) {
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  SceneVersion::bump();
 }
 
 void Engine::flushDestroyed() {
