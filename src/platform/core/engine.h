@@ -15,7 +15,9 @@
 //  10. destroyed objects and components are removed (OnDisable, OnDestroy); systems' endFrame
 // Components created during a frame get Start at step 3 of the next one (or of the same
 // frame when they are created during step 3 itself). Within each step components run in
-// execution order (execution_order.h), then in creation order.
+// execution order (execution_order.h), then in creation order. Steps 3, 4, 5 and 8 visit only
+// the components that have something to do there: those waiting for Start, and those whose
+// type declares the callback (FramePhase in component.h), so idle widgets cost nothing.
 //
 // The launch focus: the application's first focus-gained event waits until the launch scene
 // (the first scene loaded, unless setLaunchScene names another) has run its Start pass, and
