@@ -2,13 +2,10 @@
 // update, the power-up timers, and the corridor under them.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <vector>
 
-#include "alloc_counter.h"
+#include "frame_meter.h"
 #include "flow/game_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/paths.h"
@@ -52,22 +49,15 @@ struct RunningGame {
 void BM_RunFrame(benchmark::State& state) {
   RunningGame run;
   GameManager& gm = *GameManager::Instance();
-  std::vector<double> micros;
-  micros.reserve(static_cast<size_t>(state.max_iterations));
-  size_t quietFrames = 0, allocatingQuietFrames = 0, allocations = 0;
+  velmora::bench::FrameMeter meter(state);
+  size_t quietFrames = 0, allocatingQuietFrames = 0;
   for (auto _ : state) {
     // Both power-up timers run through the whole measurement.
     if (!gm.isScore2xInUse) gm.CollectiblePowerup(CollectibleTypes::Score2x);
     if (!gm.isShieldInUse) gm.CollectiblePowerup(CollectibleTypes::Shield);
     const size_t objectsBefore = run.engine.objectCount();
     const auto shownBefore = static_cast<long>(std::floor(gm.currentScore * 10));
-    const size_t a0 = velmora::bench::allocations();
-    const auto t0 = std::chrono::steady_clock::now();
-    run.engine.step(1.0 / 60.0);
-    const auto t1 = std::chrono::steady_clock::now();
-    const size_t used = velmora::bench::allocations() - a0;
-    allocations += used;
-    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    const size_t used = meter.step(run.engine);
     // The HUD shows the score to a tenth: a frame that changes neither that nor the pickups
     // on the blocks must not allocate.
     const bool quiet = run.engine.objectCount() == objectsBefore &&
@@ -77,9 +67,7 @@ void BM_RunFrame(benchmark::State& state) {
       allocatingQuietFrames += used > 0;
     }
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(1, micros.size()));
+  meter.report(state);
   state.counters["quiet_frames"] = static_cast<double>(quietFrames);
   state.counters["allocating_quiet_frames"] = static_cast<double>(allocatingQuietFrames);
 }

@@ -1,11 +1,7 @@
 // The frame step of a running corridor: move, place, recycle, colour, pickups, physics.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
-#include "alloc_counter.h"
+#include "frame_meter.h"
 #include "flow/game_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/game_scenes.h"
@@ -39,19 +35,12 @@ struct RunningCorridor {
 void measureFrames(benchmark::State& state, bool parked) {
   RunningCorridor run(parked);
   LevelController* level = LevelController::Instance();
-  std::vector<double> micros;
-  micros.reserve(static_cast<size_t>(state.max_iterations));
-  size_t framesWithoutPickup = 0, allocatingFramesWithoutPickup = 0, allocations = 0;
+  velmora::bench::FrameMeter meter(state);
+  size_t framesWithoutPickup = 0, allocatingFramesWithoutPickup = 0;
   for (auto _ : state) {
     size_t pickupsBefore = run.engine.objectCount();
     platform::SceneObject* lastBefore = level->lastBlockInstance.get();
-    size_t a0 = velmora::bench::allocations();
-    auto t0 = std::chrono::steady_clock::now();
-    run.engine.step(1.0 / 60.0);
-    auto t1 = std::chrono::steady_clock::now();
-    size_t used = velmora::bench::allocations() - a0;
-    allocations += used;
-    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    size_t used = meter.step(run.engine);
     // Pickups are the one thing made during a run: frames that make none must not allocate.
     bool madePickup = run.engine.objectCount() > pickupsBefore ||
                       (level->lastBlockInstance.get() != lastBefore && run.engine.objectCount() != pickupsBefore);
@@ -60,9 +49,7 @@ void measureFrames(benchmark::State& state, bool parked) {
       allocatingFramesWithoutPickup += used > 0;
     }
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(1, micros.size()));
+  meter.report(state);
   state.counters["allocating_frames_without_pickup"] = static_cast<double>(allocatingFramesWithoutPickup);
   state.counters["frames_without_pickup"] = static_cast<double>(framesWithoutPickup);
 }

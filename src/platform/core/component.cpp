@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_version.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ Engine& Component::engine() const { return owner_->engine(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  SceneVersion::bump();
   if (!owner_) return;
   if (enabled) owner_->engine().activate(*this);
   else owner_->engine().deactivate(*this);

@@ -10,6 +10,9 @@
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit on application events
 // Timed routines started here belong to this component: see routine.h.
 
+#include <concepts>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/core/handle.h"
@@ -23,6 +26,24 @@ class Engine;
 class Collider;
 class Fields;
 struct Collision;
+
+// The per-frame callbacks a component type declares (bits of FramePhases). The engine calls
+// FixedUpdate, Update and LateUpdate only on components whose type declares them; a type is
+// known where it is made from its concrete class (addComponent<T>, ComponentTypes::add<T>),
+// and a component made any other way counts as declaring all three.
+namespace FramePhase {
+constexpr uint8_t kFixedUpdate = 1;
+constexpr uint8_t kUpdate = 2;
+constexpr uint8_t kLateUpdate = 4;
+constexpr uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+}  // namespace FramePhase
+
+template <class T>
+constexpr uint8_t FramePhasesOf();
+
+// Makes a component of its concrete type, marked with the frame phases that type declares.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class Component : public Object {
  public:
@@ -40,6 +61,7 @@ class Component : public Object {
   // Destroy() was called on it or its object; it goes at the end of the frame.
   bool isDestroying() const { return destroying_; }
   int executionOrder() const { return executionOrder_; }
+  uint8_t framePhases() const { return framePhases_; }
 
   template <class T>
   T* getComponent() const;
@@ -90,9 +112,48 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
+  bool startQueued_ = false;    // in the engine's list of components waiting for Start
+  uint8_t framePhases_ = FramePhase::kAll;
   int executionOrder_ = 0;     // its type's, when attached (execution_order.h)
-  size_t behaviourIndex_ = 0;  // slot in the engine's update list
+  size_t behaviourIndex_ = 0;  // slot in the engine's list of every component
+  size_t phaseIndex_[3] = {0, 0, 0};  // slots in the engine's per-phase lists
+
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 };
+
+namespace detail {
+// Whether T (or a class between it and Component) declares the callback: naming it must give
+// Component's own member. A declaration that cannot be named here (private, overloaded)
+// counts as declared.
+template <class T>
+constexpr bool inheritsFixedUpdate = requires {
+  { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+constexpr bool inheritsUpdate = requires {
+  { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+constexpr bool inheritsLateUpdate = requires {
+  { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t FramePhasesOf() {
+  static_assert(std::derived_from<T, Component>);
+  return static_cast<uint8_t>((detail::inheritsFixedUpdate<T> ? 0 : FramePhase::kFixedUpdate) |
+                              (detail::inheritsUpdate<T> ? 0 : FramePhase::kUpdate) |
+                              (detail::inheritsLateUpdate<T> ? 0 : FramePhase::kLateUpdate));
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->framePhases_ = FramePhasesOf<T>();
+  return c;
+}
 
 // Names the running component (see Component::running) for the length of a scope.
 class RunningScope {

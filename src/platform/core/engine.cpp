@@ -5,6 +5,7 @@
 
 #include "platform/core/execution_order.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_version.h"
 
 namespace platform {
 
@@ -54,6 +55,7 @@ void Engine::registerObject(std::unique_ptr<SceneObject> object, Transform* pare
   raw->engineIndex_ = objects_.size();
   objects_.push_back(std::move(object));
   roots_.push_back(&raw->transform_);
+  SceneVersion::bump();
   if (parent) raw->transform_.setParent(parent, false);
 }
 
@@ -64,6 +66,7 @@ void Engine::componentAttached(Component& c) {
   else tailOrder_ = c.executionOrder_;
   c.behaviourIndex_ = behaviours_.size();
   behaviours_.push_back(&c);
+  listInPhases(c);
   if (!c.owner_->activeInHierarchy()) return;  // wakes when its object is activated
   if (creationDepth_ > 0) pendingAwake_.push_back(c.handle());
   else wake(c);
@@ -106,10 +109,29 @@ void Engine::sortBehaviours() {
       behaviours_[j] = c;
     }
   }
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  for (auto& list : phases_) list.clear();
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    behaviours_[i]->behaviourIndex_ = i;
+    listInPhases(*behaviours_[i]);
+  }
   tailOrder_ = behaviours_.empty() ? INT_MIN : behaviours_.back()->executionOrder_;
   behavioursDirty_ = false;
   behavioursUnsorted_ = false;
+}
+
+void Engine::listInPhases(Component& c) {
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(c.framePhases_ & (1u << p))) continue;
+    c.phaseIndex_[p] = phases_[p].size();
+    phases_[p].push_back(&c);
+  }
+}
+
+void Engine::forgetBehaviour(Component& c) {
+  behaviours_[c.behaviourIndex_] = nullptr;
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (c.framePhases_ & (1u << p)) phases_[p][c.phaseIndex_[p]] = nullptr;
+  behavioursDirty_ = true;
 }
 
 void Engine::wake(Component& c) {
@@ -121,6 +143,7 @@ void Engine::wake(Component& c) {
     c.enabledCalled_ = true;
     c.OnEnable();
   }
+  queueStart(c);
 }
 
 void Engine::activate(Component& c) {
@@ -135,6 +158,7 @@ void Engine::activate(Component& c) {
     RunningScope scope(c);
     c.OnEnable();
   }
+  queueStart(c);
 }
 
 void Engine::deactivate(Component& c) {
@@ -149,6 +173,7 @@ void Engine::deactivate(Component& c) {
 
 void Engine::markDestroying(SceneObject& object) {
   object.destroying_ = true;
+  SceneVersion::bump();
   for (auto& c : object.components_) {
     c->destroying_ = true;
     routines_.stopAll(*c);
@@ -166,6 +191,7 @@ void Engine::destroy(SceneObject* object) {
 void Engine::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  SceneVersion::bump();
   routines_.stopAll(*component);
   componentDestroyQueue_.push_back(component);
 }
@@ -180,6 +206,7 @@ void Engine::detachAndDestroy(SceneObject* object) {
   Transform& t = object->transform_;
   if (t.parent_) t.setParent(nullptr, false);  // keeps hierarchy versions and caches right
   roots_.erase(std::find(roots_.begin(), roots_.end(), &t));
+  SceneVersion::bump();
   object->detached_ = true;
 }
 
@@ -215,14 +242,14 @@ void Engine::destroyTree(SceneObject& object) {
     while (!o.transform_.children_.empty()) recurse(recurse, *o.transform_.children_.back()->gameObject());
     for (auto& c : o.components_) {
       routines_.stopAll(*c);  // a routine started from OnDestroy
-      behaviours_[c->behaviourIndex_] = nullptr;
-      behavioursDirty_ = true;
+      forgetBehaviour(*c);
     }
     if (o.transform_.parent_) {
       o.transform_.detachFromParent();
     } else if (!o.detached_) {
       roots_.erase(std::find(roots_.begin(), roots_.end(), &o.transform_));
     }
+    SceneVersion::bump();
     size_t index = o.engineIndex_;
     if (index != objects_.size() - 1) {
       std::swap(objects_[index], objects_.back());
@@ -250,11 +277,11 @@ void Engine::destroyComponentNow(Component& c) {
   Ref<Component> self(&c);
   if (!self) return;
   routines_.stopAll(c);
-  behaviours_[c.behaviourIndex_] = nullptr;
-  behavioursDirty_ = true;
+  forgetBehaviour(c);
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  SceneVersion::bump();
 }
 
 void Engine::flushDestroyed() {
@@ -341,19 +368,24 @@ void Engine::buildScene(const SceneManager::Builder& builder) {
 
 // --- invokes ------------------------------------------------------------------------------
 
+Engine::InvokeName::InvokeName(std::string_view name) : size_(name.size()) {
+  if (size_ <= kInline) std::copy(name.begin(), name.end(), inline_);
+  else long_ = name;
+}
+
 void Engine::invoke(Component& target, std::string_view method, float delay) {
-  invokes_.push_back({target.handle(), std::string(method), time_.time + std::max(0.0f, delay), time_.frameCount});
+  invokes_.push_back({target.handle(), InvokeName(method), time_.time + std::max(0.0f, delay), time_.frameCount});
 }
 
 void Engine::cancelInvoke(const Component& target, std::string_view method) {
   Handle h = target.handle();
-  std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.target == h && (method.empty() || p.method == method); });
+  std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.target == h && (method.empty() || p.method.view() == method); });
 }
 
 bool Engine::isInvoking(const Component& target, std::string_view method) const {
   Handle h = target.handle();
   return std::any_of(invokes_.begin(), invokes_.end(),
-                     [&](const PendingInvoke& p) { return p.target == h && (method.empty() || p.method == method); });
+                     [&](const PendingInvoke& p) { return p.target == h && (method.empty() || p.method.view() == method); });
 }
 
 void Engine::runInvokes() {
@@ -368,8 +400,9 @@ void Engine::runInvokes() {
     auto* c = static_cast<Component*>(ObjectRegistry::find(fired.target));
     if (!c || c->destroying_) continue;
     RunningScope scope(*c);
-    if (!c->InvokeMethod(fired.method))
-      Log::error("invoke: \"" + c->gameObject()->name() + "\" has no method named \"" + fired.method + "\"");
+    if (!c->InvokeMethod(fired.method.view()))
+      Log::error("invoke: \"" + c->gameObject()->name() + "\" has no method named \"" + std::string(fired.method.view()) +
+                 "\"");
   }
 }
 
@@ -441,16 +474,74 @@ void Engine::sendQuit() {
   g_engine = previous;
 }
 
+namespace {
+bool waitsForStart(const Component* c) {
+  return c && !c->hasStarted() && !c->isDestroying() && c->isActiveAndEnabled();
+}
+}  // namespace
+
+void Engine::queueStart(Component& c) {
+  if (c.startQueued_ || c.started_ || !c.awoken_ || c.destroying_ || !c.enabled_ || !c.owner_->activeInHierarchy()) return;
+  c.startQueued_ = true;
+  QueuedStart entry{c.handle(), c.behaviourIndex_};
+  if (!inStartPass_) {
+    startQueue_.push_back(entry);
+    return;
+  }
+  // The pass visits components in the order of behaviours_ (those created during it come
+  // last). One whose place the pass has gone by starts next frame; one ahead of it, now.
+  auto next = startQueue_.begin() + static_cast<std::ptrdiff_t>(startCursor_);
+  if (entry.key < next->key) {
+    startQueue_.insert(next, entry);
+    ++startCursor_;
+    return;
+  }
+  auto at = std::upper_bound(next + 1, startQueue_.end(), entry.key,
+                             [](size_t key, const QueuedStart& e) { return key < e.key; });
+  startQueue_.insert(at, entry);
+}
+
 void Engine::runStarts() {
   sortBehaviours();
+  if (startQueue_.empty()) return;
+  for (QueuedStart& q : startQueue_) {
+    auto* c = static_cast<Component*>(ObjectRegistry::find(q.component));
+    q.key = c ? c->behaviourIndex_ : SIZE_MAX;
+  }
+  // Insertion sort: stable, no allocation, and the queue is nearly always in order already.
+  for (size_t i = 1; i < startQueue_.size(); ++i) {
+    QueuedStart q = startQueue_[i];
+    size_t j = i;
+    for (; j > 0 && startQueue_[j - 1].key > q.key; --j) startQueue_[j] = startQueue_[j - 1];
+    startQueue_[j] = q;
+  }
   // A live bound: components created by a Start get theirs in this same pass.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c && !c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      RunningScope scope(*c);
-      c->Start();
-    }
+  inStartPass_ = true;
+  for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
+    auto* c = static_cast<Component*>(ObjectRegistry::find(startQueue_[startCursor_].component));
+    if (!waitsForStart(c)) continue;
+    c->started_ = true;
+    RunningScope scope(*c);
+    c->Start();
+  }
+  inStartPass_ = false;
+  // Those still waiting stay; the rest are queued again when they are activated or enabled.
+  std::erase_if(startQueue_, [](const QueuedStart& q) {
+    auto* c = static_cast<Component*>(ObjectRegistry::find(q.component));
+    if (waitsForStart(c)) return false;
+    if (c) c->startQueued_ = false;
+    return true;
+  });
+}
+
+void Engine::runPhase(Phase phase, void (Component::*callback)()) {
+  // Index loop to the length at the start: components added now wait for their Start.
+  const std::vector<Component*>& list = phases_[phase];
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || c->destroying_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    RunningScope scope(*c);
+    (c->*callback)();
   }
 }
 
@@ -486,24 +577,14 @@ void Engine::step(double realSeconds) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Component* c = behaviours_[i];
-      if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
-      RunningScope scope(*c);
-      c->FixedUpdate();
-    }
+    runPhase(kFixedPhase, &Component::FixedUpdate);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->physicsStep(*this, t.fixedDeltaTime);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->deliverContacts(*this);
     t.inFixedStep = false;
   }
 
   // 5. Update
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
-    RunningScope scope(*c);
-    c->Update();
-  }
+  runPhase(kUpdatePhase, &Component::Update);
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->afterUpdate(*this);
 
   // 6. routines, then invokes
@@ -514,12 +595,7 @@ void Engine::step(double realSeconds) {
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->animate(*this, t.deltaTime);
 
   // 8. LateUpdate
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
-    RunningScope scope(*c);
-    c->LateUpdate();
-  }
+  runPhase(kLatePhase, &Component::LateUpdate);
 
   // 9. render, then end-of-frame routines
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->render(*this);

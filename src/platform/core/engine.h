@@ -15,7 +15,9 @@
 //  10. destroyed objects and components are removed (OnDisable, OnDestroy); systems' endFrame
 // Components created during a frame get Start at step 3 of the next one (or of the same
 // frame when they are created during step 3 itself). Within each step components run in
-// execution order (execution_order.h), then in creation order.
+// execution order (execution_order.h), then in creation order. Steps 3, 4, 5 and 8 visit only
+// the components that have something to do there: those waiting for Start, and those whose
+// type declares the callback (FramePhase in component.h), so idle widgets cost nothing.
 //
 // The launch focus: the application's first focus-gained event waits until the launch scene
 // (the first scene loaded, unless setLaunchScene names another) has run its Start pass, and
@@ -144,12 +146,30 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
+  // A method name, kept without allocating when it is as short as method names are.
+  class InvokeName {
+   public:
+    explicit InvokeName(std::string_view name);
+    std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
+
+   private:
+    static constexpr size_t kInline = 47;
+    char inline_[kInline];
+    size_t size_;
+    std::string long_;
+  };
   struct PendingInvoke {
     Handle target;
-    std::string method;
+    InvokeName method;
     double at;
     uint64_t frame;
   };
+  // A component waiting for Start; key is its place in behaviours_ during the Start pass.
+  struct QueuedStart {
+    Handle component;
+    size_t key;
+  };
+  enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
 
   void registerObject(std::unique_ptr<SceneObject> object, Transform* parent);
   void componentAttached(Component& c);
@@ -164,6 +184,10 @@ class Engine {
   void deliverFocus(bool hasFocus);
   void checkLaunchScene();
   void runStarts();
+  void queueStart(Component& c);
+  void listInPhases(Component& c);
+  void forgetBehaviour(Component& c);
+  void runPhase(Phase phase, void (Component::*callback)());
   void sortBehaviours();
   void sortPendingAwake();
   void runInvokes();
@@ -177,6 +201,12 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> behaviours_;  // creation order; null where removed until compaction
+  // Per phase, the components whose type declares its callback, in the order of behaviours_.
+  std::vector<Component*> phases_[kPhaseCount];
+  // Awake, not started, and active and enabled when queued (activation queues them again).
+  std::vector<QueuedStart> startQueue_;
+  size_t startCursor_ = 0;  // the entry whose Start runs now, during the Start pass
+  bool inStartPass_ = false;
   std::vector<Handle> pendingAwake_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -27,8 +27,23 @@ void Fields::failHere(const std::string& problem) const {
 }
 
 const nlohmann::json& Fields::value(std::string_view key) {
-  used_.emplace(key);
-  return object_.find(key).value();
+  auto it = object_.find(key);
+  markUsed(it.key());
+  return it.value();
+}
+
+void Fields::markUsed(const std::string& key) {
+  if (used(key)) return;
+  if (usedCount_ < kInlineUsed) usedInline_[usedCount_++] = &key;
+  else usedMore_.push_back(&key);
+}
+
+bool Fields::used(const std::string& key) const {
+  for (size_t i = 0; i < usedCount_; ++i)
+    if (usedInline_[i] == &key) return true;
+  for (const std::string* k : usedMore_)
+    if (k == &key) return true;
+  return false;
 }
 
 const nlohmann::json& Fields::raw(std::string_view key) {
@@ -161,7 +176,7 @@ std::vector<Fields> Fields::objects(std::string_view key) {
 
 void Fields::finish() const {
   for (auto it = object_.begin(); it != object_.end(); ++it)
-    if (!used_.contains(it.key())) fail(it.key(), "is not a known setting here");
+    if (!used(it.key())) fail(it.key(), "is not a known setting here");
 }
 
 }  // namespace platform

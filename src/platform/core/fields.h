@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,9 +76,17 @@ class Fields {
 
  private:
   const nlohmann::json& value(std::string_view key);
+  void markUsed(const std::string& key);
+  bool used(const std::string& key) const;
+
   const nlohmann::json& object_;
   std::string where_;
-  std::set<std::string, std::less<>> used_;
+  // The keys read, as the object's own key strings. Settings have a handful: the first few
+  // are kept in place, so reading a template as it is instantiated does not allocate.
+  static constexpr size_t kInlineUsed = 12;
+  const std::string* usedInline_[kInlineUsed] = {};
+  size_t usedCount_ = 0;
+  std::vector<const std::string*> usedMore_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_version.h"
 
 namespace platform {
 
@@ -14,6 +15,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
+  SceneVersion::bump();
   engine_.componentAttached(*components_.back());
 }
 
@@ -28,6 +30,7 @@ void SceneObject::refreshActiveInHierarchy() {
   bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  SceneVersion::bump();
   // Index loops: a callback may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     if (now) engine_.activate(*components_[i]);

@@ -41,7 +41,7 @@ class SceneObject final : public Object {
 
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     attach(std::move(c));
     return raw;

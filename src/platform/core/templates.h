@@ -20,12 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
 
 namespace platform {
 
-class Component;
 class SceneObject;
 class Transform;
 
@@ -34,7 +34,7 @@ class ComponentTypes {
   using Factory = std::unique_ptr<Component> (*)();
   template <class T>
   static void add(std::string name) {
-    addFactory(std::move(name), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+    addFactory(std::move(name), [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
   }
   static void addFactory(std::string name, Factory factory);
   static std::unique_ptr<Component> create(std::string_view name);  // nullptr when unknown

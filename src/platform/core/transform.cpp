@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/scene_version.h"
 
 namespace platform {
 
@@ -119,6 +120,7 @@ void Transform::detachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  SceneVersion::bump();
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -144,6 +146,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   }
   changed(true);
   ++g_hierarchyVersion;
+  SceneVersion::bump();
   owner_.onParentChanged(wasRoot);
 }
 
@@ -165,6 +168,7 @@ void Transform::setSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  SceneVersion::bump();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_version.h"
 #include "platform/input/input.h"
 #include "platform/services/screen.h"
 #include "platform/ui/canvas.h"
@@ -96,7 +97,6 @@ void UISystem::collectGraphics(SceneObject& object) {
 }
 
 void UISystem::rebuildDrawList() {
-  drawList_.clear();
   rootScratch_.clear();
   for (auto& ref : canvases_)
     if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) rootScratch_.push_back(c);
@@ -107,7 +107,13 @@ void UISystem::rebuildDrawList() {
     for (; j > 0 && rootScratch_[j - 1]->sortingOrder() > c->sortingOrder(); --j) rootScratch_[j] = rootScratch_[j - 1];
     rootScratch_[j] = c;
   }
+  // The walk sees only the shape of the scene: while that and the layers stand, it would
+  // find the same list.
+  if (drawnVersion_ == SceneVersion::current() && drawnRoots_ == rootScratch_) return;
+  drawList_.clear();
   for (Canvas* c : rootScratch_) collectGraphics(*c->gameObject());
+  drawnVersion_ = SceneVersion::current();
+  drawnRoots_ = rootScratch_;
 }
 
 bool UISystem::hittable(const Graphic& g, Vector2 screen) const {

@@ -124,6 +124,8 @@ class UISystem final : public EngineSystem {
   std::vector<Ref<ScrollRect>> scrollRects_;
   std::vector<Ref<Selectable>> selectables_;
   std::vector<Ref<Graphic>> drawList_;
+  std::vector<Canvas*> drawnRoots_;  // the layers and scene version the draw list was made from
+  uint64_t drawnVersion_ = 0;
   mutable std::vector<Graphic*> hitScratch_;
 };
 
