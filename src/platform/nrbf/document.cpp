@@ -59,7 +59,7 @@ const std::string* Document::stringOf(const Value& value) const {
 }
 
 namespace {
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
   constexpr size_t kShown = 40;
   std::string out = "\"";
   out += text.substr(0, kShown);
@@ -88,7 +88,7 @@ std::string Document::describe(const Value& value) const {
       const Object* o = find(value.reference);
       if (!o) return "a reference to missing object " + std::to_string(value.reference);
       switch (o->kind) {
-        case Object::Kind::String: return "String " + quoted(o->text);
+        case Object::Kind::String: return "String " + inQuotes(o->text);
         case Object::Kind::Class: return "an object of class " + classOf(*o).name;
         case Object::Kind::Array: return "an array";
       }
@@ -105,7 +105,7 @@ MemberReader::MemberReader(const Document& document, const Object& object) : doc
   byName_.reserve(info.members.size());
   for (uint32_t i = 0; i < info.members.size(); ++i)
     if (!byName_.emplace(info.members[i].name, i).second)
-      throw FormatError(object.offset, "class " + info.name + " has two members named " + quoted(info.members[i].name));
+      throw FormatError(object.offset, "class " + info.name + " has two members named " + inQuotes(info.members[i].name));
 }
 
 const std::string& MemberReader::className() const { return document_.classOf(object_).name; }
@@ -125,12 +125,12 @@ size_t MemberReader::offsetOf(std::string_view name) const {
 
 const Value& MemberReader::require(std::string_view name) const {
   const Value* v = find(name);
-  if (!v) throw FormatError(object_.offset, "member " + quoted(name) + " of " + className() + " is missing");
+  if (!v) throw FormatError(object_.offset, "member " + inQuotes(name) + " of " + className() + " is missing");
   return *v;
 }
 
 void MemberReader::wrongKind(std::string_view name, const Value& value, std::string_view expected) const {
-  throw FormatError(value.offset, "member " + quoted(name) + " should hold " + std::string(expected) + ", found " +
+  throw FormatError(value.offset, "member " + inQuotes(name) + " should hold " + std::string(expected) + ", found " +
                                       document_.describe(value));
 }
 
