@@ -1,0 +1,66 @@
+// The frame-time overlay: off at start, drawn over everything in the top left corner when on,
+// nothing left behind when off again, and a text that names the frame's figures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/desktop/render/gl_renderer.h"
+#include "platform/engine.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "render_gl/gl_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using platform::Color;
+
+class OverlayPictures : public GlPictureTest {
+ protected:
+  void TearDown() override {
+    renderer().setOverlayVisible(false);  // the renderer outlives the test
+    GlPictureTest::TearDown();
+  }
+};
+
+TEST_F(OverlayPictures, F3OverlayDrawsOverTheInterfaceAndLeavesNoTrace) {
+  // A full-screen panel: the overlay must cover interface too, not only the world.
+  constexpr Color kPanel{0.8f, 0.8f, 0.8f, 1};
+  TestEngine t([&](platform::Engine& e) {
+    e.createObject("Camera")->addComponent<platform::Camera>()->backgroundColor = Color{0.1f, 0.1f, 0.2f, 1};
+    auto* canvas = e.createObject("Canvas");
+    canvas->addComponent<platform::Canvas>()->setReferenceResolution({256, 256});
+    auto* panel = e.createObject("Panel", &canvas->transform());
+    platform::RectTransform::of(*panel).setSizeDelta({256, 256});
+    panel->addComponent<platform::Image>()->setColor(kPanel);
+  });
+  ASSERT_FALSE(renderer().overlayVisible()) << "off at start";
+  EXPECT_TRUE(renderer().overlayLine().empty());
+  const Picture off = render(t, 256, 256);
+  const int calls = renderer().lastDrawCalls();
+  EXPECT_GT(calls, 0);
+
+  renderer().toggleOverlay();
+  const Picture on = render(t, 256, 256);
+  on.save("overlay_on");
+  const std::string line(renderer().overlayLine());
+  EXPECT_NE(line.find("fps"), std::string::npos) << line;
+  EXPECT_NE(line.find(" ms"), std::string::npos) << line;
+  EXPECT_NE(line.find(std::to_string(calls) + " draws"), std::string::npos) << line;
+  EXPECT_EQ(renderer().lastDrawCalls(), calls) << "the overlay's own call is not counted";
+
+  // The top left corner: a dark plate with light text on the panel.
+  EXPECT_LT(on.mean(8, 8, 40, 20).r, kPanel.r - 0.3f) << "the plate darkens the panel";
+  EXPECT_GT(on.spread(6, 6, 120, 30), 0.4f) << "with text on it";
+  EXPECT_LT(ColorDistance(on.at(200, 200), kPanel), 0.02f) << "the rest of the screen as it was";
+  EXPECT_LT(ColorDistance(off.at(10, 10), kPanel), 0.02f) << "the corner before";
+
+  renderer().toggleOverlay();
+  EXPECT_TRUE(renderer().overlayLine().empty());
+  const Picture again = render(t, 256, 256);
+  EXPECT_EQ(again.rgba, off.rgba) << "off again: the very frame of before";
+}
+
+}  // namespace
+}  // namespace velmora::test
