@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flow/flow_fixture.h"
 #include "ui/ui_manager.h"
 #include "platform/render/render.h"
@@ -136,6 +138,25 @@ class MainSceneTour : public MainScenePictures, public ::testing::WithParamInter
     if (want.background) {
       EXPECT_GE(open, 1) << "the corridor leaves some of the background in view at the edges";
     }
+
+    // No specks where the world shows: a pixel unlike the ones above and below it, which are
+    // alike, is one face winning over another in a single row (the seams of blocks whose fronts
+    // share a plane gave thousands of them).
+    std::vector<char> underUi(static_cast<size_t>(w) * h, 0);
+    for (const DumpedElement& e : ui) {
+      if (e.alpha <= 0.004f) continue;
+      for (int y = std::max(0, static_cast<int>(e.y) - 1); y < std::min(h, static_cast<int>(e.y + e.height) + 2); ++y)
+        for (int x = std::max(0, static_cast<int>(e.x) - 1); x < std::min(w, static_cast<int>(e.x + e.width) + 2); ++x)
+          underUi[static_cast<size_t>(y) * w + x] = 1;
+    }
+    int specks = 0;
+    for (int y = 1; y + 1 < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (underUi[static_cast<size_t>(y) * w + x]) continue;
+        const Color above = p.at(x, y - 1), here = p.at(x, y), below = p.at(x, y + 1);
+        specks += ColorDistance(above, here) > 0.06f && ColorDistance(below, here) > 0.06f && ColorDistance(above, below) < 0.03f;
+      }
+    EXPECT_LT(specks, 200) << "single-row specks in the world";
 
     // The largest panel: its grey where nothing lies above it. Labels' rectangles are mostly
     // empty, so points under them count too, as long as most of those show the grey.
