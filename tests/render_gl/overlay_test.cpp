@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "render_gl/alloc_counter.h"
 #include "render_gl/gl_fixture.h"
 
 namespace velmora::test {
@@ -60,6 +61,29 @@ TEST_F(OverlayPictures, F3OverlayDrawsOverTheInterfaceAndLeavesNoTrace) {
   EXPECT_TRUE(renderer().overlayLine().empty());
   const Picture again = render(t, 256, 256);
   EXPECT_EQ(again.rgba, off.rgba) << "off again: the very frame of before";
+}
+
+TEST_F(OverlayPictures, ShowingTheOverlayAllocatesNothingPerFrame) {
+  TestEngine t([&](platform::Engine& e) {
+    e.createObject("Camera")->addComponent<platform::Camera>();
+    auto* canvas = e.createObject("Canvas");
+    canvas->addComponent<platform::Canvas>()->setReferenceResolution({256, 256});
+    auto* label = e.createObject("Label", &canvas->transform());
+    platform::RectTransform::of(*label).setSizeDelta({200, 40});
+    label->addComponent<platform::Text>()->setText("Score 42");
+  });
+  // Frames drawn again and again; the allocations they make, with and without the overlay.
+  auto allocationsOf = [&](bool overlay) {
+    renderer().setOverlayVisible(overlay);
+    for (int i = 0; i < 3; ++i) render(t, 256, 256);  // warmed up
+    const size_t before = Allocations();
+    for (int i = 0; i < 20; ++i) renderer().draw(t.engine(), 256, 256);
+    return Allocations() - before;
+  };
+  const size_t without = allocationsOf(false);
+  const size_t with = allocationsOf(true);
+  EXPECT_FALSE(renderer().overlayLine().empty());
+  EXPECT_EQ(with, without) << "the overlay adds no allocation to a frame";
 }
 
 }  // namespace
