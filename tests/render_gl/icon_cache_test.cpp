@@ -171,10 +171,11 @@ TEST_F(IconCacheTest, AnUnwritableCacheStillGivesTheIcon) {
   // A file where the directory should be.
   writeAll(dir_.path() / "blocked", "x");
   LogCapture log;
-  const Bake b = bake(kBlock, dir_.path() / "blocked");
-  EXPECT_NE(b.texture, 0u);
-  EXPECT_EQ(b.counts.drawn, 1);
-  EXPECT_EQ(log.count("icon cache"), 1) << "one line says why it is not kept";
+  IconBaker baker;
+  baker.setCacheDirectory(dir_.path() / "blocked");
+  for (const char* sprite : {kBlock, kTheme}) EXPECT_NE(baker.texture(engine_.engine(), world_, sprite), 0u) << sprite;
+  EXPECT_EQ(baker.counts().drawn, 2);
+  EXPECT_EQ(log.count("icon cache"), 1) << "one line says why they are not kept";
 }
 
 TEST_F(IconCacheTest, FileNamesStayInsideTheCacheDirectory) {

@@ -42,8 +42,12 @@ GLuint IconBaker::texture(Engine& engine, WorldPass& world, std::string_view pat
       if (texture) {
         ++counts_.drawn;
         std::string error;
-        if (!cache.store(path, key, kSize, pixels_, &error))
-          Log::warning("icon cache: " + cache.fileFor(path, key).string() + ": " + error);
+        // One line is enough: every icon after it would fail the same way.
+        if (!cache.store(path, key, kSize, pixels_, &error) && !cacheWarned_) {
+          cacheWarned_ = true;
+          Log::warning("icon cache: " + cache.fileFor(path, key).string() + ": " + error +
+                       " (icons are drawn again at the next start)");
+        }
       }
     }
   }

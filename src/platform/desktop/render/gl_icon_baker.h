@@ -63,6 +63,7 @@ class IconBaker {
   std::vector<uint8_t> pixels_;
   std::filesystem::path cacheDir_;
   Counts counts_;
+  bool cacheWarned_ = false;
   GLuint fbo_ = 0, depth_ = 0;
 };
 
