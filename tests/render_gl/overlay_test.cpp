@@ -64,6 +64,7 @@ TEST_F(OverlayPictures, F3OverlayDrawsOverTheInterfaceAndLeavesNoTrace) {
 }
 
 TEST_F(OverlayPictures, ShowingTheOverlayAllocatesNothingPerFrame) {
+  if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
   TestEngine t([&](platform::Engine& e) {
     e.createObject("Camera")->addComponent<platform::Camera>();
     auto* canvas = e.createObject("Canvas");
