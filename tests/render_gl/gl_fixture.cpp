@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/desktop/render/gl_renderer.h"
+#include "platform/services/paths.h"
 #include "platform/services/screen_capture.h"
 #include "platform/ui/ui_system.h"
 
@@ -96,10 +97,13 @@ void Picture::save(const std::string& name) const {
 }
 
 void GlPictureTest::SetUp() {
+  platform::Paths::setDataRoot(data_.path());
   GlContext& context = gl();
   ASSERT_TRUE(context.renderer) << "no GL context for picture tests (" << context.error
                                 << "); they need Mesa's EGL (libegl-mesa0, llvmpipe)";
 }
+
+void GlPictureTest::TearDown() { platform::Paths::setDataRoot({}); }
 
 platform::GlRenderer& GlPictureTest::renderer() { return *gl().renderer; }
 

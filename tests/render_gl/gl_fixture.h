@@ -41,11 +41,16 @@ inline constexpr int kMaxPictureHeight = 960;
 class GlPictureTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
   // Sets the UI's screen to the picture size, runs one more frame, draws and reads it back.
   Picture render(TestEngine& t, int width = 128, int height = 128);
   // With the UI's screen at another size than the framebuffer (a HiDPI window).
   Picture render(TestEngine& t, int width, int height, platform::Vector2 screen);
   platform::GlRenderer& renderer();
+
+ private:
+  // The game's files (the icon cache among them) go below a directory of the test's own.
+  TempDir data_;
 };
 
 // Runs `body` with a fresh renderer on an OpenGL ES 3.0 context of its own (the shaders'

@@ -128,6 +128,7 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK: in.backKey(); break;
         case SDLK_F11: toggleFullscreen(); break;
+        case SDLK_F3: renderer_->toggleOverlay(); break;
         default: break;
       }
       break;

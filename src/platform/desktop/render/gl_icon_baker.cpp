@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/log.h"
 #include "platform/desktop/render/gl_world_pass.h"
+#include "platform/desktop/render/icon_cache.h"
+#include "platform/services/paths.h"
 
 namespace platform::gl {
 
@@ -20,15 +23,80 @@ GLuint IconBaker::find(std::string_view path) const {
   return it == icons_.end() ? 0 : it->second;
 }
 
+std::filesystem::path IconBaker::cacheDirectory() const {
+  return cacheDir_.empty() ? Paths::temporaryCachePath() / "icons" : cacheDir_;
+}
+
 GLuint IconBaker::texture(Engine& engine, WorldPass& world, std::string_view path) {
   if (auto it = icons_.find(path); it != icons_.end()) return it->second;
   GLuint texture = 0;
-  if (buildIconModel(engine, path, scratch_)) texture = bake(engine, world, scratch_);
+  if (buildIconModel(engine, path, scratch_)) {
+    const IconCache cache(cacheDirectory());
+    const uint64_t key = IconContentKey(scratch_, kSize);
+    if (cache.load(path, key, kSize, pixels_)) {
+      texture = upload();
+      if (texture) ++counts_.fromCache;
+    }
+    if (!texture) {
+      texture = bake(world, scratch_);
+      if (texture) {
+        ++counts_.drawn;
+        std::string error;
+        // One line is enough: every icon after it would fail the same way.
+        if (!cache.store(path, key, kSize, pixels_, &error) && !cacheWarned_) {
+          cacheWarned_ = true;
+          Log::warning("icon cache: " + cache.fileFor(path, key).string() + ": " + error +
+                       " (icons are drawn again at the next start)");
+        }
+      }
+    }
+  }
   icons_.emplace(std::string(path), texture);
   return texture;
 }
 
-GLuint IconBaker::bake(Engine&, WorldPass& world, const IconModel& model) {
+namespace {
+
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// The cache keeps pictures top row first, GL's textures start at the bottom.
+void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(y * row), rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+}
+
+}  // namespace
+
+// pixels_ holds a picture from the cache (and is left bottom row first).
+GLuint IconBaker::upload() {
+  flipRows(pixels_, kSize, kSize);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  setSampling();
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return texture;
+}
+
+bool IconBaker::ensureFramebuffer() {
+  if (fbo_) return true;
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+  return fbo_ != 0;
+}
+
+GLuint IconBaker::bake(WorldPass& world, const IconModel& model) {
   // Seen a little from above and from the right, the way a shop shows its goods.
   const Matrix4 turn = glm::mat4_cast(Euler(model.block ? 12.0f : 18.0f, model.block ? -28.0f : -38.0f, 0));
   std::vector<WorldPass::StaticMesh> meshes = model.meshes;
@@ -56,20 +124,12 @@ GLuint IconBaker::bake(Engine&, WorldPass& world, const IconModel& model) {
                        glm::translate(Matrix4(1.0f), Vector3(-centre.x, -centre.y, -(lo.z - 1)));
   const Matrix4 projection = glm::ortho(-half, half, -half, half, 0.0f, depth);
 
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-  }
+  if (!ensureFramebuffer()) return 0;
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  setSampling();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
@@ -85,6 +145,11 @@ GLuint IconBaker::bake(Engine&, WorldPass& world, const IconModel& model) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   world.drawStatic(meshes, view, projection, eye, Color{0.5f, 0.52f, 0.56f, 1});
+  // Read back for the cache, top row first as a PNG is.
+  pixels_.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  flipRows(pixels_, kSize, kSize);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glGenerateMipmap(GL_TEXTURE_2D);

@@ -1,14 +1,19 @@
 #pragma once
 // Shop icons drawn once by the renderer itself: each content icon (icon_model.h) is rendered
 // into a texture of its own the first time the interface shows it, and kept for the life of
-// the renderer. A path whose template cannot be read gets no texture (0) and is not tried
-// again; the interface draws its stand-in shape.
+// the renderer. The pictures are also kept as PNGs in the cache directory (icon_cache.h), so
+// a later start reads them instead of drawing them again, until the content changes. A path
+// whose template cannot be read gets no texture (0) and is not tried again; the interface
+// draws its stand-in shape.
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop/render/icon_model.h"
 
@@ -37,11 +42,28 @@ class IconBaker {
   // The texture of an icon baked before, or 0.
   GLuint find(std::string_view spritePath) const;
 
+  // Where the PNGs go; empty (the default): "icons" in the game's cache directory, looked up
+  // at each bake so it follows a change of the data root.
+  void setCacheDirectory(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  std::filesystem::path cacheDirectory() const;
+  // How the icons so far were made: drawn now, or read from the cache.
+  struct Counts {
+    int drawn = 0;
+    int fromCache = 0;
+  };
+  const Counts& counts() const { return counts_; }
+
  private:
-  GLuint bake(Engine& engine, WorldPass& world, const IconModel& model);
+  GLuint bake(WorldPass& world, const IconModel& model);
+  GLuint upload();
+  bool ensureFramebuffer();
 
   std::map<std::string, GLuint, std::less<>> icons_;
   IconModel scratch_;
+  std::vector<uint8_t> pixels_;
+  std::filesystem::path cacheDir_;
+  Counts counts_;
+  bool cacheWarned_ = false;
   GLuint fbo_ = 0, depth_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -24,6 +26,41 @@ struct GlRenderer::State {
   gl::UiPass ui;
   gl::IconBaker icons;
   bool ready = false;
+  int drawCalls = 0;
+
+  // The overlay: frames counted over a window of real time, the label rewritten when a
+  // window closes (a fixed buffer, so showing it allocates nothing).
+  using Clock = std::chrono::steady_clock;
+  bool overlay = false;
+  Clock::time_point lastFrame{};
+  bool timed = false;
+  double windowSeconds = 0;
+  int windowFrames = 0;
+  double fps = 0, ms = 0;
+  char label[80] = {};
+  int labelLength = 0;
+
+  void formatLabel() {
+    const int n = fps > 0 ? std::snprintf(label, sizeof label, "%.0f fps  %.1f ms  %d draws", fps, ms, drawCalls)
+                          : std::snprintf(label, sizeof label, "-- fps  -- ms  %d draws", drawCalls);
+    labelLength = std::clamp(n, 0, static_cast<int>(sizeof label) - 1);
+  }
+  void timeFrame() {
+    const Clock::time_point now = Clock::now();
+    if (timed) {
+      windowSeconds += std::chrono::duration<double>(now - lastFrame).count();
+      ++windowFrames;
+    }
+    lastFrame = now;
+    timed = true;
+    if (windowSeconds >= 0.5 && windowFrames > 0) {
+      fps = windowFrames / windowSeconds;
+      ms = windowSeconds * 1000.0 / windowFrames;
+      windowSeconds = 0;
+      windowFrames = 0;
+      if (overlay) formatLabel();
+    }
+  }
 
   // Bakes the content icons the interface shows for the first time, before any pass binds
   // its own state.
@@ -78,10 +115,34 @@ gl::PostSettings postSettingsFor(Engine& engine, const Camera& camera) {
 
 }  // namespace
 
+void GlRenderer::setOverlayVisible(bool visible) {
+  State& st = *state_;
+  if (visible == st.overlay) return;
+  st.overlay = visible;
+  st.labelLength = 0;
+  if (visible) st.formatLabel();
+}
+
+bool GlRenderer::overlayVisible() const { return state_->overlay; }
+
+std::string_view GlRenderer::overlayLine() const {
+  return state_->overlay ? std::string_view(state_->label, static_cast<size_t>(state_->labelLength)) : std::string_view();
+}
+
+int GlRenderer::lastDrawCalls() const { return state_->drawCalls; }
+
 void GlRenderer::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   State& st = *state_;
   pixelWidth = std::max(pixelWidth, 1);
   pixelHeight = std::max(pixelHeight, 1);
+  st.timeFrame();
+  drawFrame(engine, pixelWidth, pixelHeight);
+  if (st.overlay && st.ready) st.ui.drawOverlay(overlayLine(), pixelWidth, pixelHeight);
+}
+
+void GlRenderer::drawFrame(Engine& engine, int pixelWidth, int pixelHeight) {
+  State& st = *state_;
+  st.drawCalls = 0;
   if (st.ready) st.bakeNewIcons(engine);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, pixelWidth, pixelHeight);
@@ -92,6 +153,7 @@ void GlRenderer::draw(Engine& engine, int pixelWidth, int pixelHeight) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (st.ready) st.ui.draw(engine, pixelWidth, pixelHeight);
+    if (st.ready) st.drawCalls = st.ui.drawCalls();
     return;
   }
   const gl::PostSettings post = postSettingsFor(engine, *camera);
@@ -103,6 +165,7 @@ void GlRenderer::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   st.world.draw(engine, *camera, static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight));
   if (offscreen) st.post.finish(post, 0);
   st.ui.draw(engine, pixelWidth, pixelHeight);
+  st.drawCalls = st.world.drawCalls() + (offscreen ? st.post.drawCalls() : 0) + st.ui.drawCalls();
 }
 
 void GlRenderer::readPixels(int pixelWidth, int pixelHeight, std::vector<uint8_t>& rgba) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -26,7 +27,19 @@ class GlRenderer {
   // The frame just drawn, RGBA8, top row first.
   void readPixels(int pixelWidth, int pixelHeight, std::vector<uint8_t>& rgba) const;
 
+  // The frame-time overlay (F3): frames per second and milliseconds per frame over the last
+  // half second of real time, and the draw calls of a frame, drawn over everything in the top
+  // left corner. Off at start.
+  void setOverlayVisible(bool visible);
+  bool overlayVisible() const;
+  void toggleOverlay() { setOverlayVisible(!overlayVisible()); }
+  // The overlay's text as last shown ("60 fps  16.7 ms  42 draws"); empty while it is off.
+  std::string_view overlayLine() const;
+  // Draw calls of the last frame, the overlay's own not counted.
+  int lastDrawCalls() const;
+
  private:
+  void drawFrame(Engine& engine, int pixelWidth, int pixelHeight);
   struct State;
   std::unique_ptr<State> state_;
 };

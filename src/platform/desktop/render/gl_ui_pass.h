@@ -42,6 +42,9 @@ class UiPass {
   bool init(std::string& error, const IconBaker* icons = nullptr);
   void draw(Engine& engine, int pixelWidth, int pixelHeight);
   int drawCalls() const { return drawCalls_; }
+  // One line of text on a dark plate in the top left corner, over everything, in pixels (the
+  // frame-time overlay). Reuses the frame's vertex stream: nothing is allocated once it has run.
+  void drawOverlay(std::string_view line, int pixelWidth, int pixelHeight);
 
  private:
   struct Vertex {

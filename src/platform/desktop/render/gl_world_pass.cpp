@@ -195,6 +195,19 @@ void WorldPass::drawRenderer(const MeshRenderer& renderer) {
   drawMesh(renderer.mesh, model, c, e, metallic, smoothness);
 }
 
+namespace {
+
+// Past this many meshes the depth bias stops growing: 2 * 128 units are still less than a
+// hundredth of a world unit at the corridor's distances.
+constexpr std::ptrdiff_t kMaxDepthRanks = 128;
+
+const MeshRenderer* meshParent(const MeshRenderer& r) {
+  const Transform* parent = r.gameObject()->transform().parent();
+  return parent ? parent->gameObject()->getComponent<MeshRenderer>() : nullptr;
+}
+
+}  // namespace
+
 void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   drawCalls_ = 0;
   const Matrix4 view = camera.viewMatrix();
@@ -225,7 +238,27 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   // Near to far, so the depth test rejects hidden fragments before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
-  for (const Sorted& o : opaque_) drawRenderer(*o.renderer);
+  // Neighbouring blocks may overlap a little with their fronts in one plane, where the depth
+  // test would pick either of them pixel by pixel (specks along the seams). Each mesh, near to
+  // far, lies two depth units behind the one before, so the nearer one wins all of the
+  // overlap. A mesh held by another (a block's stripe or core) takes its holder's place less
+  // one unit: it keeps its depth against the holder and wins where it is flush with it.
+  rootDistances_.clear();
+  for (const Sorted& o : opaque_)
+    if (!meshParent(*o.renderer)) rootDistances_.push_back(o.distance);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  for (const Sorted& o : opaque_) {
+    const MeshRenderer* holder = meshParent(*o.renderer);
+    const float distance = holder ? glm::dot(holder->gameObject()->transform().position() - eye,
+                                             holder->gameObject()->transform().position() - eye)
+                                  : o.distance;
+    const auto rank = std::lower_bound(rootDistances_.begin(), rootDistances_.end(), distance) - rootDistances_.begin();
+    const float units = 2.0f * static_cast<float>(std::min<std::ptrdiff_t>(rank, kMaxDepthRanks)) + 1.0f;
+    glPolygonOffset(0.0f, holder ? units - 1.0f : units);
+    drawRenderer(*o.renderer);
+  }
+  glPolygonOffset(0.0f, 0.0f);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });

@@ -86,6 +86,7 @@ class WorldPass {
   std::vector<Instance> instances_;
   std::vector<Sorted> opaque_;
   std::vector<Sorted> transparent_;
+  std::vector<float> rootDistances_;  // opaque meshes without a mesh above them, near to far
   int drawCalls_ = 0;
 };
 
