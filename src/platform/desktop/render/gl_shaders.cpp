@@ -10,6 +10,9 @@ layout(location = 1) in vec3 a_normal;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
+// Pushes the mesh back in depth by this much of normalised depth (a polygon offset that is a
+// uniform: software rasterisers build a new pipeline for every polygon-offset state).
+uniform float u_depthOffset;
 out vec3 v_world;
 out vec3 v_normal;
 void main() {
@@ -17,6 +20,7 @@ void main() {
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   gl_Position = u_viewProjection * world;
+  gl_Position.z += u_depthOffset * gl_Position.w;
 }
 )";
 

@@ -41,7 +41,7 @@ bool WorldPass::init(std::string& error) {
         mesh_.uniform("u_color"), mesh_.uniform("u_emission"), mesh_.uniform("u_surface"),
         mesh_.uniform("u_ambient"), mesh_.uniform("u_cameraPosition"), mesh_.uniform("u_lightCount"),
         mesh_.uniform("u_lightDirection"), mesh_.uniform("u_lightColor"), mesh_.uniform("u_fogMode"),
-        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog")};
+        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog"), mesh_.uniform("u_depthOffset")};
   pu_ = {particle_.uniform("u_view"), particle_.uniform("u_projection"), particle_.uniform("u_fogMode"),
          particle_.uniform("u_fogColor"), particle_.uniform("u_fog")};
   for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Quad,
@@ -175,6 +175,7 @@ void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4&
   glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
   setDefaultLights();
   glUniform1i(u_.fogMode, 0);
+  glUniform1f(u_.depthOffset, 0.0f);
   for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
@@ -200,6 +201,9 @@ namespace {
 // Past this many meshes the depth bias stops growing: 2 * 128 units are still less than a
 // hundredth of a world unit at the corridor's distances.
 constexpr std::ptrdiff_t kMaxDepthRanks = 128;
+// One depth unit in normalised device depth: a 24-bit buffer step (2 / 2^24 over [-1, 1]),
+// doubled so that a one-unit difference survives float rounding near the far plane.
+constexpr float kNdcPerDepthUnit = 4.0f / 16777216.0f;
 
 const MeshRenderer* meshParent(const MeshRenderer& r) {
   const Transform* parent = r.gameObject()->transform().parent();
@@ -246,7 +250,6 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   rootDistances_.clear();
   for (const Sorted& o : opaque_)
     if (!meshParent(*o.renderer)) rootDistances_.push_back(o.distance);
-  glEnable(GL_POLYGON_OFFSET_FILL);
   for (const Sorted& o : opaque_) {
     const MeshRenderer* holder = meshParent(*o.renderer);
     const float distance = holder ? glm::dot(holder->gameObject()->transform().position() - eye,
@@ -254,11 +257,10 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
                                   : o.distance;
     const auto rank = std::lower_bound(rootDistances_.begin(), rootDistances_.end(), distance) - rootDistances_.begin();
     const float units = 2.0f * static_cast<float>(std::min<std::ptrdiff_t>(rank, kMaxDepthRanks)) + 1.0f;
-    glPolygonOffset(0.0f, holder ? units - 1.0f : units);
+    glUniform1f(u_.depthOffset, (holder ? units - 1.0f : units) * kNdcPerDepthUnit);
     drawRenderer(*o.renderer);
   }
-  glPolygonOffset(0.0f, 0.0f);
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  glUniform1f(u_.depthOffset, 0.0f);
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });

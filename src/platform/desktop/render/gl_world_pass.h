@@ -54,7 +54,7 @@ class WorldPass {
   };
   struct Uniforms {
     GLint model, normalMatrix, viewProjection, color, emission, surface, ambient, cameraPosition;
-    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog;
+    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog, depthOffset;
   };
   struct ParticleUniforms {
     GLint view, projection, fogMode, fogColor, fog;
