@@ -131,6 +131,20 @@ std::set<std::filesystem::path>& blockedSaveFiles() {
   return files;
 }
 
+// Save files whose last save failed, and those whose player was told about a failure (once a
+// session: a full disk fails every save after it too).
+std::set<std::filesystem::path>& failedSaveFiles() {
+  static std::set<std::filesystem::path> files;
+  return files;
+}
+std::set<std::filesystem::path>& toldSaveFiles() {
+  static std::set<std::filesystem::path> files;
+  return files;
+}
+
+constexpr std::string_view kSaveFailedMessage =
+    "Your progress could not be saved. It is kept while the game runs, and saving is tried again after each change.";
+
 constexpr std::string_view kSavingBlockedMessage =
     "Your saved progress could not be read, so it has been left untouched. "
     "Nothing will be saved until the game is started again.";
@@ -143,9 +157,16 @@ std::string GameConfig::SavingBlockedMessage() const {
   return IsSavingBlocked() ? std::string(kSavingBlockedMessage) : std::string();
 }
 
+std::string GameConfig::TakeSaveFailedMessage() {
+  const std::filesystem::path file = SaveFilePath();
+  if (!failedSaveFiles().contains(file) || !toldSaveFiles().insert(file).second) return {};
+  return std::string(kSaveFailedMessage);
+}
+
 bool GameConfig::SaveGameData(const PlayerData& data) {
   const std::filesystem::path file = SaveFilePath();
   if (blockedSaveFiles().contains(file)) return false;
+  failedSaveFiles().erase(file);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
@@ -158,6 +179,7 @@ bool GameConfig::SaveGameData(const PlayerData& data) {
     if (platform::WriteFileAtomically(file, text, &error)) return true;
   }
   Log::error("Could not save the game to " + file.string() + " (" + error + "); the progress stays in memory");
+  failedSaveFiles().insert(file);
   return false;
 }
 

@@ -87,6 +87,10 @@ class GameConfig : public platform::Component, public platform::Singleton<GameCo
   bool IsSavingBlocked() const;
   // For the screens: one or two sentences telling the player so; empty while saving works.
   std::string SavingBlockedMessage() const;
+  // After a save that failed (a full disk, a read-only directory): a sentence for the player,
+  // given once per session and save path, so that every later failed save stays quiet; empty
+  // otherwise. The failures themselves are all logged.
+  std::string TakeSaveFailedMessage();
 
   std::filesystem::path SaveDirectoryPath() const;
   std::filesystem::path SaveFilePath() const;

@@ -164,7 +164,10 @@ void GameManager::QuitGame() {
 }
 
 void GameManager::SaveGame() {
-  if (GameConfig* c = config()) c->SaveGameData(playerData);
+  GameConfig* c = config();
+  if (!c || c->SaveGameData(playerData)) return;
+  // The line is in the log already; the player hears of it once.
+  if (std::string message = c->TakeSaveFailedMessage(); !message.empty()) WarningPopupNotify(message);
 }
 
 void GameManager::DifficultyMultiplier() {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -41,6 +42,16 @@ bool waitReadable(int fd, Clock::time_point deadline, const std::atomic<bool>& s
     if (r < 0) return false;
   }
   return false;
+}
+
+// Sleeps in short slices; false when stopped or past the deadline first.
+bool pause(double seconds, Clock::time_point deadline, const std::atomic<bool>& stop) {
+  auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (Clock::now() < until) {
+    if (stop.load() || Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 }  // namespace
@@ -90,13 +101,20 @@ void LocalServer::run() {
       }
     } else {
       size_t sent = 0;
-      while (sent < reply.bytes.size()) {
+      const size_t piece = reply.dripBytes ? reply.dripBytes : reply.bytes.size();
+      while (sent < reply.bytes.size() && !stop_.load() && Clock::now() < deadline) {
+        if (sent > 0 && reply.dripSeconds > 0 && !pause(reply.dripSeconds, deadline, stop_)) break;
         // MSG_NOSIGNAL: a client that gives up mid-body must not kill the test with SIGPIPE.
-        ssize_t n = ::send(connection, reply.bytes.data() + sent, reply.bytes.size() - sent, MSG_NOSIGNAL);
+        ssize_t n = ::send(connection, reply.bytes.data() + sent, std::min(piece, reply.bytes.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
-      ::shutdown(connection, SHUT_WR);
+      if (reply.reset) {
+        linger hard{1, 0};  // close() then sends RST
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+      } else {
+        ::shutdown(connection, SHUT_WR);
+      }
     }
     ::close(connection);
   }

@@ -16,6 +16,11 @@ class LocalServer {
   struct Reply {
     std::string bytes;    // sent as is after the request head arrived, then the server closes
     bool silent = false;  // send nothing; keep the connection until the client hangs up
+    // Misbehaving: send `bytes` in pieces of dripBytes with dripSeconds between them (0: all
+    // at once), and end with a reset (RST) instead of an orderly close.
+    size_t dripBytes = 0;
+    double dripSeconds = 0;
+    bool reset = false;
   };
 
   explicit LocalServer(std::vector<Reply> replies, double deadlineSeconds = 10.0);
