@@ -137,11 +137,11 @@ int64_t Stamp(const std::string& out, const std::string& label) {
   return std::strtoll(out.c_str() + at + label.size() + 12, nullptr, 10);
 }
 
-fs::path SelfDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path Self() { return fs::read_symlink("/proc/self/exe"); }
 
 std::string GameBinary() {
   if (const char* v = std::getenv("VELMORA_BIN"); v && *v) return v;
-  return (SelfDir().parent_path() / "velmora").string();
+  return (Self().parent_path().parent_path() / "velmora").string();
 }
 
 // A data directory where the first run is over: the game opens on its main menu.
@@ -189,7 +189,7 @@ void MeasureStartup(benchmark::State& state, const std::string& program, const s
 }
 
 void BM_Startup_BareWindowFloor(benchmark::State& state) {
-  MeasureStartup(state, (SelfDir() / "velmora_bench").string(), {}, {"VELMORA_BENCH_BARE_WINDOW=1"});
+  MeasureStartup(state, Self().string(), {}, {"VELMORA_BENCH_BARE_WINDOW=1"});
 }
 BENCHMARK(BM_Startup_BareWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -206,7 +206,8 @@ void BM_Startup_GameToMainMenu(benchmark::State& state) {
 BENCHMARK(BM_Startup_GameToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Peak resident memory of a session: the menu, then a run started from it (state.range(0)
-// frames in all, at 60 fps of game time).
+// frames in all). Beside it, the same session headless (the game without SDL, GL and sound)
+// and the bare window (SDL and the GL driver alone).
 void BM_PeakMemory_GameSession(benchmark::State& state) {
   PlayedDataDir dir;
   if (!dir.error().empty()) {
@@ -233,6 +234,13 @@ void BM_PeakMemory_GameSession(benchmark::State& state) {
     peakKb = std::max(peakKb, run.maxRssKb);
   }
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+  ChildRun headless = Launch(GameBinary(),
+                             {"--headless", "--frames", std::to_string(state.range(0)), "--data-dir", dir.path().string(),
+                              "--input", script.string()},
+                             {});
+  ChildRun bare = Launch(Self().string(), {}, {"VELMORA_BENCH_BARE_WINDOW=1"});
+  if (headless.ok) state.counters["headless_rss_MB"] = static_cast<double>(headless.maxRssKb) / 1024.0;
+  if (bare.ok) state.counters["bare_window_rss_MB"] = static_cast<double>(bare.maxRssKb) / 1024.0;
 }
 BENCHMARK(BM_PeakMemory_GameSession)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
