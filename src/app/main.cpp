@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "data/save_tool.h"
+#include "flow/game_manager.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/core/engine_system.h"
 #include "platform/engine.h"
 #include "platform/services/application.h"
 #include "platform/services/log_file.h"
@@ -43,6 +46,33 @@ struct Options {
   std::string versionURL;
   std::string uiDump;
   std::string inputFile;
+  bool exitAfterMenu = false;
+};
+
+int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// For start-up timing: stamps the first drawn frame and the first one with the main scene's
+// menu up (the main menu, or the tutorial on a first run), then quits. The stamps are the
+// system's monotonic clock, so a parent process can subtract the moment it started us.
+class ExitAfterMenu final : public platform::EngineSystem {
+ public:
+  void endFrame(platform::Engine& engine) override {
+    if (!firstFrameSeen_) {
+      firstFrameSeen_ = true;
+      std::cout << "first frame drawn: monotonic " << MonotonicNs() << " ns\n";
+    }
+    const velmora::GameManager* gm = velmora::GameManager::Instance();
+    if (engine.scenes().activeSceneName() != "Main" || !gm || !gm->ViewedPlayerData()) return;
+    std::cout << "menu drawn: monotonic " << MonotonicNs() << " ns" << std::endl;
+    engine.requestQuit();
+  }
+
+ private:
+  bool firstFrameSeen_ = false;
 };
 
 int play(const Options& o) {
@@ -91,6 +121,7 @@ int play(const Options& o) {
   velmora::RegisterGameScenes(engine, scenes);
   engine.scenes().loadScene(0);
   if (script) platform::InputScriptPlayer::install(engine, std::move(*script));
+  if (o.exitAfterMenu) engine.addSystem(std::make_unique<ExitAfterMenu>());
   platform::Application::notifyFocus(true);
   int rc = engine.run(o.frames);
   if (!o.screenshot.empty() && !platform::CaptureScreenshot(o.screenshot)) rc = 1;
@@ -136,6 +167,8 @@ int main(int argc, char** argv) {
   app.add_flag("--landscape", o.landscape, "Start in landscape orientation")->excludes(portrait);
   app.add_option("--window", o.window, "Open the window at WxH points (e.g. 540x960)");
   app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+  app.add_flag("--exit-after-menu", o.exitAfterMenu,
+               "Quit after the first frame drawn with the menu up, printing when it was drawn (start-up timing)");
 
   CLI11_PARSE(app, argc, argv);
   return play(o);

@@ -174,6 +174,28 @@ TEST(DesktopEvents, MousePositionsArePixelsFromTheBottomLeft) {
   EXPECT_FALSE(d.input().mouseDown(0));
 }
 
+TEST(DesktopEvents, TheWheelAndTouchpadScrollInNotches) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  auto wheel = [](float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    return e;
+  };
+  SDL_Event notch = wheel(0, -1), swipe = wheel(0.5f, 0.25f);
+  SDL_PushEvent(&notch);
+  SDL_PushEvent(&swipe);
+  d.step();
+  EXPECT_EQ(d.input().mouseScrollDelta(), platform::Vector2(0.5f, -0.75f)) << "a frame's wheel events add up";
+  d.send(wheel(0, 3, SDL_TOUCH_MOUSEID));
+  EXPECT_EQ(d.input().mouseScrollDelta(), platform::Vector2(0, 0)) << "nothing from SDL's mouse copy of a touch";
+}
+
 TEST(DesktopEvents, FingersFollowThePhonesTouchPhases) {
   Desktop d;  // 540 x 960
   ASSERT_TRUE(d.ok());

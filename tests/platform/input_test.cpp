@@ -97,4 +97,15 @@ TEST(Input, TheBackKeyCountsForOneFrame) {
   EXPECT_EQ(Input::getTouch(3).fingerId, 0) << "out of range gives an empty touch";
 }
 
+TEST(Input, WheelNotchesAddUpOverTheFrameAndLastOneFrame) {
+  TestEngine t;
+  InputState& in = InputState::of(t.engine());
+  in.mouseWheel({0, 1});
+  in.mouseWheel({0.25f, 0.5f});  // a touchpad's fractions
+  t.step();
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0.25f, 1.5f));
+  t.step();
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
 }  // namespace

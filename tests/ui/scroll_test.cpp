@@ -1,4 +1,4 @@
-// Scroll views: dragging, inertia, the scroll bar link, and showing one row.
+// Scroll views: dragging, inertia, the mouse wheel, the scroll bar link, and showing one row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,6 +170,94 @@ TEST(SnapChildIntoView, TheListMovesJustEnoughToShowTheRow) {
   UIScreen s([](Engine& e, Transform& canvas) { MakeRect(e, "empty", &canvas).gameObject()->addComponent<ScrollRect>(); });
   RectTransform& row = MakeRect(s.t.engine(), "row", nullptr);
   SnapChildIntoView(*s.t->find("empty")->getComponent<ScrollRect>(), row, 10);  // no content: no change, no crash
+}
+
+// The wheel: 120 layout units a notch on this 1:1 screen; turned towards the player (y < 0)
+// it goes down the list. The list holds 1200 units more than the view shows.
+TEST(ScrollWheel, TheWheelScrollsTheListAndStopsAtBothEnds) {
+  for (MovementType movement : {MovementType::Elastic, MovementType::Clamped}) {
+    SCOPED_TRACE(movement == MovementType::Elastic ? "elastic" : "clamped");
+    List l(movement);
+    l.screen.input().mouseMove(kCentre);
+    l.screen.input().mouseWheel({0, -1});
+    l.screen.t.step();
+    EXPECT_NEAR(l.content->anchoredPosition().y, 120, 0.01f);
+    EXPECT_NEAR(l.bar->value(), 0.1f, 1e-3f) << "the bar follows";
+
+    l.screen.input().mouseWheel({0, -30});
+    l.screen.t.step();
+    EXPECT_NEAR(l.content->anchoredPosition().y, 1200, 0.01f) << "stops at the last row";
+    l.screen.t.advance(1);
+    EXPECT_NEAR(l.content->anchoredPosition().y, 1200, 0.01f) << "and stays there";
+
+    l.screen.input().mouseWheel({0, 0.5f});
+    l.screen.t.step();
+    EXPECT_NEAR(l.content->anchoredPosition().y, 1140, 0.01f) << "half a notch from a touchpad";
+    l.screen.input().mouseWheel({0, 40});
+    l.screen.t.step();
+    EXPECT_NEAR(l.content->anchoredPosition().y, 0, 0.01f) << "stops at the first row";
+    EXPECT_EQ(l.clicks, 0) << "scrolling presses nothing";
+  }
+}
+
+TEST(ScrollWheel, OnlyTheInnermostViewUnderTheMouseMoves) {
+  // A vertical list on the left holding a horizontal strip, and a second list on the right.
+  ScrollRect *left = nullptr, *strip = nullptr, *right = nullptr;
+  auto list = [](Engine& e, Transform& parent, const char* name, RectPlacement at, bool horizontal, ScrollRect*& out) {
+    RectTransform& v = MakeRect(e, name, &parent, at);
+    v.gameObject()->addComponent<Image>();
+    v.gameObject()->addComponent<RectMask2D>();
+    RectTransform& c = MakeRect(e, std::string(name) + "Content", &v.transform(),
+                                {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .size = {1000, 1000}});
+    out = v.gameObject()->addComponent<ScrollRect>();
+    out->setHorizontal(horizontal);
+    out->setVertical(!horizontal);
+    out->setMovementType(MovementType::Clamped);
+    out->setContent(&c);
+    return &c;
+  };
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    RectTransform* leftContent = list(e, canvas, "left", {.position = {-250, 0}, .size = {400, 400}}, false, left);
+    list(e, canvas, "right", {.position = {250, 0}, .size = {400, 400}}, false, right);
+    list(e, leftContent->transform(), "strip",
+         {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .position = {0, -50}, .size = {400, 100}}, true, strip);
+  });
+  auto positions = [&] {
+    return std::vector<Vector2>{left->content()->anchoredPosition(), strip->content()->anchoredPosition(),
+                                right->content()->anchoredPosition()};
+  };
+  struct Case {
+    const char* name;
+    Vector2 mouse;
+    Vector2 notches;
+    std::vector<Vector2> moved;  // left, strip, right
+  };
+  // Screen centre (540, 960); the left list spans x 90..490, the strip y 1010..1110 of it.
+  const Case cases[] = {
+      {"over the left list", {150, 800}, {0, -1}, {{0, 120}, {0, 0}, {0, 0}}},
+      {"over the right list", {700, 800}, {0, -1}, {{0, 0}, {0, 0}, {0, 120}}},
+      {"over the strip: the vertical wheel turns it sideways", {200, 1060}, {0, -1}, {{0, 0}, {-120, 0}, {0, 0}}},
+      {"over the strip, a sideways swipe", {200, 1060}, {1, 0}, {{0, 0}, {-120, 0}, {0, 0}}},
+      {"over nothing", {540, 200}, {0, -1}, {{0, 0}, {0, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    for (ScrollRect* v : {left, strip, right}) v->content()->setAnchoredPosition({0, 0});
+    s.input().mouseMove(c.mouse);
+    s.input().mouseWheel(c.notches);
+    s.t.step();
+    EXPECT_EQ(positions(), c.moved) << c.name;
+  }
+}
+
+TEST(ScrollWheel, TheWheelWaitsWhileTheListIsDragged) {
+  List l;
+  l.screen.press(kCentre);
+  l.screen.moveTo(kCentre + Vector2(0, 100));
+  ASSERT_TRUE(l.view->isDragging());
+  l.screen.input().mouseWheel({0, -3});
+  l.screen.t.step();
+  EXPECT_NEAR(l.content->anchoredPosition().y, 100, 0.01f) << "the finger holds the content";
+  l.screen.release();
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_MIDDLE) in.mouseButton(2, down);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Touchpads send fractions of a notch. A "natural scrolling" setting arrives already
+      // applied (flipped), which is the way that player wants the content to move.
+      in.mouseWheel(Vector2(e.wheel.preciseX, e.wheel.preciseY));
+      break;
+    }
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -95,6 +95,13 @@ MixerAudio::Chunk* MixerAudio::chunkFor(const AudioClipPtr& clip) {
     return nullptr;
   }
   Uint32 length = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+  // The conversion needs room for its widest step (len_mult); the sound keeps only its own
+  // bytes, which halves what the long music loop holds for the whole session.
+  if (static_cast<size_t>(length) < static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1))) {
+    auto exact = std::make_unique<Uint8[]>(length);
+    std::memcpy(exact.get(), bytes.get(), length);
+    bytes = std::move(exact);
+  }
   auto entry = std::make_unique<Chunk>();
   entry->clip = clip;
   entry->chunk = Mix_QuickLoad_RAW(bytes.get(), length);

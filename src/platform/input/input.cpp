@@ -20,6 +20,7 @@ void InputState::touchMove(int id, Vector2 position) { queue_.push_back({EventKi
 void InputState::touchUp(int id) { queue_.push_back({EventKind::TouchUp, id, {}}); }
 void InputState::touchCancel(int id) { queue_.push_back({EventKind::TouchCancel, id, {}}); }
 void InputState::backKey() { queue_.push_back({EventKind::Back, 0, {}}); }
+void InputState::mouseWheel(Vector2 notches) { queue_.push_back({EventKind::Wheel, 0, notches}); }
 
 void InputState::beginFrame(Engine&) {
   // Touches that lifted last frame are gone; the rest start the frame as stationary.
@@ -30,6 +31,7 @@ void InputState::beginFrame(Engine&) {
   }
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
   backPressed_ = false;
+  scrollDelta_ = {0, 0};
 
   size_t consumed = 0;
   for (; consumed < queue_.size(); ++consumed) {
@@ -52,6 +54,7 @@ void InputState::beginFrame(Engine&) {
         break;
       case EventKind::MouseMove: mousePosition_ = e.position; break;
       case EventKind::Back: backPressed_ = true; break;
+      case EventKind::Wheel: scrollDelta_ += e.position; break;
       case EventKind::TouchDown:
         if (touch == touches_.end()) touches_.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
         break;
@@ -110,6 +113,10 @@ Touch Input::getTouch(int index) {
 bool Input::backKeyPressed() {
   auto* s = current();
   return s && s->backPressed();
+}
+Vector2 Input::mouseScrollDelta() {
+  auto* s = current();
+  return s ? s->mouseScrollDelta() : Vector2{0, 0};
 }
 
 }  // namespace platform

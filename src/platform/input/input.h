@@ -6,7 +6,9 @@
 //   - a mouse button is "down this frame" on the frame its press arrives, "up" on its release;
 //   - a touch is Began on its first frame, Moved on a frame in which its position changed,
 //     Stationary while held without moving, Ended / Canceled on the frame it lifts (it is gone
-//     the frame after).
+//     the frame after);
+//   - the mouse wheel (or a touchpad's two-finger scroll) adds up over the frame: notches, y
+//     up when turned away from the player, x right; zero on a frame without wheel events.
 // Screen positions are pixels with the origin at the bottom left, y up.
 
 #include <vector>
@@ -37,6 +39,7 @@ class InputState final : public EngineSystem {
   void touchUp(int fingerId);
   void touchCancel(int fingerId);
   void backKey();
+  void mouseWheel(Vector2 notches);
 
   // --- this frame's view ---------------------------------------------------------------
   bool mouseHeld(int button) const { return valid(button) && held_[button]; }
@@ -45,12 +48,13 @@ class InputState final : public EngineSystem {
   Vector2 mousePosition() const { return mousePosition_; }
   const std::vector<Touch>& touches() const { return touches_; }  // transient
   bool backPressed() const { return backPressed_; }
+  Vector2 mouseScrollDelta() const { return scrollDelta_; }
 
   void beginFrame(Engine&) override;
 
  private:
   static bool valid(int b) { return b >= 0 && b < kButtons; }
-  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back };
+  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, Wheel };
   struct Event {
     EventKind kind;
     int id;
@@ -66,6 +70,7 @@ class InputState final : public EngineSystem {
   bool up_[kButtons] = {};
   Vector2 mousePosition_{0, 0};
   bool backPressed_ = false;
+  Vector2 scrollDelta_{0, 0};
 };
 
 // The running engine's input, as game code reads it.
@@ -78,6 +83,7 @@ class Input {
   static int touchCount();
   static Touch getTouch(int index);  // a default Touch when out of range
   static bool backKeyPressed();
+  static Vector2 mouseScrollDelta();
 };
 
 }  // namespace platform

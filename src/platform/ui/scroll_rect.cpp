@@ -43,6 +43,7 @@ void ScrollRect::Configure(Fields& f) {
   f.read("elasticity", elasticity_);
   f.read("inertia", inertia_);
   f.read("decelerationRate", deceleration_);
+  f.read("scrollSensitivity", sensitivity_);
   f.read("content", contentPath_);
   f.read("viewport", viewportPath_);
   f.read("horizontalScrollbar", hBarPath_);
@@ -209,6 +210,24 @@ void ScrollRect::drag(Vector2 screen) {
 }
 
 void ScrollRect::endDrag() { dragging_ = false; }
+
+void ScrollRect::scroll(Vector2 notches) {
+  RectTransform* c = content_.get();
+  if (!c || dragging_ || !isActiveAndEnabled()) return;
+  Vector2 n = notches;
+  if (vertical_ && !horizontal_) {
+    if (std::fabs(n.x) > std::fabs(n.y)) n.y = -n.x;
+    n.x = 0;
+  } else if (horizontal_ && !vertical_) {
+    if (std::fabs(n.y) > std::fabs(n.x)) n.x = -n.y;
+    n.y = 0;
+  }
+  // Turning the wheel away (up) shows what is above: the content moves down.
+  Vector2 position = c->anchoredPosition() - n * sensitivity_;
+  if (movement_ != MovementType::Unrestricted) position += calculateOffset(position - c->anchoredPosition());
+  velocity_ = {0, 0};
+  setContentPosition(position);
+}
 
 void ScrollRect::tick(float dt) {
   RectTransform* c = content_.get();

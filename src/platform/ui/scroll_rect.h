@@ -8,6 +8,11 @@
 // `elasticity` seconds), stops at the edge (Clamped) or stays (Unrestricted). Movement runs
 // in unscaled time, in the UI system's pass at the start of each frame.
 //
+// The mouse wheel moves the content of the view under the pointer by scrollSensitivity layout
+// units a notch, stopping at the ends whatever the movement type (a wheel has no release to
+// spring back from). A view that scrolls on one axis only takes the larger wheel axis: a
+// vertical wheel turned down scrolls a horizontal list to the right.
+//
 // Normalized positions: 0 is the left / bottom end of the content, 1 the right / top end (a
 // vertical list shows its first row at 1). A linked scroll bar follows the position and moves
 // the content when set; its value is the vertical position for BottomToTop bars and
@@ -49,6 +54,8 @@ class ScrollRect final : public Component {
   void setInertia(bool v) { inertia_ = v; }
   float decelerationRate() const { return deceleration_; }
   void setDecelerationRate(float rate) { deceleration_ = rate; }
+  float scrollSensitivity() const { return sensitivity_; }
+  void setScrollSensitivity(float unitsPerNotch) { sensitivity_ = unitsPerNotch; }
 
   Scrollbar* horizontalScrollbar() const;
   void setHorizontalScrollbar(Scrollbar* bar);
@@ -78,11 +85,13 @@ class ScrollRect final : public Component {
   void beginDrag(Vector2 screen);
   void drag(Vector2 screen);
   void endDrag();
+  // Wheel notches, as InputState::mouseScrollDelta reports them. Ignored during a drag.
+  void scroll(Vector2 notches);
   // One frame of inertia, spring-back and scroll-bar update (the UI system calls it).
   void tick(float unscaledDeltaTime);
 
   // Optional settings: horizontal, vertical, movementType ("Unrestricted", "Elastic",
-  // "Clamped"), elasticity, inertia, decelerationRate, and content, viewport,
+  // "Clamped"), elasticity, inertia, decelerationRate, scrollSensitivity, and content, viewport,
   // horizontalScrollbar, verticalScrollbar as paths of descendants ("Viewport/Content").
   void Configure(Fields& fields) override;
   void Awake() override;
@@ -107,6 +116,7 @@ class ScrollRect final : public Component {
   float elasticity_ = 0.1f;
   bool inertia_ = true;
   float deceleration_ = 0.135f;
+  float sensitivity_ = 120;
 
   Vector2 velocity_{0, 0};
   bool dragging_ = false;

@@ -262,6 +262,14 @@ void UISystem::processPointer(Engine& engine) {
   }
 }
 
+void UISystem::processWheel(Engine& engine) {
+  InputState* in = engine.system<InputState>();
+  if (!in || in->mouseScrollDelta() == Vector2(0, 0)) return;
+  Graphic* hit = raycast(in->mousePosition());
+  if (ScrollRect* scroll = hit ? enabledInParents<ScrollRect>(*hit->gameObject()) : nullptr)
+    scroll->scroll(in->mouseScrollDelta());
+}
+
 // --- frame hooks --------------------------------------------------------------------------
 
 void UISystem::beginFrame(Engine& engine) {
@@ -269,6 +277,7 @@ void UISystem::beginFrame(Engine& engine) {
   updateLayout();
   rebuildDrawList();
   processPointer(engine);
+  processWheel(engine);
   dropStale(scrollRects_);
   float dt = engine.time().unscaledDeltaTime;
   for (size_t i = 0; i < scrollRects_.size(); ++i)

@@ -8,7 +8,8 @@
 //
 // Its pass runs at step 1 of the frame (beginFrame), right after the input state: root
 // canvases take the screen size, dirty layouts are rebuilt, the pointer is processed (press,
-// drag, release, click), then scroll views move. So click handlers run before every Update of
+// drag, release, click), the mouse wheel scrolls the innermost scroll view under the mouse,
+// then scroll views move. So click handlers run before every Update of
 // the frame, and Update can ask isPointerOverUI() about this frame's input. Handlers may
 // destroy or deactivate any widget: the system keeps only references that read as absent then.
 // At step 9 (render) layouts are brought up to date again and the draw list is rebuilt.
@@ -108,6 +109,7 @@ class UISystem final : public EngineSystem {
   void pointerDown(Vector2 position);
   void pointerMove(Vector2 position);
   void pointerUp(Vector2 position, bool canceled);
+  void processWheel(Engine& engine);
   bool currentPointer(Vector2& position) const;
   bool hittable(const Graphic& graphic, Vector2 screen) const;
   void collectGraphics(SceneObject& object);
