@@ -12,6 +12,7 @@
 #include "autoplay/run_log.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
+#include "flow/game_manager.h"
 #include "data/score_text.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
@@ -151,6 +152,14 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(i, values.size() - 1)];
 }
 
+// Where the game stands, for the message of a stuck session.
+std::string stateText() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return ", no game";
+  return ", game state " + std::to_string(static_cast<int>(gm->currentGameState)) +
+         (gm->isGameStarted ? ", run going" : "");
+}
+
 }  // namespace
 
 std::optional<GameMode> ParseDifficulty(const std::string& name) {
@@ -227,7 +236,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     if (time.unscaledTime - lastEnd > o.stuckSeconds) {
       result.ok = false;
       result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
-                     std::to_string(time.frameCount) + ")";
+                     std::to_string(time.frameCount) + stateText() + ")";
       break;
     }
     if (engine->quitRequested()) break;

@@ -23,7 +23,10 @@ void PlayerController::findRigidbody() {
 
 void PlayerController::Start() {
   findRigidbody();
-  if (auto* body = playerRigidbody.get()) body->setKinematic(true);
+  // Held still in the menu; but "Play again" starts the run in the scene's first frame,
+  // before this Start, and that run's avatar must fall and collide.
+  const RunHost* gm = RunHost::Current();
+  if (auto* body = playerRigidbody.get(); body && !(gm && gm->IsRunGoing())) body->setKinematic(true);
   levelController = engine().findObjectOfType<LevelController>();
   audioManager = engine().findObjectOfType<WorldSounds>(true);
 }
