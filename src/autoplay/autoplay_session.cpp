@@ -255,6 +255,16 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const RunRecord& run : log.runs()) runs.push_back(runJson(run));
   report["runs"] = runs;
+  // The pilot's mean flight per difficulty flown: how long the corridor lets a careful player live.
+  nlohmann::ordered_json mean = nlohmann::ordered_json::object();
+  for (int mode = 0; mode < 3; ++mode) {
+    double sum = 0;
+    int n = 0;
+    for (const RunRecord& run : log.runs())
+      if (run.difficulty == mode) sum += run.flightSeconds, ++n;
+    if (n) mean[DifficultyName(mode)] = std::round(sum / n * 1000) / 1000;
+  }
+  report["meanFlightSeconds"] = mean;
   report["record"] = saveFile.empty() ? nlohmann::ordered_json(nullptr) : recordJson(saveFile);
   report["frames"] = frames;
   report["simulatedSeconds"] = std::round(engine->time().unscaledTime * 1000) / 1000;

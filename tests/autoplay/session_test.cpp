@@ -26,6 +26,8 @@ TEST(AutoplaySession, CyclesTheDifficultiesAndReportsEveryRun) {
     EXPECT_EQ(runs[i]["crashes"].get<int>(), runs[i]["continues"].get<int>() + 1) << "every crash but the last was continued";
     EXPECT_TRUE(runs[i]["pickups"].contains("Score2x"));
   }
+  for (size_t i = 0; i < 3; ++i)  // one run each: the mean is that run's flight
+    EXPECT_EQ(r.report["meanFlightSeconds"][modes[i]], runs[i]["flightSeconds"]) << modes[i];
   // The record is the save file's, and counts the runs played.
   ASSERT_TRUE(r.report["record"].is_object());
   EXPECT_EQ(r.report["record"]["totalGamesPlayed"], 3);
