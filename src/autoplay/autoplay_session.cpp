@@ -23,6 +23,7 @@
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "scenes/game_scenes.h"
+#include "world/player_controller.h"
 
 namespace velmora {
 
@@ -156,8 +157,9 @@ double percentile(std::vector<double> values, double p) {
 std::string stateText() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return ", no game";
+  PlayerController* avatar = PlayerController::Instance();
   return ", game state " + std::to_string(static_cast<int>(gm->currentGameState)) +
-         (gm->isGameStarted ? ", run going" : "");
+         (gm->isGameStarted ? ", run going" : "") + (avatar && avatar->isDead ? ", avatar crashed" : "");
 }
 
 }  // namespace
@@ -217,6 +219,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     if (o.difficulty) plan.difficulties = {*o.difficulty};
     else plan.difficulties = {GameMode::Easy, GameMode::Normal, GameMode::Hard};
     plan.errandEvery = o.errandEvery;
+    plan.maxFlightSeconds = o.maxFlightSeconds;
     pilot = &Pilot::install(*engine, plan);
   }
   RunLog& log = RunLog::install(*engine);

@@ -32,6 +32,7 @@ struct AutoplayOptions {
   uint64_t seed = 0;
   std::optional<GameMode> difficulty;  // none: the three in turn
   int errandEvery = 3;                  // runs between visits to the shop and challenges
+  double maxFlightSeconds = 0;          // the pilot stops steering after this long in a run (0: never)
   std::string versionURL;               // replaces the settings' version check when not empty
   std::filesystem::path replayFile;     // play this recording instead of the pilot
   // A run that has not ended after this many simulated seconds stops the session (a stuck

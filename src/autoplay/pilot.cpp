@@ -107,7 +107,17 @@ void Pilot::endFrame(platform::Engine& engine) {
 
   PlayerController* player = PlayerController::Instance();
   const bool flying = gm->currentGameState == GameState::Game && gm->isGameStarted && player && !player->isDead;
+  if (gm->currentGameState == GameState::End) flown_ = 0;
   if (flying) {
+    flown_ += engine.time().deltaTime;
+    if (plan_.maxFlightSeconds > 0 && flown_ > plan_.maxFlightSeconds) {
+      // Tired: climbs into the ceiling.
+      if (!holding_) {
+        const platform::Vector2 size = platform::UISystem::of(engine).screenSize();
+        down(engine, {size.x / 2, size.y / 2});
+      }
+      return;
+    }
     fly(engine, *gm);
     return;
   }

@@ -33,6 +33,8 @@ struct PilotPlan {
   std::vector<GameMode> difficulties;
   // Go home for errands (difficulty, shop, challenges) after every this many runs.
   int errandEvery = 3;
+  // Stop steering once a run has flown this long (0: never), so that short sessions end.
+  double maxFlightSeconds = 0;
 };
 
 class Pilot final : public platform::EngineSystem {
@@ -74,6 +76,7 @@ class Pilot final : public platform::EngineSystem {
   int errandSteps_ = 0;
   int errandsDoneAt_ = -1;  // runsEnded_ when the last errands were run
   std::string pickedSkin_;
+  double flown_ = 0;  // seconds flown in the current run
 };
 
 }  // namespace velmora

@@ -1,9 +1,11 @@
 #include "autoplay/steering.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/physics/collider.h"
 
 #include "platform/physics/rigidbody.h"
@@ -30,23 +32,33 @@ void solidParts(const platform::Transform& t, std::vector<Part>& out) {
   }
 }
 
-using Bands = std::vector<std::pair<float, float>>;
-
-// The heights at which the avatar's centre clears every part overlapping [from, to] in x.
-Bands freeBands(std::vector<Part> parts, float radius) {
-  std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.y0 < b.y0; });
-  Bands free;
-  float below = -1e9f;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0 && parts[i].y0 - radius > below + radius) free.emplace_back(below + radius, parts[i].y0 - radius);
-    below = std::max(below, parts[i].y1);
-  }
-  return free;
-}
-
 }  // namespace
 
 bool SafeBand(const LevelController& level, float from, float to, float radius, float& low, float& high) {
+  bool any = false;
+  low = -1e9f;
+  high = 1e9f;
+  for (size_t i = 0; i < level.holderBlocks.size(); ++i) {
+    const platform::SceneObject* b = level.holderBlocks[i].get();
+    if (!b) continue;
+    const auto& t = b->transform();
+    float half = t.lossyScale().x / 2;
+    float cx = t.position().x;
+    if (to < cx - half || from > cx + half) continue;
+    float h = t.lossyScale().y, y = t.position().y;
+    float bottom = y - kGapHalf * h, top = y + kGapHalf * h;
+    if (b->name() == "AdvancedBlock") bottom = y + kMiddleHalf * h;  // fly above the obstacle
+    low = std::max(low, bottom + radius);
+    high = std::min(high, top - radius);
+    any = true;
+  }
+  return any && low < high;
+}
+
+namespace {
+
+// The solid parts ahead of (and around) the avatar, as rectangles at this moment.
+std::vector<Part> partsAhead(const LevelController& level, float x, float reach) {
   std::vector<Part> parts;
   for (size_t i = 0; i < level.holderBlocks.size(); ++i) {
     const platform::SceneObject* b = level.holderBlocks[i].get();
@@ -54,46 +66,92 @@ bool SafeBand(const LevelController& level, float from, float to, float radius, 
     std::vector<Part> own;
     solidParts(b->transform(), own);
     for (const Part& p : own)
-      if (!(to < p.x0 || from > p.x1)) parts.push_back(p);
+      if (p.x1 > x - 1 && p.x0 < x + reach) parts.push_back(p);
   }
-  if (parts.empty()) return false;
-  Bands bands = freeBands(std::move(parts), radius);
-  if (bands.empty()) return false;
-  // The widest way through; an advanced block's obstacle leaves two.
-  auto best = std::max_element(bands.begin(), bands.end(),
-                               [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; });
-  low = best->first;
-  high = best->second;
-  return true;
+  return parts;
 }
 
-constexpr float kFloorFrames = 5;
+struct Flight {
+  float x, y, v, up, g, radius, speed;
+  bool climbing;  // the touch read last frame still climbs in the next fixed steps
+  float fixedStep, accumulated;  // the physics step, and the time the engine has not stepped yet
+};
+
+// The model steps frames, the avatar fixed steps: keep this much further from every part.
+constexpr float kSafety = 0.05f;
+constexpr int kHorizon = 54;  // frames looked ahead: a hop up and most of the way down
+constexpr float kFrame = 1.0f / 60;
+constexpr int kNever = 1 << 20;  // a touch that never comes
+// The middle's choice gives way when its best plan passes a part closer than this.
+constexpr float kTight = 0.2f;
+
+// How well a plan of touches goes: the least clearance from any part when it flies clear of
+// everything for the horizon, otherwise minus the frames it had left when it hit.
+float planScore(const Flight& f, const std::vector<Part>& parts, int first, int second) {
+  float y = f.y, v = f.v, least = 1e9f, acc = f.accumulated;
+  for (int s = 0; s < kHorizon; ++s) {
+    // The avatar reads the input in its Update and climbs in the next frame's fixed steps:
+    // a touch held in frame s lifts it in frame s + 1.
+    const bool climb = s == 0 ? f.climbing : (s == first + 1 || s == second + 1);
+    const float shift = f.speed * kFrame * static_cast<float>(s);
+    acc += kFrame;
+    while (acc + 1e-6f >= f.fixedStep) {
+      acc -= f.fixedStep;
+      if (climb) v = f.up;
+      v -= f.g * f.fixedStep;
+      y += v * f.fixedStep;
+      for (const Part& p : parts) {
+        const float dx = std::max({p.x0 - shift - f.x, 0.0f, f.x - (p.x1 - shift)});
+        const float dy = std::max({p.y0 - y, 0.0f, y - p.y1});
+        const float clear = std::sqrt(dx * dx + dy * dy) - f.radius;
+        if (clear <= 0) return -static_cast<float>(kHorizon - s);
+        least = std::min(least, clear);
+      }
+    }
+  }
+  return least;
+}
+
+}  // namespace
 
 bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius) {
-  const auto& avatar = player.transform();
-  float y = avatar.position().y;
-  float x = avatar.position().x;
-  float v = player.playerRigidbody ? player.playerRigidbody->velocity().y : 0.0f;
-  const float up = player.upForce;
-  const float g = gravity > 0 ? gravity : 9.0f;
-  // A touch sets the climb speed at once, so even a short one hops the avatar up by
-  // upForce^2 / 2g, reached upForce / g later: look that far ahead.
-  const float hop = up * up / (2 * g);
-  const float rise = up / g;
-  float low, high, target = y, ceiling = 1e9f;
-  if (SafeBand(level, x - radius, x + level.levelSpeed * 0.6f, radius, low, high) ||
-      SafeBand(level, x - radius, x + radius, radius, low, high))
+  Flight f;
+  f.x = player.transform().position().x;
+  f.y = player.transform().position().y;
+  f.v = player.playerRigidbody ? player.playerRigidbody->velocity().y : 0.0f;
+  f.up = player.upForce;
+  f.g = gravity > 0 ? gravity : 9.0f;
+  f.radius = radius + kSafety;
+  f.speed = level.levelSpeed;
+  f.climbing = player.controlJump;
+  const platform::TimeState& time = player.engine().time();
+  f.fixedStep = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
+  f.accumulated = std::clamp(static_cast<float>(time.time + time.deltaTime - time.fixedTime), 0.0f, f.fixedStep);
+  // The middle of the gap ahead: climb while the apex is below it, touch again once the
+  // avatar has fallen half a hop below it.
+  const float hop = f.up * f.up / (2 * f.g);
+  float low, high, target = f.y;
+  if (SafeBand(level, f.x - radius, f.x + f.speed * 0.25f, radius, low, high) ||
+      SafeBand(level, f.x - radius, f.x + radius, radius, low, high))
     target = (low + high) / 2;
-  float aheadLow, aheadHigh;
-  if (SafeBand(level, x - radius, x + level.levelSpeed * rise, radius, aheadLow, aheadHigh)) ceiling = aheadHigh;
-  // Climb while the apex is below the target, touch again once the avatar has fallen half a
-  // hop below it; never touch into the ceiling of the blocks the hop will reach, unless the
-  // fall would end on the floor first.
-  const bool wanted = v > 0 ? y + v * v / (2 * g) < target : y + hop / 2 < target;
-  const bool fits = y + hop < ceiling;
-  // A touch stops a fall at once, so the floor only matters a few frames before it is reached.
-  const bool sinking = v < 0 && y + v * kFloorFrames / 60.0f < low;
-  return (wanted && fits) || sinking;
+  const bool middle = f.v > 0 ? f.y + f.v * f.v / (2 * f.g) < target : f.y + hop / 2 < target;
+
+  // Then a look ahead through the real parts: the best plan of at most two touches that begins
+  // with a touch now, against the best that does not. A touch sets the climb speed at once, so
+  // the choice is when, not how hard. The middle's choice stands unless it leads into a part
+  // that the other choice misses.
+  const std::vector<Part> parts = partsAhead(level, f.x, f.speed * kFrame * kHorizon + 2);
+  // The best plan of a group, stopping at the first that passes everything comfortably.
+  auto best = [&](bool touchFirst) {
+    float top = touchFirst ? -1e9f : planScore(f, parts, kNever, kNever);
+    for (int first = touchFirst ? 0 : 2; first <= (touchFirst ? 0 : 30) && top < kTight; first += 2)
+      for (int second = first + 2; second <= kHorizon && top < kTight; second += 2)
+        top = std::max(top, planScore(f, parts, first, second == kHorizon ? kNever : second));
+    return top;
+  };
+  const float chosen = best(middle);
+  if (chosen >= kTight) return middle;
+  return best(!middle) > chosen ? !middle : middle;
 }
 
 }  // namespace velmora::steering

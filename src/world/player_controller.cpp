@@ -67,6 +67,9 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
   if (isDead) return;  // one crash per run segment, even if two parts touch in one step
+  const platform::TimeState& now = engine().time();
+  if (now.inFixedStep && now.fixedTime == crashStepTime_) return;
+  if (now.inFixedStep) crashStepTime_ = now.fixedTime;
   isDead = true;
   if (auto* model = graphics.get()) model->setActive(false);
   if (auto* t = trail.get()) t->stop();

@@ -17,6 +17,7 @@ inline AutoplayOptions SessionOptions(int runs, uint64_t seed) {
   AutoplayOptions o;
   o.runs = runs;
   o.seed = seed;
+  o.maxFlightSeconds = 12;  // short runs keep the tests quick
   o.versionURL = "http://127.0.0.1:" + std::to_string(closedPort()) + "/version.txt";
   return o;
 }

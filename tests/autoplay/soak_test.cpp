@@ -28,7 +28,7 @@ TEST(Soak, EveryInvariantHoldsAfterEveryRun) {
   LogCapture log;
   const int runs = SoakRuns();
   AutoplayOptions o = SessionOptions(runs, 2026);
-  // Short runs on the sanitizer build as well: enough crashes to ride the whole cycle.
+  o.maxFlightSeconds = 30;  // long enough for the speed ramp and the pickups' unlocks
   int frameFaults = 0, runFaults = 0, ended = 0;
   float best[3] = {0, 0, 0};
   std::string firstFault;
