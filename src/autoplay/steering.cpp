@@ -18,6 +18,7 @@ namespace {
 
 struct Part {
   float x0, x1, y0, y1;
+  int fromFrame = 0, toFrame = 1 << 20;  // the frames ahead in which it can come near the avatar
 };
 
 // The solid volumes of a block (pillars and obstacles; not its trigger or its pickups).
@@ -101,6 +102,7 @@ float planScore(const Flight& f, const std::vector<Part>& parts, int first, int 
       v -= f.g * f.fixedStep;
       y += v * f.fixedStep;
       for (const Part& p : parts) {
+        if (s < p.fromFrame || s > p.toFrame) continue;
         const float dx = std::max({p.x0 - shift - f.x, 0.0f, f.x - (p.x1 - shift)});
         const float dy = std::max({p.y0 - y, 0.0f, y - p.y1});
         const float clear = std::sqrt(dx * dx + dy * dy) - f.radius;
@@ -140,7 +142,16 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   // with a touch now, against the best that does not. A touch sets the climb speed at once, so
   // the choice is when, not how hard. The middle's choice stands unless it leads into a part
   // that the other choice misses.
-  const std::vector<Part> parts = partsAhead(level, f.x, f.speed * kFrame * kHorizon + 2);
+  std::vector<Part> parts = partsAhead(level, f.x, f.speed * kFrame * kHorizon + 2);
+  // A part further than this from the avatar in x cannot change a choice (scores at or above
+  // kTight all count alike), so each is only looked at in the frames it passes close by.
+  const float near = f.radius + kTight + 0.5f;
+  const float perFrame = f.speed * kFrame;
+  if (perFrame > 0)
+    for (Part& p : parts) {
+      p.fromFrame = static_cast<int>(std::floor((p.x0 - f.x - near) / perFrame));
+      p.toFrame = static_cast<int>(std::ceil((p.x1 - f.x + near) / perFrame));
+    }
   // The best plan of a group, stopping at the first that passes everything comfortably.
   auto best = [&](bool touchFirst) {
     float top = touchFirst ? -1e9f : planScore(f, parts, kNever, kNever);
