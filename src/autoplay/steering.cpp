@@ -116,7 +116,8 @@ float planScore(const Flight& f, const std::vector<Part>& parts, int first, int 
 
 }  // namespace
 
-bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius) {
+bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius,
+                bool lookAhead) {
   Flight f;
   f.x = player.transform().position().x;
   f.y = player.transform().position().y;
@@ -137,6 +138,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       SafeBand(level, f.x - radius, f.x + radius, radius, low, high))
     target = (low + high) / 2;
   const bool middle = f.v > 0 ? f.y + f.v * f.v / (2 * f.g) < target : f.y + hop / 2 < target;
+  if (!lookAhead) return middle;
 
   // Then a look ahead through the real parts: the best plan of at most two touches that begins
   // with a touch now, against the best that does not. A touch sets the climb speed at once, so

@@ -16,8 +16,11 @@ constexpr float kMiddleHalf = 0.35f;  // half the advanced block's floating obst
 // block overlaps or the blocks leave no band.
 bool SafeBand(const LevelController& level, float from, float to, float radius, float& low, float& high);
 
-// Whether to hold the input next frame. gravity is the world's (positive, downwards).
-bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius);
+// Whether to hold the input next frame. gravity is the world's (positive, downwards). The
+// plain rule keeps to the middle of the gap ahead; with lookAhead, a plan of touches through
+// the real parts of the blocks ahead overrules it where it would pass a part too closely.
+bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius,
+                bool lookAhead = true);
 
 }  // namespace steering
 }  // namespace velmora

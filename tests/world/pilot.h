@@ -16,7 +16,8 @@ inline bool safeBand(World& w, float from, float to, float radius, float& low, f
   return steering::SafeBand(*w.level, from, to, radius, low, high);
 }
 
-// Sets the input for the coming frame.
-inline void steer(World& w) { w.hold(steering::ShouldHold(*w.level, *w.player, 9.0f, 0.25f)); }
+// Sets the input for the coming frame: the plain rule, with no look ahead, so that these tests
+// keep measuring the corridor against a simple careful player.
+inline void steer(World& w) { w.hold(steering::ShouldHold(*w.level, *w.player, 9.0f, 0.25f, false)); }
 
 }  // namespace velmora::test
