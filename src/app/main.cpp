@@ -28,6 +28,9 @@
 #include "platform/input/input_script.h"
 #include "platform/ui/ui_dump.h"
 #include "scenes/game_scenes.h"
+#include "autoplay/autoplay_session.h"
+#include "autoplay/pilot.h"
+#include "platform/services/atomic_file.h"
 
 namespace {
 
@@ -46,6 +49,12 @@ struct Options {
   std::string versionURL;
   std::string uiDump;
   std::string inputFile;
+  bool autoplay = false;
+  int runs = 1;
+  std::string difficulty;
+  std::string reportFile;
+  std::string recordFile;
+  std::string replayFile;
   bool exitAfterMenu = false;
 };
 
@@ -74,6 +83,32 @@ class ExitAfterMenu final : public platform::EngineSystem {
  private:
   bool firstFrameSeen_ = false;
 };
+
+// Headless autoplay or the replay of a recording: runs the session, writes what was asked.
+int autoplaySession(const Options& o) {
+  velmora::AutoplayOptions a;
+  a.runs = o.runs;
+  a.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
+  if (!o.difficulty.empty()) a.difficulty = velmora::ParseDifficulty(o.difficulty);
+  a.versionURL = o.versionURL;
+  a.replayFile = o.replayFile;
+  if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
+  platform::openLogFile();
+  velmora::AutoplayResult r = velmora::RunAutoplay(a);
+  int rc = r.ok ? 0 : 1;
+  if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
+  std::string error;
+  if (!o.reportFile.empty() && !r.report.is_null() &&
+      !platform::WriteFileAtomically(o.reportFile, r.report.dump(2) + "\n", &error)) {
+    std::cerr << "velmora: --report " << o.reportFile << ": " << error << "\n";
+    rc = 1;
+  }
+  if (!o.recordFile.empty() && !r.recording.empty() && !platform::WriteFileAtomically(o.recordFile, r.recording, &error)) {
+    std::cerr << "velmora: --record " << o.recordFile << ": " << error << "\n";
+    rc = 1;
+  }
+  return rc;
+}
 
 int play(const Options& o) {
   // A bad script is refused before anything starts, so a test never runs on half its input.
@@ -122,6 +157,12 @@ int play(const Options& o) {
   engine.scenes().loadScene(0);
   if (script) platform::InputScriptPlayer::install(engine, std::move(*script));
   if (o.exitAfterMenu) engine.addSystem(std::make_unique<ExitAfterMenu>());
+  if (o.autoplay) {  // in a window: the pilot plays as an attract mode
+    velmora::PilotPlan plan;
+    if (auto mode = velmora::ParseDifficulty(o.difficulty)) plan.difficulties = {*mode};
+    else plan.difficulties = {velmora::GameMode::Easy, velmora::GameMode::Normal, velmora::GameMode::Hard};
+    velmora::Pilot::install(engine, plan);
+  }
   platform::Application::notifyFocus(true);
   int rc = engine.run(o.frames);
   if (!o.screenshot.empty() && !platform::CaptureScreenshot(o.screenshot)) rc = 1;
@@ -170,6 +211,17 @@ int main(int argc, char** argv) {
   app.add_flag("--exit-after-menu", o.exitAfterMenu,
                "Quit after the first frame drawn with the menu up, printing when it was drawn (start-up timing)");
 
+  auto* autoplay = app.add_flag("--autoplay", o.autoplay, "Let the pilot play (with --headless: a session of --runs runs)");
+  app.add_option("--runs", o.runs, "With --autoplay: runs to play")->check(CLI::PositiveNumber);
+  app.add_option("--difficulty", o.difficulty, "With --autoplay: fly only this difficulty (otherwise the three in turn)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
+  app.add_option("--report", o.reportFile, "With --autoplay or --replay: write the session's report to FILE (JSON)");
+  app.add_option("--record", o.recordFile, "With --autoplay: write the seed and every input event to FILE");
+  app.add_option("--replay", o.replayFile, "Play back a recording made with --record (headless)")
+      ->check(CLI::ExistingFile)
+      ->excludes(autoplay);
+
   CLI11_PARSE(app, argc, argv);
+  if ((o.autoplay && o.headless) || !o.replayFile.empty()) return autoplaySession(o);
   return play(o);
 }

@@ -23,7 +23,10 @@ void PlayerController::findRigidbody() {
 
 void PlayerController::Start() {
   findRigidbody();
-  if (auto* body = playerRigidbody.get()) body->setKinematic(true);
+  // Held still in the menu; but "Play again" starts the run in the scene's first frame,
+  // before this Start, and that run's avatar must fall and collide.
+  const RunHost* gm = RunHost::Current();
+  if (auto* body = playerRigidbody.get(); body && !(gm && gm->IsRunGoing())) body->setKinematic(true);
   levelController = engine().findObjectOfType<LevelController>();
   audioManager = engine().findObjectOfType<WorldSounds>(true);
 }
@@ -64,6 +67,9 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
   if (isDead) return;  // one crash per run segment, even if two parts touch in one step
+  const platform::TimeState& now = engine().time();
+  if (now.inFixedStep && now.fixedTime == crashStepTime_) return;
+  if (now.inFixedStep) crashStepTime_ = now.fixedTime;
   isDead = true;
   if (auto* model = graphics.get()) model->setActive(false);
   if (auto* t = trail.get()) t->stop();

@@ -51,6 +51,9 @@ class PlayerController : public platform::Component, public platform::Singleton<
   static bool InputHeld();
 
  private:
+  // The fixed step of the last crash: a second contact in that step is the same crash, even
+  // when a spare life already set the avatar flying again inside the first one.
+  double crashStepTime_ = -1;
   void findRigidbody();
   bool tiltApplied_ = false;
 };

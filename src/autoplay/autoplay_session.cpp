@@ -1,0 +1,286 @@
+#include "autoplay/autoplay_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "autoplay/pilot.h"
+#include "autoplay/run_log.h"
+#include "data/game_config.h"
+#include "data/save_tool.h"
+#include "flow/game_manager.h"
+#include "data/score_text.h"
+#include "platform/core/log.h"
+#include "platform/engine.h"
+#include "platform/input/input_script.h"
+#include "platform/services/application.h"
+#include "platform/services/atomic_file.h"
+#include "platform/services/paths.h"
+#include "platform/services/preferences.h"
+#include "platform/services/screen.h"
+#include "scenes/game_scenes.h"
+#include "world/player_controller.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kPickupNames[] = {"Score2x", "CurrencyBundle", "KeysBundle", "ExtraLife", "Shield"};
+
+// A float's shortest text as a JSON number (57.26, not 57.2599983215332).
+double shortest(double value) {
+  std::string text = FormatScoreText(static_cast<float>(value));
+  try {
+    return std::stod(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+nlohmann::ordered_json runJson(const RunRecord& run) {
+  nlohmann::ordered_json j;
+  j["difficulty"] = DifficultyName(run.difficulty);
+  j["score"] = shortest(run.score);
+  j["flightSeconds"] = std::round(run.flightSeconds * 1000) / 1000;
+  j["continues"] = run.continues;
+  j["keysSpent"] = run.keysSpent;
+  nlohmann::ordered_json pickups = nlohmann::ordered_json::object();
+  for (size_t i = 0; i < run.pickups.size(); ++i) pickups[kPickupNames[i]] = run.pickups[i];
+  j["pickups"] = pickups;
+  j["scoreCoins"] = run.scoreCoins;
+  j["bundleCoins"] = run.bundleCoins;
+  j["crashes"] = run.crashes;
+  return j;
+}
+
+// The record in the save file, as `velmora save show` prints it; null when it does not load.
+nlohmann::ordered_json recordJson(const std::filesystem::path& file) {
+  std::ostringstream out, err;
+  if (RunSaveTool({"show", file.string()}, out, err) != 0) return nullptr;
+  try {
+    return nlohmann::ordered_json::parse(out.str());
+  } catch (const nlohmann::json::exception&) {
+    return nullptr;
+  }
+}
+
+struct Recording {
+  uint64_t seed = 0;
+  uint64_t frames = 0;
+  std::string text;
+};
+
+// Reads the header lines ("# seed N", "# frames N") of a recording; the events stay in text.
+bool readRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  std::stringstream all;
+  all << in.rdbuf();
+  out.text = all.str();
+  bool seed = false, frames = false;
+  std::istringstream lines(out.text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# ", 0) != 0) continue;
+    std::istringstream words(line.substr(2));
+    std::string key;
+    uint64_t value = 0;
+    if (!(words >> key)) continue;
+    if (key == "seed" && (words >> value)) seed = true, out.seed = value;
+    if (key == "frames" && (words >> value)) frames = true, out.frames = value;
+  }
+  if (!seed || !frames) {
+    error = file.string() + ": not a recording (no \"# seed\" or \"# frames\" line)";
+    return false;
+  }
+  return true;
+}
+
+// The events of a script up to and including a frame.
+std::string eventsUpTo(const std::string& events, uint64_t frame) {
+  std::string out;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    if (std::stoull(line) > frame) break;
+    out += line + "\n";
+  }
+  return out;
+}
+
+double keptScore(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("# score ", 0) == 0) try {
+        return std::stod(line.substr(8));
+      } catch (...) {
+        return -1;
+      }
+  return -1;
+}
+
+// Keeps the best run of each difficulty as a recording in the data directory, replacing a
+// kept one only when this run scored more.
+void keepBestRuns(const std::vector<RunRecord>& runs, uint64_t seed, const std::string& events) {
+  std::map<int, const RunRecord*> best;
+  for (const RunRecord& run : runs) {
+    const RunRecord*& b = best[run.difficulty];
+    if (!b || run.score > b->score) b = &run;
+  }
+  const std::filesystem::path dir = platform::Paths::persistentDataPath() / "Replays";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& [mode, run] : best) {
+    const std::filesystem::path file = dir / (std::string("best-") + DifficultyName(mode) + ".txt");
+    if (keptScore(file) >= run->score) continue;
+    std::string text = "# velmora recording: the best " + std::string(DifficultyName(mode)) +
+                       " run, from the data the session started on\n# score " + FormatScoreText(run->score) + "\n" +
+                       RecordingText(seed, eventsUpTo(events, run->endFrame), run->endFrame);
+    std::string error;
+    if (!platform::WriteFileAtomically(file, text, &error)) platform::Log::warning("autoplay: " + error);
+  }
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(i, values.size() - 1)];
+}
+
+// Where the game stands, for the message of a stuck session.
+std::string stateText() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return ", no game";
+  PlayerController* avatar = PlayerController::Instance();
+  return ", game state " + std::to_string(static_cast<int>(gm->currentGameState)) +
+         (gm->isGameStarted ? ", run going" : "") + (avatar && avatar->isDead ? ", avatar crashed" : "");
+}
+
+}  // namespace
+
+std::optional<GameMode> ParseDifficulty(const std::string& name) {
+  if (name == "easy") return GameMode::Easy;
+  if (name == "normal") return GameMode::Normal;
+  if (name == "hard") return GameMode::Hard;
+  return std::nullopt;
+}
+
+const char* DifficultyName(int mode) {
+  switch (mode) {
+    case 0: return "easy";
+    case 1: return "normal";
+    case 2: return "hard";
+    default: return "unknown";
+  }
+}
+
+std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames) {
+  return "# velmora recording\n# seed " + std::to_string(seed) + "\n# frames " + std::to_string(frames) + "\n" + events;
+}
+
+AutoplayResult RunAutoplay(const AutoplayOptions& o) {
+  AutoplayResult result;
+  Recording recording;
+  std::optional<platform::InputScript> script;
+  uint64_t seed = o.seed;
+  if (!o.replayFile.empty()) {
+    if (!readRecording(o.replayFile, recording, result.error)) return result;
+    script = platform::InputScript::parse(recording.text, &result.error);
+    if (!script) {
+      result.error = o.replayFile.string() + ": " + result.error;
+      return result;
+    }
+    seed = recording.seed;
+  }
+
+  // A fresh start of the application on the data directory.
+  platform::Preferences::reload();
+  platform::Screen::reset();
+  platform::Application::reset();
+  auto engine = std::make_unique<platform::Engine>(std::make_unique<platform::HeadlessBackend>(1.0 / 60.0, false));
+  platform::Random::initState(seed);
+  platform::Preferences::attach(*engine);
+  RegisterGameComponents();
+  GameSceneOptions scenes;
+  scenes.versionURL = o.versionURL;
+  RegisterGameScenes(*engine, scenes);
+  engine->scenes().loadScene(0);
+  Pilot* pilot = nullptr;
+  if (script) {
+    platform::InputScriptPlayer::install(*engine, std::move(*script));
+  } else {
+    PilotPlan plan;
+    if (o.difficulty) plan.difficulties = {*o.difficulty};
+    else plan.difficulties = {GameMode::Easy, GameMode::Normal, GameMode::Hard};
+    plan.errandEvery = o.errandEvery;
+    plan.maxFlightSeconds = o.maxFlightSeconds;
+    pilot = &Pilot::install(*engine, plan);
+  }
+  RunLog& log = RunLog::install(*engine);
+  log.onFrame = o.onFrame;
+  log.onRunEnded = o.onRunEnded;
+  platform::Application::notifyFocus(true);
+
+  std::vector<double> frameMs;
+  const auto wallStart = std::chrono::steady_clock::now();
+  double lastEnd = 0;
+  size_t runsSeen = 0;
+  result.ok = true;
+  while (true) {
+    const auto& time = engine->time();
+    if (script ? time.frameCount >= recording.frames : log.runs().size() >= static_cast<size_t>(std::max(0, o.runs))) break;
+    if (log.runs().size() != runsSeen) runsSeen = log.runs().size(), lastEnd = time.unscaledTime;
+    if (time.unscaledTime - lastEnd > o.stuckSeconds) {
+      result.ok = false;
+      result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
+                     std::to_string(time.frameCount) + stateText() + ")";
+      break;
+    }
+    if (engine->quitRequested()) break;
+    const auto t0 = std::chrono::steady_clock::now();
+    engine->step();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  const uint64_t frames = engine->time().frameCount;
+  std::filesystem::path saveFile;
+  if (GameConfig* config = GameConfig::Instance()) saveFile = config->SaveFilePath();
+  nlohmann::ordered_json report;
+  report["version"] = VELMORA_VERSION;
+  report["seed"] = seed;
+  nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+  for (const RunRecord& run : log.runs()) runs.push_back(runJson(run));
+  report["runs"] = runs;
+  // The pilot's mean flight per difficulty flown: how long the corridor lets a careful player live.
+  nlohmann::ordered_json mean = nlohmann::ordered_json::object();
+  for (int mode = 0; mode < 3; ++mode) {
+    double sum = 0;
+    int n = 0;
+    for (const RunRecord& run : log.runs())
+      if (run.difficulty == mode) sum += run.flightSeconds, ++n;
+    if (n) mean[DifficultyName(mode)] = std::round(sum / n * 1000) / 1000;
+  }
+  report["meanFlightSeconds"] = mean;
+  report["record"] = saveFile.empty() ? nlohmann::ordered_json(nullptr) : recordJson(saveFile);
+  report["frames"] = frames;
+  report["simulatedSeconds"] = std::round(engine->time().unscaledTime * 1000) / 1000;
+  report["wallSeconds"] = wall;
+  report["frameMs"] = {{"median", percentile(frameMs, 0.5)}, {"p99", percentile(frameMs, 0.99)}};
+  result.report = report;
+  if (pilot) {
+    result.recording = RecordingText(seed, pilot->script(), frames);
+    keepBestRuns(log.runs(), seed, pilot->script());
+  }
+  engine.reset();
+  platform::Preferences::save();
+  return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+// A headless autoplay session through the real scenes: the pilot plays (or a recording is
+// replayed), every run is logged, and the report is built.
+//
+//   AutoplayOptions o;  o.runs = 6;  o.seed = 7;
+//   AutoplayResult r = RunAutoplay(o);        // r.report is the JSON written to --report
+//
+// Everything in the report but wallSeconds and frameMs follows from the seed and the options
+// (on the same starting data). A recording holds the seed and every input event, so a replay
+// of it without the pilot reproduces the session, report included.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/game_types.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace velmora {
+
+struct RunRecord;
+
+struct AutoplayOptions {
+  int runs = 1;
+  uint64_t seed = 0;
+  std::optional<GameMode> difficulty;  // none: the three in turn
+  int errandEvery = 3;                  // runs between visits to the shop and challenges
+  double maxFlightSeconds = 0;          // the pilot stops steering after this long in a run (0: never)
+  std::string versionURL;               // replaces the settings' version check when not empty
+  std::filesystem::path replayFile;     // play this recording instead of the pilot
+  // A run that has not ended after this many simulated seconds stops the session (a stuck
+  // pilot or a panel it cannot answer must not spin for ever).
+  double stuckSeconds = 1800;
+  // Hooks for checks (the soak test): after every frame, after every run.
+  std::function<void(platform::Engine&)> onFrame;
+  std::function<void(platform::Engine&, const RunRecord&)> onRunEnded;
+};
+
+struct AutoplayResult {
+  bool ok = false;
+  std::string error;
+  nlohmann::ordered_json report;
+  std::string recording;  // the session's recording (seed, events, frames)
+};
+
+AutoplayResult RunAutoplay(const AutoplayOptions& options);
+
+// The recording's text for a session: its header, the events, its length in frames.
+std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames);
+
+// Parses a difficulty name ("easy", "normal", "hard"); nullopt otherwise.
+std::optional<GameMode> ParseDifficulty(const std::string& name);
+const char* DifficultyName(int mode);
+
+}  // namespace velmora

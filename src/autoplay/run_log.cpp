@@ -1,0 +1,59 @@
+#include "autoplay/run_log.h"
+
+#include <memory>
+
+#include "flow/game_manager.h"
+#include "platform/engine.h"
+#include "world/player_controller.h"
+
+namespace velmora {
+
+RunLog& RunLog::install(platform::Engine& engine) {
+  RunLog* log = engine.system<RunLog>();
+  if (!log) log = engine.addSystem(std::make_unique<RunLog>());
+  return *log;
+}
+
+void RunLog::endFrame(platform::Engine& engine) {
+  if (GameManager* gm = GameManager::Instance()) observe(engine, *gm);
+  if (onFrame) onFrame(engine);
+}
+
+void RunLog::observe(platform::Engine& engine, GameManager& gm) {
+  const GameState state = gm.currentGameState;
+  const bool flying = state == GameState::Game && gm.isGameStarted;
+  if (!inRun_ && flying) {
+    inRun_ = true;
+    current_ = RunRecord{};
+    current_.difficulty = gm.playerData.selectedDifficulty;
+    lastKeys_ = gm.playerData.keys;
+    lastDead_ = false;
+  }
+  if (!inRun_) return;
+  if (flying) current_.flightSeconds += engine.time().deltaTime;
+  PlayerController* player = PlayerController::Instance();
+  const bool dead = player && player->isDead;
+  if (dead && !lastDead_) ++current_.crashes;
+  lastDead_ = dead;
+  // Keys only go down in a run when a continue pays with them.
+  if (gm.playerData.keys < lastKeys_) {
+    ++current_.continues;
+    current_.keysSpent += lastKeys_ - gm.playerData.keys;
+  }
+  lastKeys_ = gm.playerData.keys;
+  if (state == GameState::End) {
+    current_.score = gm.currentScore;
+    current_.scoreCoins = gm.scoreBasedCurrency;
+    current_.bundleCoins = gm.bundleBasedCurrency;
+    for (CollectibleTypes type : gm.collectedCollectibles) {
+      const auto i = static_cast<size_t>(type);
+      if (i < current_.pickups.size()) ++current_.pickups[i];
+    }
+    current_.endFrame = engine.time().frameCount;
+    inRun_ = false;
+    runs_.push_back(current_);
+    if (onRunEnded) onRunEnded(engine, runs_.back());
+  }
+}
+
+}  // namespace velmora

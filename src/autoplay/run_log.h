@@ -1,0 +1,55 @@
+#pragma once
+// What an autoplay session did, run by run, read from the game's own state after every frame.
+// It sees the game the same way whether the pilot or a replayed script plays it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/game_types.h"
+#include "platform/core/engine_system.h"
+
+namespace velmora {
+
+class GameManager;
+
+struct RunRecord {
+  int difficulty = 1;  // a GameMode
+  float score = 0;
+  double flightSeconds = 0;
+  int continues = 0;
+  int keysSpent = 0;
+  std::array<int, static_cast<size_t>(CollectibleTypes::NumberOfTypes)> pickups{};
+  int scoreCoins = 0;
+  int bundleCoins = 0;
+  int crashes = 0;
+  uint64_t endFrame = 0;  // the frame in which its end screen came
+};
+
+class RunLog final : public platform::EngineSystem {
+ public:
+  static RunLog& install(platform::Engine& engine);
+
+  const std::vector<RunRecord>& runs() const { return runs_; }
+  bool inRun() const { return inRun_; }
+
+  // Called once a run has ended and its record is in runs() (the soak's checks hang here).
+  std::function<void(platform::Engine&, const RunRecord&)> onRunEnded;
+  // Called after every frame.
+  std::function<void(platform::Engine&)> onFrame;
+
+  void endFrame(platform::Engine& engine) override;
+
+ private:
+  void observe(platform::Engine& engine, GameManager& gm);
+
+  std::vector<RunRecord> runs_;
+  RunRecord current_;
+  bool inRun_ = false;
+  int lastKeys_ = 0;
+  bool lastDead_ = false;
+};
+
+}  // namespace velmora
