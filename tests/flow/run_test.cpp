@@ -92,6 +92,24 @@ TEST_F(RunTest, TwoContactsOfOneStepAreOneCrash) {
   EXPECT_FALSE(gm().isGameStarted) << "a crash of a later step counts";
 }
 
+TEST_F(RunTest, TwoContactsOfOneStepOnTheAvatarLeaveItAliveWithASpareLife) {
+  g->startRun();
+  gm().CollectiblePowerup(CollectibleTypes::ExtraLife);
+  platform::SceneObject* block = g->level().holderBlocks[0].get();
+  platform::Collision contact;
+  contact.collider = block->getComponentInChildren<platform::BoxCollider>();
+  platform::TimeState& t = g->engine().time();
+  t.inFixedStep = true;
+  t.fixedTime += t.fixedDeltaTime;
+  g->player().OnCollisionEnter(contact);  // the spare life sets the avatar flying again
+  g->player().OnCollisionEnter(contact);  // a second part of the same block, same step
+  t.inFixedStep = false;
+  EXPECT_FALSE(g->player().isDead) << "a dead avatar in a going run never crashes again";
+  EXPECT_TRUE(gm().isGameStarted);
+  g->step(5);
+  EXPECT_EQ(gm().currentGameState, GameState::Game);
+}
+
 TEST_F(RunTest, TheContinueScreenEndsTheRunFiveSecondsAfterTheCrash) {
   g->startRun();
   const int games = gm().playerData.totalGamesPlayed;
