@@ -27,6 +27,7 @@ void RunLog::observe(platform::Engine& engine, GameManager& gm) {
     current_ = RunRecord{};
     current_.difficulty = gm.playerData.selectedDifficulty;
     lastKeys_ = gm.playerData.keys;
+    lastBundles_ = gm.currencyBundles.size();
     lastDead_ = false;
   }
   if (!inRun_) return;
@@ -35,12 +36,19 @@ void RunLog::observe(platform::Engine& engine, GameManager& gm) {
   const bool dead = player && player->isDead;
   if (dead && !lastDead_) ++current_.crashes;
   lastDead_ = dead;
-  // Keys only go down in a run when a continue pays with them.
+  // Keys only go down in a run when a continue pays with them, and up when a key bundle is
+  // picked; coin bundles wait in the run's list until it ends.
   if (gm.playerData.keys < lastKeys_) {
     ++current_.continues;
     current_.keysSpent += lastKeys_ - gm.playerData.keys;
+  } else if (gm.playerData.keys > lastKeys_) {
+    ++current_.pickups[static_cast<size_t>(CollectibleTypes::KeysBundle)];
   }
   lastKeys_ = gm.playerData.keys;
+  if (gm.currencyBundles.size() > lastBundles_)
+    current_.pickups[static_cast<size_t>(CollectibleTypes::CurrencyBundle)] +=
+        static_cast<int>(gm.currencyBundles.size() - lastBundles_);
+  lastBundles_ = gm.currencyBundles.size();
   if (state == GameState::End) {
     current_.score = gm.currentScore;
     current_.scoreCoins = gm.scoreBasedCurrency;

@@ -49,6 +49,7 @@ class RunLog final : public platform::EngineSystem {
   RunRecord current_;
   bool inRun_ = false;
   int lastKeys_ = 0;
+  size_t lastBundles_ = 0;
   bool lastDead_ = false;
 };
 

@@ -25,6 +25,8 @@ TEST(AutoplaySession, CyclesTheDifficultiesAndReportsEveryRun) {
     EXPECT_GE(runs[i]["crashes"].get<int>(), 1);
     EXPECT_EQ(runs[i]["crashes"].get<int>(), runs[i]["continues"].get<int>() + 1) << "every crash but the last was continued";
     EXPECT_TRUE(runs[i]["pickups"].contains("Score2x"));
+    // Coins from bundles come only from coin bundles picked in the run.
+    EXPECT_EQ(runs[i]["bundleCoins"].get<int>() > 0, runs[i]["pickups"]["CurrencyBundle"].get<int>() > 0);
   }
   for (size_t i = 0; i < 3; ++i)  // one run each: the mean is that run's flight
     EXPECT_EQ(r.report["meanFlightSeconds"][modes[i]], runs[i]["flightSeconds"]) << modes[i];
