@@ -20,6 +20,7 @@
 #include "platform/services/application.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
+#include "support/file_size_limit.h"
 #include "support/test_engine.h"
 #include "support/test_files.h"
 
@@ -44,28 +45,6 @@ size_t linesContaining(const platform::LogCapture& log, std::string_view text) {
   return static_cast<size_t>(std::count_if(log.lines().begin(), log.lines().end(),
                                            [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
-
-// Every write past `bytes` fails with EFBIG, as on a full disk, for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
 
 // While it lives, every open() of this process fails with EMFILE, as when the game has run out
 // of descriptors: the soft limit sits at the lowest free one. Root is held to it too.
