@@ -95,14 +95,17 @@ void ServiceAnswerPump::attach(Engine& engine) {
 }
 
 void ServiceAnswerPump::beginFrame(Engine& engine) {
-  std::vector<std::shared_ptr<ServiceAnswerQueue::Impl>> queues;
+  queues_.clear();
   for (const auto& w : liveQueues())
-    if (auto q = w.lock()) queues.push_back(std::move(q));
+    if (auto q = w.lock()) queues_.push_back(std::move(q));
   const uint64_t frame = engine.time().frameCount;
-  for (auto& impl : queues) {
+  // By index: an answer may attach the pump again or open another queue.
+  for (size_t i = 0; i < queues_.size(); ++i) {
+    std::shared_ptr<ServiceAnswerQueue::Impl> impl = queues_[i];
     if (impl->closed || impl->answers.empty()) continue;
     ServiceAnswerQueue::deliverDue(impl, &engine, frame);
   }
+  queues_.clear();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
@@ -78,6 +79,10 @@ class ServiceAnswerPump final : public EngineSystem {
  public:
   static void attach(Engine& engine);
   void beginFrame(Engine& engine) override;
+
+ private:
+  // The live queues of this frame, held while their answers run; kept so frames don't allocate.
+  std::vector<std::shared_ptr<ServiceAnswerQueue::Impl>> queues_;
 };
 
 }  // namespace platform
