@@ -1,3 +1,6 @@
+// The interface dump and scripted input over the real screens: what a screen shows, and a
+// click by path that opens the next one.
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input_script.h"
@@ -14,7 +17,7 @@ const nlohmann::json* Element(const nlohmann::json& dump, const std::string& pat
   return nullptr;
 }
 
-TEST(Inspector, DumpOfTheFirstRunTutorial) {
+TEST(InterfaceDump, DumpOfTheFirstRunTutorial) {
   for (bool landscapeMode : {false, true}) {
     Screens s(landscapeMode);
     s.ui->SetupFirstRunMenu();
@@ -37,7 +40,7 @@ TEST(Inspector, DumpOfTheFirstRunTutorial) {
   }
 }
 
-TEST(Inspector, DumpOfTheMainMenu) {
+TEST(InterfaceDump, DumpOfTheMainMenu) {
   Screens s;
   s.game->record.highScore = 57.26f;
   s.game->record.currency = 320;
@@ -56,7 +59,7 @@ TEST(Inspector, DumpOfTheMainMenu) {
   EXPECT_FALSE(Element(dump, "CurrencyPanelCanvas/FreeRewardsAnchor/FreeRewardsButton")) << "folded away";
 }
 
-TEST(Inspector, AScriptedClickOnTheSettingsButtonOpensSettings) {
+TEST(InterfaceDump, AScriptedClickOnTheSettingsButtonOpensSettings) {
   Screens s;
   UIManager& ui = *s.ui;
   for (Button* b : ui.HandlerButtons("_OpenSettings"))
