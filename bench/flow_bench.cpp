@@ -6,12 +6,9 @@
 #include <filesystem>
 
 #include "frame_meter.h"
+#include "running_game.h"
 #include "flow/game_manager.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/paths.h"
-#include "platform/services/preferences.h"
-#include "scenes/game_scenes.h"
-#include "scenes/main_scene.h"
 #include "world/level_controller.h"
 #include "world/player_controller.h"
 
@@ -19,35 +16,13 @@ namespace {
 
 using namespace velmora;
 
-struct RunningGame {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-flow-bench";
-  platform::Engine engine;
-  RunningGame() {
-    std::filesystem::remove_all(dir);
-    platform::Paths::setDataRoot(dir);
-    platform::Preferences::reload();
-    platform::Random::initState(7);
-    RegisterGameComponents();
-    engine.scenes().addScene("Main", [](platform::Engine& e) { BuildMainScene(e); });
-    engine.scenes().loadScene(0);
-    engine.step(1.0 / 60.0);
-    GameManager& gm = *GameManager::Instance();
-    gm._CloseFirstRunMenu();
-    gm.StartGame();
-    // Kinematic and out of the corridor's way: the run never ends.
-    auto* player = PlayerController::Instance();
-    player->playerRigidbody->setKinematic(true);
-    player->transform().setPosition({0, 500, 0});
-    for (int i = 0; i < 600; ++i) engine.step(1.0 / 60.0);
-  }
-  ~RunningGame() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 void BM_RunFrame(benchmark::State& state) {
-  RunningGame run;
+  // Kinematic and out of the corridor's way: the run never ends.
+  velmora::bench::RunningGame run("velmora-flow-bench", {}, [](PlayerController& player) {
+    player.playerRigidbody->setKinematic(true);
+    player.transform().setPosition({0, 500, 0});
+  }, 600);
   GameManager& gm = *GameManager::Instance();
   velmora::bench::FrameMeter meter(state);
   size_t quietFrames = 0, allocatingQuietFrames = 0;

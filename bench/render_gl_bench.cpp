@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "running_game.h"
 #include "flow/game_manager.h"
 #include "platform/desktop/render/gl_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/paths.h"
-#include "platform/services/preferences.h"
 #include "platform/ui/ui_system.h"
-#include "scenes/game_scenes.h"
-#include "scenes/main_scene.h"
 #include "world/player_controller.h"
 
 namespace {
@@ -58,34 +55,6 @@ GlWindow& gl() {
   return *w;
 }
 
-struct RunningGame {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-render-bench";
-  platform::Engine engine;
-  RunningGame() {
-    std::filesystem::remove_all(dir);
-    platform::Paths::setDataRoot(dir);
-    platform::Preferences::reload();
-    platform::Random::initState(7);
-    RegisterGameComponents();
-    engine.scenes().addScene("Main", [](platform::Engine& e) { BuildMainScene(e); });
-    engine.scenes().loadScene(0);
-    platform::UISystem::of(engine).setScreenSize({kWidth, kHeight});
-    engine.step(1.0 / 60.0);
-    GameManager& gm = *GameManager::Instance();
-    gm._CloseFirstRunMenu();
-    gm.StartGame();
-    // Kinematic in the corridor's middle without a collider: the run goes on, in view.
-    auto* player = PlayerController::Instance();
-    if (auto* shape = player->getComponent<platform::SphereCollider>()) shape->setEnabled(false);
-    player->playerRigidbody->setKinematic(true);
-    player->transform().setPosition({0, 0, 0});
-    for (int i = 0; i < 120; ++i) engine.step(1.0 / 60.0);
-  }
-  ~RunningGame() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 void report(benchmark::State& state, std::vector<double>& ms, size_t allocations) {
   std::sort(ms.begin(), ms.end());
@@ -118,7 +87,16 @@ void BM_RenderRunFrame(benchmark::State& state) {
     return;
   }
   const bool high = state.range(0) != 0;
-  RunningGame run;
+  // Kinematic in the corridor's middle without a collider: the run goes on, in view.
+  velmora::bench::RunningGame run(
+      "velmora-render-bench",
+      [](platform::Engine& e) { platform::UISystem::of(e).setScreenSize({kWidth, kHeight}); },
+      [](PlayerController& player) {
+        if (auto* shape = player.getComponent<platform::SphereCollider>()) shape->setEnabled(false);
+        player.playerRigidbody->setKinematic(true);
+        player.transform().setPosition({0, 0, 0});
+      },
+      120);
   GameManager::Instance()->GraphicsManager(high);
   platform::GlRenderer& renderer = *gl().renderer;
   for (int i = 0; i < 10; ++i) {  // the first frames bake icons and size the buffers

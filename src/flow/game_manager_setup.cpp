@@ -101,36 +101,33 @@ void GameManager::SceneSetup(bool isFirstRun) {
   // player owns from the start.
   DatabaseManager* db = dbManager.get();
   const PlayerData initial;  // the first-run values (not through the catalogue: that marks the record new)
+  auto equippedOrFirstRun = [this](auto fetch, const std::string& stored, const std::string& firstRun,
+                                   std::vector<std::string>& owned, const char* what, unsigned flag) {
+    auto item = fetch(stored);
+    if (!item) {
+      logOnce(flag, std::string(what) + " \"" + stored + "\" is not in the catalogue; using \"" + firstRun + "\"");
+      item = fetch(firstRun);
+      if (item) keepOwned(owned, firstRun);
+    }
+    return item;
+  };
   if (db) {
-    auto block = db->FetchBlockFromDB(playerData.selectedBlockID);
-    if (!block) {
-      logOnce(kLoggedBlock, "block style \"" + playerData.selectedBlockID + "\" is not in the catalogue; using \"" +
-                                initial.selectedBlockID + "\"");
-      block = db->FetchBlockFromDB(initial.selectedBlockID);
-      if (block) keepOwned(playerData.unlockedBlockIds, block->blockID);
-    }
+    auto block = equippedOrFirstRun([&](const std::string& id) { return db->FetchBlockFromDB(id); },
+                                    playerData.selectedBlockID, initial.selectedBlockID, playerData.unlockedBlockIds,
+                                    "block style", kLoggedBlock);
     if (block) SetupBlockType(*block);
-
-    auto theme = db->FetchThemeFromDB(playerData.selectedThemeID);
-    if (!theme) {
-      logOnce(kLoggedTheme, "theme \"" + playerData.selectedThemeID + "\" is not in the catalogue; using \"" +
-                                initial.selectedThemeID + "\"");
-      theme = db->FetchThemeFromDB(initial.selectedThemeID);
-      if (theme) keepOwned(playerData.unlockedThemeIds, theme->themeID);
-    }
+    auto theme = equippedOrFirstRun([&](const std::string& id) { return db->FetchThemeFromDB(id); },
+                                    playerData.selectedThemeID, initial.selectedThemeID, playerData.unlockedThemeIds,
+                                    "theme", kLoggedTheme);
     if (theme) SetupTheme(*theme);
   }
 
   if (LevelController* level = levelController.get()) level->SetupLevel();
 
   if (db) {
-    auto skin = db->FetchPlayerSkinFromDB(playerData.selectedSkinID);
-    if (!skin) {
-      logOnce(kLoggedSkin, "skin \"" + playerData.selectedSkinID + "\" is not in the catalogue; using \"" +
-                               initial.selectedSkinID + "\"");
-      skin = db->FetchPlayerSkinFromDB(initial.selectedSkinID);
-      if (skin) keepOwned(playerData.unlockedSkinIds, skin->skinID);
-    }
+    auto skin = equippedOrFirstRun([&](const std::string& id) { return db->FetchPlayerSkinFromDB(id); },
+                                   playerData.selectedSkinID, initial.selectedSkinID, playerData.unlockedSkinIds,
+                                   "skin", kLoggedSkin);
     if (skin) SetupPlayerSkin(*skin);
   }
   if (PlayerController* avatar = pController.get()) avatar->SetupPlayer();
