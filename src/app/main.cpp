@@ -153,6 +153,7 @@ int play(const Options& o) {
   velmora::RegisterGameComponents();
   velmora::GameSceneOptions scenes;
   scenes.versionURL = o.versionURL;
+  if (o.portrait || o.landscape) scenes.orientation = o.landscape ? 1 : 0;
   velmora::RegisterGameScenes(engine, scenes);
   engine.scenes().loadScene(0);
   if (script) platform::InputScriptPlayer::install(engine, std::move(*script));

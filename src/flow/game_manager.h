@@ -71,6 +71,8 @@ class GameManager : public platform::Component,
   float score2CurrencyCoversionRate = 0.5f;
   // Seconds the start control may read "Loading..." while the game service signs in.
   float signInTimeout = 3.0f;
+  // The orientation setting asked for at launch (0 portrait, 1 landscape; -1 none).
+  int launchOrientation = -1;
   platform::Ref<platform::SceneObject> player;
   platform::Ref<platform::Camera> mainCamera, portraitCamera, landscapeCamera;
   platform::Ref<platform::PostProcessVolume> volume;

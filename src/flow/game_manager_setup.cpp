@@ -56,6 +56,7 @@ void GameManager::GameSetup() {
     firstRunMenu();  // the tutorial again, over the record from the file
   }
 
+  if (launchOrientation == 0 || launchOrientation == 1) playerData.orientationMode = launchOrientation == 1;
   recordReady_ = true;
   Target = static_cast<float>(platform::Random::Range(20, 30));
   if (platform::Text* label = TargetTxt.get()) label->setText(std::to_string(static_cast<int>(Target)));

@@ -46,6 +46,7 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   gm->ratingPackageID = settings.ratingPackageID;
   gm->updatePackageID = settings.updatePackageID;
   gm->developerStoreName = settings.developerStoreName;
+  gm->launchOrientation = options.orientation;
 
   BuildCorridorParts(e, *gm, *level, options.levelSettingsFile, "main scene");
 

@@ -33,6 +33,27 @@ TEST(Startup, TheNextStartGoesToTheMenuAndChecksForUpdates) {
   EXPECT_EQ(g.gm().versionChecksStarted, 1);
 }
 
+TEST(Startup, TheLaunchOrientationBecomesTheSettingOnAFirstAndALaterStart) {
+  TempDir dir;
+  MainSceneOptions landscape;
+  landscape.orientation = 1;
+  {
+    Game g(dir.path(), true, landscape);
+    EXPECT_TRUE(g.gm().playerData.orientationMode) << "a first start in landscape";
+    EXPECT_FALSE(platform::Screen::shownOrientation() == platform::ScreenOrientation::Portrait);
+    g.gm()._CloseFirstRunMenu();
+  }
+  MainSceneOptions portrait;
+  portrait.orientation = 0;
+  {
+    Game g(dir.path(), true, portrait);
+    EXPECT_FALSE(g.gm().playerData.orientationMode) << "the flag wins over the stored landscape";
+    EXPECT_EQ(platform::Screen::shownOrientation(), platform::ScreenOrientation::Portrait);
+  }
+  Game g(dir.path());
+  EXPECT_FALSE(g.gm().playerData.orientationMode) << "without a flag the record's setting stays";
+}
+
 TEST(Startup, AChangedVersionShowsTheDetailsPanelOnceThenChecksAgain) {
   TempDir dir;
   FirstStartDone(dir.path());
