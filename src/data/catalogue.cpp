@@ -1,5 +1,6 @@
 #include "data/catalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -97,10 +98,34 @@ void requireEntry(Fields& root, std::string_view list, const KeySet& keys, std::
   if (!keys.contains(id)) root.fail(list, "no " + std::string(what) + " \"" + id + "\" (" + std::string(why) + ")");
 }
 
+struct PendingAlternative {
+  std::string where;  // the field, for the error
+  std::string groupID;
+};
+
+// Optional: a group without it serves every player. Keys are the colour-blind vision types.
+void readVisionAlternatives(Fields& g, ColorPaletteGroup& group, std::vector<PendingAlternative>& pending) {
+  constexpr std::string_view kKey = "visionAlternatives";
+  if (!g.has(kKey)) return;
+  if (!g.raw(kKey).is_object()) g.fail(kKey, "expected an object of vision type to groupID");
+  Fields alternatives = g.object(kKey);
+  for (const auto& [name, value] : alternatives.json().items()) {
+    const std::optional<ColorVision> vision = ColorVisionFromName(name);
+    if (!vision || *vision == ColorVision::Standard)
+      alternatives.fail(name, "is not one of deuteranopia, protanopia, tritanopia");
+    std::string id;
+    readKey(alternatives, name, id);
+    pending.push_back({childPath(alternatives, name), id});
+    group.visionAlternatives[*vision] = std::move(id);
+  }
+  alternatives.finish();
+}
+
 std::vector<ColorPaletteGroup> readPalettes() {
   nlohmann::json json = loadFile(Catalogue::kPalettesFile);
   Fields root(json, std::string(Catalogue::kPalettesFile) + ":");
   std::vector<ColorPaletteGroup> groups;
+  std::vector<PendingAlternative> pending;
   KeySet keys("colorPaletteGroups");
   eachEntry(root, "colorPaletteGroups", "groupID", [&](Fields& g, size_t i) {
     ColorPaletteGroup group;
@@ -115,8 +140,15 @@ std::vector<ColorPaletteGroup> readPalettes() {
       group.colorPalettes.push_back(std::move(palette));
     });
     if (group.colorPalettes.empty()) g.fail("colorPalettes", "needs at least one palette");
+    readVisionAlternatives(g, group, pending);
     groups.push_back(std::move(group));
   });
+  // Alternatives may name groups further down the file: checked once all are read.
+  for (const PendingAlternative& a : pending) {
+    const bool found = std::any_of(groups.begin(), groups.end(),
+                                   [&](const ColorPaletteGroup& other) { return other.groupID == a.groupID; });
+    if (!found) throw FieldError(a.where + ": no palette group named \"" + a.groupID + "\"");
+  }
   root.finish();
   return groups;
 }

@@ -4,7 +4,8 @@
 //   Data/skins.json     { "playerSkinsDatabaseID": ..., "playerSkins": [ PlayerSkin... ] }
 //   Data/themes.json    { "themeDatabaseID": ..., "themes": [ Theme... ] }
 //   Data/blocks.json    { "blockDatabaseID": ..., "blocks": [ Block... ] }
-//   Data/palettes.json  { "colorPaletteGroups": [ { "groupID": ..., "colorPalettes": [...] } ] }
+//   Data/palettes.json  { "colorPaletteGroups": [ { "groupID": ..., "colorPalettes": [...],
+//                         optional "visionAlternatives": { "deuteranopia": groupID, ... } } ] }
 //   Data/challenges.json{ "challengesDaatbaseID": ..., "challengeSets": [ ChallengeSet... ] }
 //
 // Entries use the record's field names as keys; colours are "#RRGGBB[AA]" or [r, g, b(, a)];

@@ -52,6 +52,17 @@ std::optional<ColorPaletteGroup> DatabaseManager::FetchColorPaletteGroup(std::st
   return firstWithKey(colorPaletteGroups, &ColorPaletteGroup::groupID, groupID);
 }
 
+std::optional<ColorPaletteGroup> DatabaseManager::FetchColorPaletteGroup(std::string_view groupID,
+                                                                         ColorVision vision) const {
+  std::optional<ColorPaletteGroup> group = FetchColorPaletteGroup(groupID);
+  if (!group) return group;
+  const auto alternative = group->visionAlternatives.find(vision);
+  if (alternative == group->visionAlternatives.end()) return group;
+  // The loader checks that alternatives exist; a catalogue put together in code may not.
+  if (auto replacement = FetchColorPaletteGroup(alternative->second)) return replacement;
+  return group;
+}
+
 std::vector<ChallengeSet> DatabaseManager::FetchChallengeSets(const std::vector<std::string>& ids) const {
   std::vector<ChallengeSet> result;
   for (const std::string& id : ids)

@@ -43,6 +43,9 @@ class DatabaseManager : public platform::Component, public platform::Singleton<D
   std::optional<Theme> FetchThemeFromDB(std::string_view themeID) const;
   std::optional<Block> FetchBlockFromDB(std::string_view blockID) const;
   std::optional<ColorPaletteGroup> FetchColorPaletteGroup(std::string_view groupID) const;
+  // The group to show for that vision: the group's alternative for it when it names one that
+  // exists, else the group itself. Nothing when groupID matches no group.
+  std::optional<ColorPaletteGroup> FetchColorPaletteGroup(std::string_view groupID, ColorVision vision) const;
   // For each ID in order, a copy of every challenge with that ID, in catalogue order. IDs
   // that match nothing add nothing, so the result may be shorter than ids.
   std::vector<ChallengeSet> FetchChallengeSets(const std::vector<std::string>& ids) const;

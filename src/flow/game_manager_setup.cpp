@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/color_vision.h"
 #include "data/database_manager.h"
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
@@ -28,6 +29,33 @@ constexpr unsigned kLoggedBlock = 1u << 4;
 constexpr unsigned kLoggedTheme = 1u << 5;
 constexpr unsigned kLoggedSkin = 1u << 6;
 constexpr unsigned kLoggedDifficulty = 1u << 7;
+constexpr unsigned kLoggedPalette = 1u << 8;
+
+// The palettes for the theme and block style in use, as the player's colour vision asks, and
+// whether block edges get lines. Read on every choice: the settings write the preference.
+struct PaletteChoice {
+  std::optional<ColorPaletteGroup> group;
+  std::string outlineTag;  // "Block" for the colour-blind palettes, else none
+  std::string warning;     // an unknown preference value, which keeps the standard palettes
+};
+
+PaletteChoice choosePalettes(const DatabaseManager* db, const Theme& theme, const Block& block) {
+  PaletteChoice choice;
+  ColorVision vision = ColorVision::Standard;
+  if (platform::Preferences::hasKey(kColorVisionPreference)) {
+    const std::string stored = platform::Preferences::getString(kColorVisionPreference);
+    if (const std::optional<ColorVision> v = ColorVisionFromName(stored)) {
+      vision = *v;
+    } else {
+      choice.warning = std::string(kColorVisionPreference) + " \"" + stored +
+                       "\" is not a palette choice; using the standard palettes";
+    }
+  }
+  if (vision != ColorVision::Standard) choice.outlineTag = "Block";
+  const std::string& id = block.isGlowing ? theme.glowColorPaletteGroupID : theme.colorPaletteGroupID;
+  if (db) choice.group = db->FetchColorPaletteGroup(id, vision);
+  return choice;
+}
 
 void keepOwned(std::vector<std::string>& owned, const std::string& id) {
   if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
@@ -240,11 +268,10 @@ void GameManager::SetupBlockType(const Block& selectedBlock, bool fromShop) {
     currentBlockType = selectedBlock;
     if (fromShop) {
       // Glowing and plain styles use different palette groups of the same theme.
-      if (DatabaseManager* db = dbManager.get()) {
-        const std::string& id =
-            currentBlockType.isGlowing ? currentTheme.glowColorPaletteGroupID : currentTheme.colorPaletteGroupID;
-        if (auto group = db->FetchColorPaletteGroup(id)) currentColorPaletteGroup = *group;
-      }
+      PaletteChoice palettes = choosePalettes(dbManager.get(), currentTheme, currentBlockType);
+      if (!palettes.warning.empty()) logOnce(kLoggedPalette, palettes.warning);
+      if (palettes.group) currentColorPaletteGroup = std::move(*palettes.group);
+      platform::RenderSettings::of(engine()).outlineTag = palettes.outlineTag;
       if (LevelController* level = levelController.get()) level->SetupLevel();
     }
   }
@@ -266,11 +293,10 @@ void GameManager::SetupTheme(const Theme& selectedTheme, bool fromShop) {
   if (!isGameStarted) {
     playerData.selectedThemeID = selectedTheme.themeID;
     currentTheme = selectedTheme;
-    if (DatabaseManager* db = dbManager.get()) {
-      const std::string& id =
-          currentBlockType.isGlowing ? currentTheme.glowColorPaletteGroupID : currentTheme.colorPaletteGroupID;
-      if (auto group = db->FetchColorPaletteGroup(id)) currentColorPaletteGroup = *group;
-    }
+    PaletteChoice palettes = choosePalettes(dbManager.get(), currentTheme, currentBlockType);
+    if (!palettes.warning.empty()) logOnce(kLoggedPalette, palettes.warning);
+    if (palettes.group) currentColorPaletteGroup = std::move(*palettes.group);
+    platform::RenderSettings::of(engine()).outlineTag = palettes.outlineTag;
     if (fromShop)
       if (LevelController* level = levelController.get()) level->SetupLevel();
   }

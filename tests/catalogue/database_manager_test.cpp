@@ -190,3 +190,28 @@ TEST(DatabaseManager, TheInitialRecordNeedsNoGameConfig) {
   DatabaseManager db;
   EXPECT_EQ(db.ReturnInitialPlayerData(), PlayerData());
 }
+
+TEST(DatabaseManager, AColourBlindPlayerGetsTheGroupsAlternativeWhereItHasOne) {
+  DatabaseManager db;
+  Catalogue c = TestCatalogue();
+  c.colorPaletteGroups[0].visionAlternatives = {{ColorVision::Deuteranopia, "dup"},
+                                                {ColorVision::Tritanopia, "missing"}};
+  db.useCatalogue(c);
+  struct Case {
+    const char* group;
+    ColorVision vision;
+    std::optional<std::string> firstPalette;
+  };
+  const Case cases[] = {
+      {"g", ColorVision::Standard, "A"},
+      {"g", ColorVision::Deuteranopia, "First"},  // the first "dup", as any lookup
+      {"g", ColorVision::Protanopia, "A"},        // not listed: the group serves
+      {"g", ColorVision::Tritanopia, "A"},        // names no group: the group serves
+      {"nope", ColorVision::Deuteranopia, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    auto g = db.FetchColorPaletteGroup(k.group, k.vision);
+    EXPECT_EQ(g ? std::optional(g->colorPalettes.at(0).paletteName) : std::nullopt, k.firstPalette)
+        << k.group << " for " << ColorVisionName(k.vision);
+  }
+}

@@ -64,6 +64,26 @@ TEST(CatalogueLoading, EveryFieldOfEveryRecordArrives) {
   EXPECT_EQ(c.challenges.challengeSets[3].minLevelRequired, 4);
 }
 
+TEST(CatalogueLoading, PaletteGroupsMayNameAlternativesForColourBlindPlayers) {
+  CatalogueFolder folder;
+  auto files = SmallCatalogue();
+  {
+    folder.write(files);
+    const Catalogue plain = Catalogue::read();
+    for (const ColorPaletteGroup& g : plain.colorPaletteGroups)
+      EXPECT_TRUE(g.visionAlternatives.empty()) << g.groupID << ": a file without alternatives has none";
+  }
+  // A group may name one further down the file, and leave a vision type out.
+  files.at("Data/palettes.json")["colorPaletteGroups"][0]["visionAlternatives"] = {{"deuteranopia", "g2"},
+                                                                                   {"tritanopia", "g1"}};
+  folder.write(files);
+  const Catalogue c = Catalogue::read();
+  const std::map<ColorVision, std::string> expected{{ColorVision::Deuteranopia, "g2"}, {ColorVision::Tritanopia, "g1"}};
+  EXPECT_EQ(c.colorPaletteGroups[0].visionAlternatives, expected);
+  EXPECT_TRUE(c.colorPaletteGroups[1].visionAlternatives.empty());
+  EXPECT_EQ(c.colorPaletteGroups[0].colorPalettes.size(), 2u) << "the group's own palettes stay as they are";
+}
+
 TEST(CatalogueLoading, BadFilesNameTheFileTheEntryAndTheField) {
   struct Case {
     const char* file;
@@ -115,6 +135,22 @@ TEST(CatalogueLoading, BadFilesNameTheFileTheEntryAndTheField) {
        "Data/palettes.json: colorPaletteGroups[1] (g2).colorPalettes: needs at least one palette"},
       {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][1]["groupID"] = "g1"; },
        "Data/palettes.json: colorPaletteGroups[1] (g1).groupID: \"g1\" is already used by colorPaletteGroups[0]"},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][0]["visionAlternatives"] = {{"tritanopia", "g9"}}; },
+       "Data/palettes.json: colorPaletteGroups[0] (g1).visionAlternatives.tritanopia: no palette group named \"g9\""},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][1]["visionAlternatives"] = {{"sepia", "g1"}}; },
+       "Data/palettes.json: colorPaletteGroups[1] (g2).visionAlternatives.sepia: is not one of deuteranopia, "
+       "protanopia, tritanopia"},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][1]["visionAlternatives"] = {{"standard", "g1"}}; },
+       "Data/palettes.json: colorPaletteGroups[1] (g2).visionAlternatives.standard: is not one of deuteranopia, "
+       "protanopia, tritanopia"},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][0]["visionAlternatives"] = {{"protanopia", 2}}; },
+       "Data/palettes.json: colorPaletteGroups[0] (g1).visionAlternatives.protanopia: expected a string, found "
+       "number"},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][0]["visionAlternatives"] = {{"protanopia", ""}}; },
+       "Data/palettes.json: colorPaletteGroups[0] (g1).visionAlternatives.protanopia: must not be empty"},
+      {"Data/palettes.json", [](Json& j) { j["colorPaletteGroups"][0]["visionAlternatives"] = "g2"; },
+       "Data/palettes.json: colorPaletteGroups[0] (g1).visionAlternatives: expected an object of vision type to "
+       "groupID"},
       {"Data/challenges.json", [](Json& j) { j["challengeSets"][2]["challengeType"] = "Gather"; },
        "Data/challenges.json: challengeSets[2] (c).challengeType: \"Gather\" is not one of Collect, ScoreReach"},
       {"Data/challenges.json", [](Json& j) { j["challengeSets"][0]["collectibleType"] = "NumberOfTypes"; },

@@ -1,0 +1,165 @@
+// Colour-blind palettes: the vision simulation on known values, and every theme's alternative
+// groups keeping blocks apart from the background under each simulated vision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "data/catalogue.h"
+#include "data/color_vision.h"
+#include "data/database_manager.h"
+#include "platform/core/fields.h"
+#include "platform/core/templates.h"
+
+using namespace velmora;
+using platform::Color;
+
+namespace {
+
+Color hex(const char* text) {
+  Color c;
+  EXPECT_TRUE(Color::parseHex(text, c)) << text;
+  return c;
+}
+
+TEST(ColorVision, NamesRoundTripAndOnlyTheExactNamesCount) {
+  for (ColorVision v : {ColorVision::Standard, ColorVision::Deuteranopia, ColorVision::Protanopia, ColorVision::Tritanopia})
+    EXPECT_EQ(ColorVisionFromName(ColorVisionName(v)), v) << ColorVisionName(v);
+  for (const char* other : {"", "Deuteranopia", "protan", "sepia", "standard "})
+    EXPECT_EQ(ColorVisionFromName(other), std::nullopt) << '"' << other << '"';
+}
+
+TEST(ColorVision, ContrastFollowsTheWcagFigures) {
+  struct Case {
+    const char* a;
+    const char* b;
+    float ratio;
+  };
+  // Published figures: black on white is the maximum, #777 on white just misses 4.5.
+  const Case cases[] = {
+      {"#000000", "#FFFFFF", 21.0f}, {"#777777", "#FFFFFF", 4.48f}, {"#FFFFFF", "#767676", 4.54f},
+      {"#FF0000", "#FFFFFF", 4.0f},  {"#0000FF", "#000000", 2.44f}, {"#123456", "#123456", 1.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ContrastRatio(hex(c.a), hex(c.b)), c.ratio, 0.01f) << c.a << " / " << c.b;
+    EXPECT_FLOAT_EQ(ContrastRatio(hex(c.a), hex(c.b)), ContrastRatio(hex(c.b), hex(c.a))) << "symmetric";
+  }
+  EXPECT_NEAR(SrgbToLinear(0.5f), 0.21404f, 1e-5f);
+  for (float x : {0.0f, 0.02f, 0.3f, 0.7f, 1.0f}) EXPECT_NEAR(LinearToSrgb(SrgbToLinear(x)), x, 1e-5f) << x;
+}
+
+TEST(ColorVision, SimulationUsesTheFullSeverityMatricesInLinearLight) {
+  struct Case {
+    const char* colour;
+    ColorVision vision;
+    platform::Vector3 linear;
+  };
+  // Pure primaries pick out one column of the matrix; what falls outside [0, 1] is clamped.
+  const Case cases[] = {
+      {"#FF0000", ColorVision::Protanopia, {0.152286f, 0.114503f, 0}},
+      {"#00FF00", ColorVision::Protanopia, {1, 0.786281f, 0}},
+      {"#FF0000", ColorVision::Deuteranopia, {0.367322f, 0.280085f, 0}},
+      {"#00FF00", ColorVision::Deuteranopia, {0.860646f, 0.672501f, 0.042940f}},
+      {"#0000FF", ColorVision::Tritanopia, {0, 0.147602f, 0.303900f}},
+      {"#00FF00", ColorVision::Tritanopia, {0, 0.930809f, 0.691367f}},
+      {"#FF0000", ColorVision::Standard, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const platform::Vector3 l = SimulateLinear(hex(c.colour), c.vision);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(l[i], c.linear[i], 1e-5f) << c.colour << " as " << ColorVisionName(c.vision) << ", channel " << i;
+  }
+  // Greys look the same to everyone, so their contrast never changes.
+  for (ColorVision v : kColourBlindVisions) {
+    const Color grey = Simulate(hex("#808080"), v);
+    EXPECT_NEAR(grey.r, 128 / 255.0f, 1e-3f);
+    EXPECT_NEAR(grey.g, 128 / 255.0f, 1e-3f);
+    EXPECT_NEAR(grey.b, 128 / 255.0f, 1e-3f);
+    EXPECT_NEAR(ContrastRatio(hex("#333333"), hex("#EEEEEE"), v), ContrastRatio(hex("#333333"), hex("#EEEEEE")), 1e-3f);
+  }
+  // A protanope sees reds much darker than others do: why palettes are checked per vision.
+  EXPECT_LT(RelativeLuminance(hex("#D9534F"), ColorVision::Protanopia), RelativeLuminance(hex("#D9534F")) * 0.75f);
+}
+
+// The shipped catalogue through the manager the game uses.
+class ShippedAlternatives : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::Resources::setAssetsRoot(VELMORA_ASSETS_DIR);
+    try {
+      catalogue_ = new Catalogue(Catalogue::read());
+    } catch (const platform::FieldError& e) {
+      error_ = e.what();
+    }
+  }
+  static void TearDownTestSuite() {
+    delete catalogue_;
+    catalogue_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(catalogue_, nullptr) << error_;
+    db_.useCatalogue(*catalogue_);
+  }
+
+  static inline Catalogue* catalogue_ = nullptr;
+  static inline std::string error_;
+  DatabaseManager db_;
+};
+
+// The lowest contrast of any block colour the group can show against any background it can
+// be seen on. During a colour change the blocks take the next palette's colour (and a blend
+// on the way) while the background is still the last palette's, so every block colour,
+// and blends of any two, meet every background of the group.
+float WorstContrast(const ColorPaletteGroup& g, ColorVision vision) {
+  std::vector<Color> blocks;
+  for (const ColorPalette& a : g.colorPalettes)
+    for (const ColorPalette& b : g.colorPalettes)
+      for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) blocks.push_back(platform::Lerp(a.blockColor, b.blockColor, t));
+  float worst = 21;
+  for (const Color& block : blocks)
+    for (const ColorPalette& p : g.colorPalettes) worst = std::min(worst, ContrastRatio(block, p.backgroundColor, vision));
+  return worst;
+}
+
+TEST_F(ShippedAlternatives, EveryThemeKeepsBlocksThreeToOneFromTheBackgroundForEachVision) {
+  for (const Theme& theme : catalogue_->themes.themes) {
+    for (bool glowing : {false, true}) {
+      const std::string& standard = glowing ? theme.glowColorPaletteGroupID : theme.colorPaletteGroupID;
+      for (ColorVision vision : kColourBlindVisions) {
+        SCOPED_TRACE(theme.themeID + (glowing ? " glowing, " : " plain, ") + std::string(ColorVisionName(vision)));
+        const auto group = db_.FetchColorPaletteGroup(standard, vision);
+        ASSERT_TRUE(group.has_value());
+        EXPECT_NE(group->groupID, standard) << "the theme has an alternative group";
+        ASSERT_FALSE(group->colorPalettes.empty());
+        EXPECT_GE(WorstContrast(*group, vision), 3.0f) << group->groupID;
+        EXPECT_GE(WorstContrast(*group, ColorVision::Standard), 3.0f) << group->groupID << ": for everyone else too";
+      }
+    }
+  }
+}
+
+TEST_F(ShippedAlternatives, AlternativeGroupsStillChangeColourVisiblyAndAreNotThemesOwn) {
+  std::set<std::string> themeGroups;
+  for (const Theme& t : catalogue_->themes.themes) themeGroups.insert({t.colorPaletteGroupID, t.glowColorPaletteGroupID});
+  for (const ColorPaletteGroup& g : catalogue_->colorPaletteGroups) {
+    for (const auto& [vision, id] : g.visionAlternatives) {
+      SCOPED_TRACE(g.groupID + " -> " + id);
+      EXPECT_FALSE(themeGroups.contains(id)) << "an alternative is not some theme's standard group";
+      const auto alternative = db_.FetchColorPaletteGroup(id);
+      ASSERT_TRUE(alternative.has_value());
+      EXPECT_TRUE(alternative->visionAlternatives.empty()) << "alternatives do not chain";
+      EXPECT_EQ(alternative->colorPalettes.size(), g.colorPalettes.size()) << "as many colour changes as the theme";
+      const auto& p = alternative->colorPalettes;
+      for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].blockColor.a, 1.0f) << p[i].paletteName;
+        for (size_t j = 0; j < i; ++j)
+          EXPECT_GE(std::hypot(p[i].blockColor.r - p[j].blockColor.r, p[i].blockColor.g - p[j].blockColor.g,
+                               p[i].blockColor.b - p[j].blockColor.b),
+                    0.12f)
+              << p[j].paletteName << " and " << p[i].paletteName << " are too alike for a colour change to show";
+      }
+    }
+  }
+}
+
+}  // namespace
