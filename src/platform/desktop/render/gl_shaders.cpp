@@ -15,10 +15,14 @@ uniform mat4 u_viewProjection;
 uniform float u_depthOffset;
 out vec3 v_world;
 out vec3 v_normal;
+out vec3 v_local;
+out vec3 v_localNormal;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
+  v_local = a_position;
+  v_localNormal = a_normal;
   gl_Position = u_viewProjection * world;
   gl_Position.z += u_depthOffset * gl_Position.w;
 }
@@ -39,6 +43,8 @@ void main() {
 const char* const kMeshFragment = VELMORA_FOG_GLSL R"(
 in vec3 v_world;
 in vec3 v_normal;
+in vec3 v_local;
+in vec3 v_localNormal;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec2 u_surface;  // metallic, smoothness
@@ -47,7 +53,20 @@ uniform vec3 u_cameraPosition;
 uniform int u_lightCount;
 uniform vec3 u_lightDirection[4];
 uniform vec3 u_lightColor[4];
+// Edge lines of a unit box: colour, and width in pixels (0: none).
+uniform vec4 u_outline;
 out vec4 o_color;
+// 1 within u_outline.a pixels of an edge of the box face being drawn, fading over a pixel.
+float edgeLine() {
+  vec3 axis = abs(v_localNormal);
+  vec3 pixels = (0.5 - abs(v_local)) / max(fwidth(v_local), vec3(1e-6));
+  float d = 1e6;
+  // The face's own axis is at the edge everywhere on it: only the two across it count.
+  if (axis.x < 0.5) d = min(d, pixels.x);
+  if (axis.y < 0.5) d = min(d, pixels.y);
+  if (axis.z < 0.5) d = min(d, pixels.z);
+  return 1.0 - smoothstep(u_outline.a - 0.5, u_outline.a + 0.5, d);
+}
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
@@ -73,6 +92,7 @@ void main() {
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
   color += specular * fresnel * u_ambient * smoothness;
   color += u_emission;
+  if (u_outline.a > 0.0) color = mix(color, u_outline.rgb, edgeLine());
   o_color = vec4(mix(u_fogColor, color, fogFactor(dist)), u_color.a);
 }
 )";

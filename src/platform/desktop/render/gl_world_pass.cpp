@@ -1,6 +1,7 @@
 #include "platform/desktop/render/gl_world_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
@@ -20,6 +21,28 @@ namespace {
 constexpr int kMaxLights = 4;
 
 bool glows(const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
+
+// Edge lines: near black or near white, whichever has the higher contrast ratio with the
+// face (its colour and glow together), so a line shows on every block colour.
+constexpr Color kDarkEdge{0.05f, 0.05f, 0.06f, 1};
+constexpr Color kLightEdge{0.95f, 0.95f, 0.95f, 1};
+// Line width: this many pixels on a 1080-pixel-high picture, never under 1.5.
+constexpr float kOutlinePixelsAt1080 = 3.0f;
+
+float channelToLinear(float c) {
+  c = Clamp01(c);
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float luminance(const Color& c) {
+  return 0.2126f * channelToLinear(c.r) + 0.7152f * channelToLinear(c.g) + 0.0722f * channelToLinear(c.b);
+}
+
+Color edgeColourFor(const Color& face) {
+  const float l = luminance(face);
+  const float againstDark = (l + 0.05f) / (luminance(kDarkEdge) + 0.05f);
+  const float againstLight = (luminance(kLightEdge) + 0.05f) / (l + 0.05f);
+  return againstDark >= againstLight ? kDarkEdge : kLightEdge;
+}
 
 }  // namespace
 
@@ -41,7 +64,8 @@ bool WorldPass::init(std::string& error) {
         mesh_.uniform("u_color"), mesh_.uniform("u_emission"), mesh_.uniform("u_surface"),
         mesh_.uniform("u_ambient"), mesh_.uniform("u_cameraPosition"), mesh_.uniform("u_lightCount"),
         mesh_.uniform("u_lightDirection"), mesh_.uniform("u_lightColor"), mesh_.uniform("u_fogMode"),
-        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog"), mesh_.uniform("u_depthOffset")};
+        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog"), mesh_.uniform("u_depthOffset"),
+        mesh_.uniform("u_outline")};
   pu_ = {particle_.uniform("u_view"), particle_.uniform("u_projection"), particle_.uniform("u_fogMode"),
          particle_.uniform("u_fogColor"), particle_.uniform("u_fog")};
   for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Quad,
@@ -146,13 +170,19 @@ void WorldPass::setDefaultLights() {
 }
 
 void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic,
-                         float smoothness) {
+                         float smoothness, float outlinePixels) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4f(u_.color, c.r, c.g, c.b, c.a);
   glUniform3f(u_.emission, e.r, e.g, e.b);
   glUniform2f(u_.surface, metallic, smoothness);
+  if (outlinePixels > 0) {
+    const Color edge = edgeColourFor(Color{c.r + e.r, c.g + e.g, c.b + e.b, 1});
+    glUniform4f(u_.outline, edge.r, edge.g, edge.b, outlinePixels);
+  } else {
+    glUniform4f(u_.outline, 0, 0, 0, 0);
+  }
   const GpuMesh& m = meshes_[static_cast<size_t>(kind)];
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -193,7 +223,12 @@ void WorldPass::drawRenderer(const MeshRenderer& renderer) {
   if (renderer.propertyBlock().tryGetFloat("_Glossiness", blockSmoothness) ||
       renderer.propertyBlock().tryGetFloat("_Smoothness", blockSmoothness))
     smoothness = blockSmoothness;
-  drawMesh(renderer.mesh, model, c, e, metallic, smoothness);
+  float outline = 0;
+  if (!outlineTag_.empty() && renderer.mesh == MeshKind::Box) {
+    const Transform* holder = renderer.gameObject()->transform().parent();
+    if (holder && holder->gameObject()->compareTag(outlineTag_)) outline = outlinePixels_;
+  }
+  drawMesh(renderer.mesh, model, c, e, metallic, smoothness, outline);
 }
 
 namespace {
@@ -231,6 +266,12 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
 
   mesh_.use();
   setSceneUniforms(engine, eye, viewProjection);
+  outlineTag_ = RenderWorld::of(engine).settings().outlineTag;
+  if (!outlineTag_.empty()) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    outlinePixels_ = std::max(1.5f, kOutlinePixelsAt1080 * static_cast<float>(viewport[3]) / 1080.0f);
+  }
   transparent_.clear();
   opaque_.clear();
   for (const Ref<MeshRenderer>& ref : RenderWorld::of(engine).renderers()) {
@@ -270,6 +311,7 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
     for (const Sorted& t : transparent_) drawRenderer(*t.renderer);
     glDepthMask(GL_TRUE);
   }
+  outlineTag_ = {};  // it points into the settings
   drawParticles(engine, view, projection);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -54,7 +55,7 @@ class WorldPass {
   };
   struct Uniforms {
     GLint model, normalMatrix, viewProjection, color, emission, surface, ambient, cameraPosition;
-    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog, depthOffset;
+    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog, depthOffset, outline;
   };
   struct ParticleUniforms {
     GLint view, projection, fogMode, fogColor, fog;
@@ -71,7 +72,8 @@ class WorldPass {
   void uploadMesh(MeshKind kind);
   void setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection);
   void drawRenderer(const MeshRenderer& renderer);
-  void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness);
+  void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness,
+                float outlinePixels = 0);
   void setLights(int count, const float* directions, const float* colours);
   void setDefaultLights();
   void drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection);
@@ -87,6 +89,9 @@ class WorldPass {
   std::vector<Sorted> opaque_;
   std::vector<Sorted> transparent_;
   std::vector<float> rootDistances_;  // opaque meshes without a mesh above them, near to far
+  // Boxes right below an object with this tag get edge lines this wide (RenderSettings).
+  std::string_view outlineTag_;
+  float outlinePixels_ = 0;
   int drawCalls_ = 0;
 };
 
