@@ -84,5 +84,20 @@ TEST_F(Crash, ACleanExitLeavesNoCrashReport) {
   EXPECT_EQ(readAll(cache / "velmora.log").find("fatal:"), std::string::npos);
 }
 
+TEST_F(Crash, AWindowedSessionsLogOpensWithItsGlRendererAndAudioDriver) {
+  std::vector<std::string> args = {BuiltProgram().string(), "--data-dir", data.string(), "--frames", "5",
+                                   "--version-url", "http://127.0.0.1:9/version"};
+  ChildResult r = RunChild(args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  ASSERT_TRUE(r.exited && r.code == 0) << r.out;
+  const std::string log = readAll(cache / "velmora.log");
+  size_t at = 0;
+  for (const char* line : {"velmora ", "\nsystem: ", "\ncontent: ", "\nstarted: ", "\nvideo driver: offscreen\n",
+                           "\nGL renderer: ", "; version: ", "\naudio driver: dummy\n"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in its place:\n" << log;
+  }
+  EXPECT_EQ(log.find("backend: headless"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmora::test
