@@ -108,5 +108,19 @@ TEST_F(Installed, PortableModeKeepsEverythingBesideTheProgram) {
   }
 }
 
+TEST_F(Installed, PortableModeThatCannotWriteBesideTheProgramSaysSoAndStops) {
+  const fs::path bin = prefix / "bin";
+  writeAll(bin / "data", "a file where the data folder would go");
+  TempDir home;
+  ChildResult r = run({"--headless", "--frames", "5", "--portable"}, home.path());
+  EXPECT_TRUE(r.exited && r.code == 1) << r.out;
+  EXPECT_NE(r.out.find("velmora: portable mode keeps its files beside the program, but " + (bin / "data").string() +
+                       " cannot be written"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(bin / "cache"));
+  EXPECT_TRUE(namesIn(home.path()).empty()) << "the home folder was written to";
+}
+
 }  // namespace
 }  // namespace velmora::test
