@@ -95,14 +95,12 @@ bool startSession(const Options& o) {
 
 // Keeps the session's input for the crash handler, under the recordings' own header.
 void recordSession(platform::Engine& engine, uint64_t seed) {
+  // The handler writes the frame count where this header has its 0.
   std::string header = velmora::RecordingText(seed, "", 0);
   const std::string frames = "# frames 0\n";
-  platform::CrashReportSetup setup{platform::Paths::temporaryCachePath(), header + "# frames ", "\n"};
-  if (size_t at = header.find(frames); at != std::string::npos) {
-    setup.headerBeforeFrames = header.substr(0, at + frames.size() - 2);
-    setup.headerAfterFrames = header.substr(at + frames.size() - 1);
-  }
-  platform::CrashReport::install(std::move(setup));
+  if (header.find(frames) == std::string::npos) header += frames;
+  const size_t zero = header.find(frames) + frames.size() - 2;
+  platform::CrashReport::install({platform::Paths::temporaryCachePath(), header.substr(0, zero), header.substr(zero + 1)});
   platform::SessionRecorder::install(engine);
 }
 
