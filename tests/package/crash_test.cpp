@@ -43,11 +43,13 @@ TEST_F(Crash, AFatalSignalLeavesABacktraceAndAReplayableRecordingAndSavesNothing
   ChildResult r = velmora({"--headless", "--seed", "7", "--input", script.string(), "--test-crash", "200"});
   ASSERT_FALSE(r.exited) << "the session should have died: " << r.out;
   EXPECT_EQ(r.signal, SIGSEGV);
-  EXPECT_NE(r.out.find("velmora: crashed (fatal signal); backtrace in " + (cache / "velmora.log").string()),
-            std::string::npos)
+  const fs::path keptLog = FindFile(cache, "crash-", ".log");
+  ASSERT_FALSE(keptLog.empty()) << "no crash-*.log in " << cache;
+  EXPECT_NE(r.out.find("velmora: crashed (fatal signal); backtrace in " + keptLog.string() + "\n"), std::string::npos)
       << r.out;
 
   const std::string log = readAll(cache / "velmora.log");
+  EXPECT_EQ(readAll(keptLog), log);
   EXPECT_EQ(log.rfind(std::string("velmora ") + VELMORA_VERSION + " (" + VELMORA_APP_ID + ")\nsystem: Linux ", 0), 0u)
       << log;
   EXPECT_NE(log.find("\nbackend: headless (no window, no GL, no audio device)\n"), std::string::npos);
@@ -57,9 +59,11 @@ TEST_F(Crash, AFatalSignalLeavesABacktraceAndAReplayableRecordingAndSavesNothing
   EXPECT_NE(log.find("velmora("), std::string::npos) << log;
   EXPECT_NE(log.find("nothing was saved after the crash\n"), std::string::npos);
 
-  const fs::path recording = FindFile(cache, "crash-");
+  const fs::path recording = FindFile(cache, "crash-", "-input.txt");
   ASSERT_FALSE(recording.empty()) << "no crash-*-input.txt in " << cache;
-  EXPECT_TRUE(recording.filename().string().ends_with("-input.txt")) << recording;
+  std::string stem = recording.filename().string();
+  stem.resize(stem.size() - std::string("-input.txt").size());
+  EXPECT_EQ(keptLog.filename().string(), stem + ".log") << "the log and the recording share one name";
   EXPECT_NE(log.find("input recording: " + recording.string() + "\n"), std::string::npos) << log;
   const std::string text = readAll(recording);
   EXPECT_EQ(text.rfind("# velmora recording\n", 0), 0u) << text;
@@ -75,6 +79,9 @@ TEST_F(Crash, AFatalSignalLeavesABacktraceAndAReplayableRecordingAndSavesNothing
 
   ChildResult replay = velmora({"--replay", recording.string()});
   EXPECT_TRUE(replay.exited && replay.code == 0) << replay.out;
+  // Two more starts rotate velmora.log away; the crash's log stays.
+  for (int i = 0; i < 2; ++i) velmora({"--headless", "--frames", "2"});
+  EXPECT_EQ(readAll(keptLog), log);
 }
 
 TEST_F(Crash, ACleanExitLeavesNoCrashReport) {

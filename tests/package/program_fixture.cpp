@@ -65,10 +65,12 @@ bool InstallInto(const fs::path& prefix, std::string* output) {
   return r.exited && r.code == 0;
 }
 
-fs::path FindFile(const fs::path& dir, const std::string& prefix) {
+fs::path FindFile(const fs::path& dir, const std::string& prefix, const std::string& suffix) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(suffix)) return entry.path();
+  }
   return {};
 }
 

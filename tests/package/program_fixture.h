@@ -30,7 +30,8 @@ std::filesystem::path BuiltProgram();
 // `cmake --install` of this build into prefix; the tool's output on failure.
 bool InstallInto(const std::filesystem::path& prefix, std::string* output);
 
-// The first file in dir whose name starts with prefix; empty when none.
-std::filesystem::path FindFile(const std::filesystem::path& dir, const std::string& prefix);
+// The first file in dir whose name starts with prefix and ends with suffix; empty when none.
+std::filesystem::path FindFile(const std::filesystem::path& dir, const std::string& prefix,
+                               const std::string& suffix = "");
 
 }  // namespace velmora::test

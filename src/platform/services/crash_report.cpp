@@ -29,6 +29,7 @@ constexpr size_t kAltStackBytes = 64u << 10;  // room for the handler when the c
 struct HandlerState {
   bool installed = false;
   std::string recordingPath;
+  std::string logPath, keptLogPath;  // the log, and the name that keeps it past later starts
   std::string before, after;
   std::string stderrNote;  // "velmora: ... see <log>\n"
   struct sigaction previous[kSignalCount];
@@ -120,6 +121,10 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
     put(fd, "\n");
   }
   put(fd, "nothing was saved after the crash\n");
+  // Each start moves the last log aside and a second start drops it: a second name (a hard
+  // link, so nothing is copied) keeps this one.
+  if (!g_state.logPath.empty() && !g_state.keptLogPath.empty())
+    ::link(g_state.logPath.c_str(), g_state.keptLogPath.c_str());
   if (fd != STDERR_FILENO) put(STDERR_FILENO, g_state.stderrNote);
 
   // Die of the same signal, so the parent and the system see the real cause.
@@ -143,12 +148,18 @@ void CrashReport::install(CrashReportSetup setup) {
   g_state.before = std::move(setup.headerBeforeFrames);
   g_state.after = std::move(setup.headerAfterFrames);
   g_state.recordingPath.clear();
-  if (!setup.directory.empty())
-    g_state.recordingPath =
-        (setup.directory / ("crash-" + stamp(now) + "-" + std::to_string(::getpid()) + "-input.txt")).string();
-  std::filesystem::path log = logFilePath();
+  g_state.keptLogPath.clear();
+  const std::string name = "crash-" + stamp(now) + "-" + std::to_string(::getpid());
+  const std::filesystem::path log = logFilePath();
+  g_state.logPath = log.string();
+  if (!setup.directory.empty()) {
+    g_state.recordingPath = (setup.directory / (name + "-input.txt")).string();
+    if (!log.empty()) g_state.keptLogPath = (setup.directory / (name + ".log")).string();
+  }
   g_state.stderrNote = "velmora: crashed (fatal signal); backtrace in " +
-                       (log.empty() ? std::string("this output") : log.string()) + "\n";
+                       (log.empty() ? std::string("this output")
+                                    : g_state.keptLogPath.empty() ? log.string() : g_state.keptLogPath) +
+                       "\n";
 
   // The first backtrace() loads its unwinder, which allocates: never let that be in the handler.
   void* warm[1];

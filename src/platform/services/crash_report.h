@@ -1,15 +1,17 @@
 #pragma once
 // What a session leaves behind when it dies of a fatal signal (SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE, SIGILL): the signal and a backtrace at the end of the log file, and the session's
-// input so far as a recording beside it, <log dir>/crash-<start stamp>-input.txt, which
-// replays with --replay. Then the process dies of the same signal: no save, no exit handlers.
+// input so far as a recording beside it, <dir>/crash-<start stamp>-<pid>-input.txt, which
+// replays with --replay. The log is also kept as <dir>/crash-<start stamp>-<pid>.log (later
+// starts rotate velmora.log away). Then the process dies of the same signal: no save, no
+// exit handlers.
 //
 // The handler is async-signal-safe: everything it needs (the file name, the recording's
 // header, an alternate stack, the backtrace machinery) is prepared by install(); at the
-// crash it only reads atomics and calls write(2), open(2), backtrace and
+// crash it only reads atomics and calls write(2), open(2), link(2), backtrace and
 // backtrace_symbols_fd (which writes to a descriptor and never allocates).
 //
-//   CrashReport::install({logDir, before, after});   // after openLogFile()
+//   CrashReport::install({dir, before, after});   // after openLogFile()
 //
 // The recording is `before` + the last recorded frame + `after` + the recorded lines: the
 // caller splits its recording header around the frame count, so the file keeps that
