@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <iostream>
@@ -20,11 +23,14 @@
 #include "platform/core/engine_system.h"
 #include "platform/engine.h"
 #include "platform/services/application.h"
+#include "platform/services/crash_report.h"
 #include "platform/services/log_file.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
 #include "platform/services/screen_capture.h"
+#include "platform/services/session_recording.h"
+#include "platform/core/templates.h"
 #include "platform/input/input_script.h"
 #include "platform/ui/ui_dump.h"
 #include "scenes/game_scenes.h"
@@ -56,6 +62,59 @@ struct Options {
   std::string recordFile;
   std::string replayFile;
   bool exitAfterMenu = false;
+  bool portable = false;
+  uint64_t testCrashFrame = 0;  // test only: 0 never
+};
+
+// Where the files go, where the content is, the log and its opening report, the crash handler.
+// False (with the reason on stderr) when portable mode cannot write beside the program.
+bool startSession(const Options& o) {
+  namespace fs = std::filesystem;
+  if (!o.dataDir.empty()) {
+    platform::Paths::setDataRoot(o.dataDir);
+  } else if (o.portable || platform::Paths::portableMarkerPresent()) {
+    const fs::path dir = platform::Paths::programDirectory();
+    std::error_code ec;
+    if (dir.empty() || (fs::create_directories(dir / "data", ec), ec) || ::access((dir / "data").c_str(), W_OK) != 0) {
+      std::cerr << "velmora: portable mode keeps its files beside the program, but " << (dir / "data").string()
+                << " cannot be written" << (ec ? " (" + ec.message() + ")" : std::string()) << "\n";
+      return false;
+    }
+    platform::Paths::setDataRoot(dir);
+  }
+  if (fs::path installed = platform::Paths::installedAssetsPath(); !installed.empty())
+    platform::Resources::setAssetsRoot(installed);
+  platform::openLogFile();
+  for (const std::string& line : platform::CrashReport::systemLines(platform::Resources::assetsRoot()))
+    platform::noteInLogFile(line);
+  if (o.headless || !o.replayFile.empty())
+    platform::noteInLogFile("backend: headless (no window, no GL, no audio device)");
+  platform::CrashReport::install({platform::Paths::temporaryCachePath(), "", ""});
+  return true;
+}
+
+// Keeps the session's input for the crash handler, under the recordings' own header.
+void recordSession(platform::Engine& engine, uint64_t seed) {
+  // The handler writes the frame count where this header has its 0.
+  std::string header = velmora::RecordingText(seed, "", 0);
+  const std::string frames = "# frames 0\n";
+  if (header.find(frames) == std::string::npos) header += frames;
+  const size_t zero = header.find(frames) + frames.size() - 2;
+  platform::CrashReport::install({platform::Paths::temporaryCachePath(), header.substr(0, zero), header.substr(zero + 1)});
+  platform::SessionRecorder::install(engine);
+}
+
+// Test only (--test-crash N): dies of SIGSEGV in frame N, as a real fault would, so the
+// crash report can be checked from outside.
+class TestCrash final : public platform::EngineSystem {
+ public:
+  explicit TestCrash(uint64_t frame) : frame_(frame) {}
+  void afterUpdate(platform::Engine& engine) override {
+    if (engine.time().frameCount >= frame_) std::raise(SIGSEGV);
+  }
+
+ private:
+  uint64_t frame_;
 };
 
 int64_t MonotonicNs() {
@@ -92,8 +151,7 @@ int autoplaySession(const Options& o) {
   if (!o.difficulty.empty()) a.difficulty = velmora::ParseDifficulty(o.difficulty);
   a.versionURL = o.versionURL;
   a.replayFile = o.replayFile;
-  if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
-  platform::openLogFile();
+  if (!startSession(o)) return 1;
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
   int rc = r.ok ? 0 : 1;
   if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
@@ -129,8 +187,7 @@ int play(const Options& o) {
     std::cerr << "velmora: --window " << o.window << ": " << error << "\n";
     return 1;
   }
-  if (!o.dataDir.empty()) platform::Paths::setDataRoot(o.dataDir);
-  platform::openLogFile();
+  if (!startSession(o)) return 1;
   std::unique_ptr<platform::Backend> backend;
   platform::DesktopBackend* window = nullptr;
   if (o.headless) {
@@ -145,7 +202,10 @@ int play(const Options& o) {
     backend = std::move(desktop);
   }
   platform::Engine engine(std::move(backend));
-  platform::Random::initState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
+  const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
+  platform::Random::initState(seed);
+  recordSession(engine, seed);
+  if (o.testCrashFrame) engine.addSystem(std::make_unique<TestCrash>(o.testCrashFrame));
   platform::Preferences::attach(engine);
   if (o.portrait) platform::Screen::setOrientation(platform::ScreenOrientation::Portrait);
   if (o.landscape) platform::Screen::setOrientation(platform::ScreenOrientation::LandscapeLeft);
@@ -194,6 +254,11 @@ int main(int argc, char** argv) {
   app.add_flag("--realtime", o.realtime, "With --headless: pace frames to the wall clock");
   app.add_option("--frames", o.frames, "Stop cleanly after N frames")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir, "Keep save data, cache and settings below DIR");
+  app.add_flag("--portable", o.portable,
+               "Keep save data, cache and settings beside the program (data/, cache/, config/); "
+               "a file portable.txt there does the same");
+  // Hidden, for the crash-report test only: dies of SIGSEGV in frame N.
+  app.add_option("--test-crash", o.testCrashFrame)->group("")->check(CLI::PositiveNumber);
   app.add_option_function<uint64_t>(
       "--seed", [&](uint64_t s) { o.seed = s, o.seedGiven = true; }, "Seed the random generator (reproduces a session)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");

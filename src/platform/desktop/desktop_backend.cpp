@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_backend.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -19,6 +20,7 @@
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/window_icon.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/log_file.h"
 #include "platform/services/screen.h"
 #include "platform/services/screen_capture.h"
 
@@ -90,6 +92,15 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   }
   // Touches arrive as finger events; the mouse copies SDL makes of them would press twice.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The window's X11 class and Wayland app id are the desktop file's name, so that docks and
+  // task bars match the window to its entry and icon. This SDL reads them from the
+  // environment at video start-up; a value the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", VELMORA_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELMORA_APP_ID, 0);
+#ifdef SDL_HINT_APP_ID
+  SDL_SetHint(SDL_HINT_APP_ID, VELMORA_APP_ID);
+#endif
+  SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHint;
     SDL_Quit();
@@ -140,6 +151,13 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
     error = "cannot draw in the window: " + glError + kHint;
     return false;
   }
+  auto glText = [](GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string("unknown");
+  };
+  noteInLogFile(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
+  noteInLogFile("GL renderer: " + glText(GL_RENDERER) + "; vendor: " + glText(GL_VENDOR) +
+                "; version: " + glText(GL_VERSION));
   lastLandscape_ = options.landscape;
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/desktop/controllers.h"
+#include "platform/services/log_file.h"
 
 namespace platform {
 
@@ -58,6 +59,8 @@ MixerAudio::MixerAudio(Controllers* controllers) : controllers_(controllers) {
     return;
   }
   device_ = true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  noteInLogFile(std::string("audio driver: ") + (driver ? driver : "unknown"));
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kVoiceChannels);  // one-shots never take a voice's channel
 }

@@ -1,5 +1,6 @@
 #include "platform/services/log_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +27,16 @@ struct LogFile {
   int sinkId = 0;
 };
 
+std::atomic<int> g_descriptor{-1};
+
 LogFile& logFile() {
   static LogFile f;
   return f;
+}
+
+void setFile(LogFile& f, std::FILE* file) {
+  f.file = file;
+  g_descriptor.store(file ? fileno(file) : -1);
 }
 
 void writeLine(LogLevel level, std::string_view text) {
@@ -59,13 +67,14 @@ void openLogFile() {
   {
     std::lock_guard lock(f.mutex);
     if (f.file) {
-      std::fclose(f.file);
-      f.file = nullptr;
+      std::FILE* old = f.file;
+      setFile(f, nullptr);
+      std::fclose(old);
       f.path.clear();
     }
     std::error_code ec;
     if (fs::exists(path, ec)) fs::rename(path, path.string() + ".1", ec);
-    f.file = std::fopen(path.c_str(), "we");  // truncate; close on exec
+    setFile(f, std::fopen(path.c_str(), "we"));  // truncate; close on exec
     if (!f.file) {
       std::fprintf(stderr, "warning: cannot open log file %s: %s\n", path.c_str(), std::strerror(errno));
       if (f.sinkId) Log::removeSink(f.sinkId);
@@ -86,12 +95,25 @@ void closeLogFile() {
     std::lock_guard lock(f.mutex);
     id = f.sinkId;
     f.sinkId = 0;
-    if (f.file) std::fclose(f.file);
-    f.file = nullptr;
+    std::FILE* old = f.file;
+    setFile(f, nullptr);
+    if (old) std::fclose(old);
     f.path.clear();
   }
   if (id) Log::removeSink(id);
 }
+
+void noteInLogFile(std::string_view line) {
+  LogFile& f = logFile();
+  std::lock_guard lock(f.mutex);
+  if (!f.file || f.full) return;
+  std::fwrite(line.data(), 1, line.size(), f.file);
+  std::fputc('\n', f.file);
+  std::fflush(f.file);
+  f.written += line.size() + 1;
+}
+
+int logFileDescriptor() { return g_descriptor.load(); }
 
 fs::path logFilePath() {
   LogFile& f = logFile();

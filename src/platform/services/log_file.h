@@ -4,6 +4,7 @@
 // new file; the previous one is kept as velmora.log.1. A session's file stops growing at 8 MiB.
 
 #include <filesystem>
+#include <string_view>
 
 namespace platform {
 
@@ -13,5 +14,10 @@ void openLogFile();
 void closeLogFile();
 // The open log file, or an empty path.
 std::filesystem::path logFilePath();
+// Writes a line to the log file only (not stderr): the report of the system a session runs on.
+void noteInLogFile(std::string_view line);
+// The open log file's descriptor, or -1. Lock-free, for the fatal-signal handler: it writes
+// there with write(2) and must never wait for the lock a crashed thread may hold.
+int logFileDescriptor();
 
 }  // namespace platform

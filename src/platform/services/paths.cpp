@@ -64,6 +64,30 @@ unsigned Paths::rootGeneration() {
   return g_generation;
 }
 
+fs::path Paths::programDirectory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+bool Paths::portableMarkerPresent() {
+  fs::path dir = programDirectory();
+  std::error_code ec;
+  return !dir.empty() && fs::exists(dir / "portable.txt", ec);
+}
+
+fs::path Paths::installedAssetsPath() {
+#ifdef VELMORA_INSTALLED_ASSETS
+  fs::path dir = programDirectory();
+  if (dir.empty()) return {};
+  fs::path assets = (dir / VELMORA_INSTALLED_ASSETS).lexically_normal();
+  std::error_code ec;
+  // The settings file is what every start reads first: without it the folder is not ours.
+  if (fs::is_regular_file(assets / "Settings" / "game.json", ec)) return assets;
+#endif
+  return {};
+}
+
 fs::path Paths::persistentDataPath() { return resolve("data", "XDG_DATA_HOME", ".local/share"); }
 fs::path Paths::temporaryCachePath() { return resolve("cache", "XDG_CACHE_HOME", ".cache"); }
 fs::path Paths::configPath() { return resolve("config", "XDG_CONFIG_HOME", ".config"); }

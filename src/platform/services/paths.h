@@ -5,6 +5,8 @@
 //   configPath          $XDG_CONFIG_HOME/velmora (else ~/.config/velmora)
 // With a data root DIR (--data-dir) they are DIR/data, DIR/cache and DIR/config instead.
 // An empty or relative XDG variable is ignored, as the XDG rules say.
+// Portable mode (--portable, or a file portable.txt beside the program) makes the program's
+// own folder the data root: <program dir>/data, <program dir>/cache, <program dir>/config.
 
 #include <filesystem>
 
@@ -18,6 +20,14 @@ class Paths {
   static std::filesystem::path configPath();
   // Changes whenever setDataRoot is called, so stores opened below the old root can reopen.
   static unsigned rootGeneration();
+
+  // The folder that holds the running program (from /proc/self/exe); empty when unknown.
+  static std::filesystem::path programDirectory();
+  // Whether a portable.txt beside the program asks for portable mode.
+  static bool portableMarkerPresent();
+  // The installed content, found relative to the program (<prefix>/bin/../share/velmora), or
+  // empty when the program does not run from an installed tree (a build directory).
+  static std::filesystem::path installedAssetsPath();
 };
 
 }  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/services/session_recording.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/services/crash_report.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace {
+
+// Where the pointer is this frame: the first live touch, else the mouse.
+bool pointer(const InputState& input, Vector2& at) {
+  for (const Touch& t : input.touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+      at = t.position;
+      return true;
+    }
+  at = input.mousePosition();
+  return input.mouseHeld(0);
+}
+
+}  // namespace
+
+SessionRecorder& SessionRecorder::install(Engine& engine, size_t capacity) {
+  InputState::of(engine);  // the input's frame view must be made before this reads it
+  SessionRecorder* recorder = engine.system<SessionRecorder>();
+  if (!recorder) recorder = engine.addSystem(std::make_unique<SessionRecorder>(capacity));
+  return *recorder;
+}
+
+SessionRecorder::SessionRecorder(size_t capacity) : buffer_(new char[capacity]), capacity_(capacity) {
+  CrashReport::attachRecorder(this);
+}
+
+SessionRecorder::~SessionRecorder() { CrashReport::detachRecorder(this); }
+
+void SessionRecorder::line(uint64_t frame, std::string_view action, const Vector2* point) {
+  if (full_) return;
+  char text[96];
+  char* end = text + sizeof text;
+  char* p = std::to_chars(text, end, frame).ptr;
+  *p++ = ' ';
+  std::memcpy(p, action.data(), action.size());
+  p += action.size();
+  if (point) {
+    *p++ = ' ';
+    p = std::to_chars(p, end, point->x).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, end, point->y).ptr;
+  }
+  *p++ = '\n';
+  const size_t n = static_cast<size_t>(p - text);
+  const size_t size = size_.load(std::memory_order_relaxed);
+  if (size + n > capacity_) {
+    full_ = true;
+    Log::warning("input recording full at frame " + std::to_string(frame) + "; later input is not kept");
+    return;
+  }
+  std::memcpy(buffer_.get() + size, text, n);
+  size_.store(size + n, std::memory_order_release);
+}
+
+void SessionRecorder::beginFrame(Engine& engine) {
+  const InputState& input = InputState::of(engine);
+  const uint64_t frame = engine.time().frameCount;
+  // Script points have their origin at the top left; the input's is at the bottom left.
+  const float height = UISystem::of(engine).screenSize().y;
+  Vector2 at;
+  const bool held = pointer(input, at);
+  const Vector2 point{at.x, height - at.y};
+  if (!held_ && !held && input.mouseDown(0)) {  // pressed and released between two frames
+    line(frame, "down", &point);
+    line(frame, "up", nullptr);
+  } else if (held && !held_) {
+    line(frame, "down", &point);
+  } else if (held && (at.x != last_.x || at.y != last_.y)) {
+    line(frame, "move", &point);
+  } else if (!held && held_) {
+    line(frame, "up", nullptr);
+  }
+  held_ = held;
+  last_ = at;
+  if (input.backPressed()) line(frame, "back", nullptr);
+  frames_.store(frame, std::memory_order_release);
+}
+
+}  // namespace platform
