@@ -9,6 +9,7 @@
 
 #include "platform/core/templates.h"
 #include "platform/ui/ui_dump.h"
+#include "platform/ui/ui_system.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -234,6 +235,17 @@ const std::vector<Scene>& Scenes() {
        [](Screens& s) {
          s.ui->SetupSettingMenu(s.game->record);
          s.ui->SetupCreditsPanel();
+       }},
+      {"accessibility",
+       [](Screens& s) {
+         s.ui->SetupSettingMenu(s.game->record);
+         s.ui->SetupAccessibilityPanel();
+       }},
+      {"accessibility at the smallest interface scale",
+       [](Screens& s) {
+         platform::UISystem::of(s.t.engine()).setInterfaceScale(0.8f);
+         s.ui->SetupSettingMenu(s.game->record);
+         s.ui->SetupAccessibilityPanel();
        }},
       {"update available", [](Screens& s) { s.ui->SetupUpdateAvailablePanel(); }},
       {"update details", [](Screens& s) { s.ui->SetupUpdateDetailsPanel(); }},

@@ -94,12 +94,16 @@ Vector2 Canvas::size() const {
 
 void Canvas::refresh() {
   if (!gameObject() || !isRootCanvas()) return;
-  Vector2 screen = UISystem::of(engine()).screenSize();
-  if (!dirty_ && screen == appliedScreen_) return;
+  UISystem& ui = UISystem::of(engine());
+  Vector2 screen = ui.screenSize();
+  const float user = ui.interfaceScale();
+  if (!dirty_ && screen == appliedScreen_ && user == appliedUserScale_) return;
   dirty_ = false;
   appliedScreen_ = screen;
+  appliedUserScale_ = user;
   float s = scaleMode_ == CanvasScaleMode::ConstantPixelSize ? scaleFactor_
                                                              : scaleFor(screen, reference_, matchMode_, match_);
+  s *= user;
   if (!(s > 0)) s = 1;
   scale_ = s;
   RectTransform& rt = RectTransform::of(*gameObject());

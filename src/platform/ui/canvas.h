@@ -9,6 +9,7 @@
 //     (match 0: fit the width, 1: fit the height, between: a blend in log space);
 //   ScaleWithScreenSize + Expand / Shrink: the smaller / larger of the two ratios;
 //   ConstantPixelSize: scaleFactor.
+// Either way times the UI system's interface scale (the player's setting).
 // Root canvases draw and take input in sortingOrder (higher on top; equal orders in the order
 // they were first enabled, which for a scene built top-down is the scene's order); inside a
 // canvas, later siblings are on top of earlier ones. A canvas below another one is part of its
@@ -74,6 +75,7 @@ class Canvas final : public Component {
   float scaleFactor_ = 1;
   float scale_ = 1;
   Vector2 appliedScreen_{-1, -1};
+  float appliedUserScale_ = 1;
   bool dirty_ = true;
 };
 
