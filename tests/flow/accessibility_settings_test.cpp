@@ -28,6 +28,14 @@ struct Accessibility : ::testing::Test {
     FirstStartDone(dir.path());
     start();
   }
+  // The settings in force are the process's: leave the defaults for whatever runs next.
+  void TearDown() override {
+    g.reset();
+    for (std::string_view key : {prefs::reducedFlashing, prefs::palette, prefs::screenShake, prefs::interfaceScale,
+                                 prefs::musicVolume, prefs::effectsVolume})
+      platform::Preferences::deleteKey(key);
+    ReloadComfort();
+  }
   void start() { start(dir.path()); }
   void start(const std::filesystem::path& on) {
     g.reset();
@@ -126,10 +134,10 @@ TEST_F(Accessibility, EachSettingChangesWhatItNamesAndSurvivesARestart) {
          EXPECT_FALSE(Comfort().screenShake);
          EXPECT_FLOAT_EQ(a.buttonShakeTravel(), 0);
        }},
-      {"interface scale", [](AccessibilityPage& p) { p.SetInterfaceScale(130); },
+      {"interface scale", [](AccessibilityPage& p) { p.SetInterfaceScale(80); },
        [](Accessibility& a) {
-         EXPECT_EQ(Comfort().interfaceScale, 130);
-         EXPECT_NEAR(a.canvasScaleFactor(), 1.3f, 1e-4f);
+         EXPECT_EQ(Comfort().interfaceScale, 80);
+         EXPECT_NEAR(a.canvasScaleFactor(), 0.8f, 1e-4f);
        }},
       {"music volume", [](AccessibilityPage& p) { p.SetMusicVolume(50); },
        [](Accessibility& a) {
@@ -176,6 +184,25 @@ TEST_F(Accessibility, TheMusicSliderAtZeroSilencesOnlyTheMusicAndTheToggleStillR
   gm()._Settings_MusicToggle();
   EXPECT_TRUE(source().isPlaying());
   EXPECT_FLOAT_EQ(source().volume(), 0.9f * kSceneVolume);
+}
+
+TEST_F(Accessibility, ALargerInterfaceGrowsThePageOnlyAsFarAsTheWindowHoldsIt) {
+  gm()._Settings_OrientationToggle();  // a wide window: room to grow sideways, little upwards
+  gm()._OpenSettings();
+  gm()._OpenAccessibilityPanel();
+  g->advance(1);
+  auto* canvas = ui().accessibilityPanelCanvas->getComponent<platform::Canvas>();
+  const float designed = canvas->scale();
+  page().SetInterfaceScale(150);
+  g->step();
+  EXPECT_GT(canvas->scale(), designed * 1.05f);
+  EXPECT_LT(canvas->scale(), designed * 1.5f);
+  const platform::Rect panel = platform::RectTransform::of(*ui().accessibilityPanel.get()).worldRect();
+  const platform::Vector2 screen = platform::UISystem::of(g->engine()).screenSize();
+  EXPECT_GE(panel.y, 0);
+  EXPECT_LE(panel.y + panel.height, screen.y);
+  EXPECT_GE(panel.x, 0);
+  EXPECT_LE(panel.x + panel.width, screen.x);
 }
 
 TEST_F(Accessibility, ThePageOpensFromTheSettingsAndBackReturnsThere) {

@@ -125,6 +125,28 @@ TEST(InterfaceScale, ItMultipliesTheScaleOfEveryRootCanvasAtOnce) {
   EXPECT_FLOAT_EQ(s.ui->interfaceScale(), 2);
 }
 
+TEST(InterfaceScale, ALargerInterfaceStopsWhereTheLayerWouldLoseItsMinimumSize) {
+  struct Case {
+    const char* name;
+    Vector2 minimum;
+    float user, scale;
+  };
+  const Case cases[] = {
+      {"no minimum", {0, 0}, 1.5f, 1.5f},
+      {"room for a fifth more across", {900, 1000}, 1.5f, 1.2f},
+      {"room enough", {600, 1000}, 1.5f, 1.5f},
+      {"the whole design", {1080, 1920}, 1.5f, 1},
+      {"more than the screen: never below the design", {2000, 3000}, 1.5f, 1},
+      {"smaller is always allowed", {1080, 1920}, 0.8f, 0.8f},
+  };
+  for (const Case& c : cases) {
+    UIScreen s({}, {1080, 1920}, {1080, 1920});
+    s.canvas->setMinimumLayoutSize(c.minimum);
+    s.ui->setInterfaceScale(c.user);
+    EXPECT_FLOAT_EQ(s.canvas->scale(), c.scale) << c.name;
+  }
+}
+
 TEST(Image, AFilledImageShowsItsFillAndTheCornerFactorStaysPositive) {
   Image* image = nullptr;
   UIScreen s([&](Engine& e, Transform& canvas) {

@@ -73,6 +73,10 @@ void Canvas::setScaleFactor(float factor) {
   scaleFactor_ = factor;
   changed();
 }
+void Canvas::setMinimumLayoutSize(Vector2 units) {
+  minimumSize_ = {std::max(0.0f, units.x), std::max(0.0f, units.y)};
+  changed();
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -103,8 +107,13 @@ void Canvas::refresh() {
   appliedUserScale_ = user;
   float s = scaleMode_ == CanvasScaleMode::ConstantPixelSize ? scaleFactor_
                                                              : scaleFor(screen, reference_, matchMode_, match_);
-  s *= user;
   if (!(s > 0)) s = 1;
+  if (user > 1 && minimumSize_.x > 0 && minimumSize_.y > 0) {
+    const float fit = std::min(screen.x / minimumSize_.x, screen.y / minimumSize_.y);
+    s = std::min(s * user, std::max(s, fit));
+  } else {
+    s *= user;
+  }
   scale_ = s;
   RectTransform& rt = RectTransform::of(*gameObject());
   rt.setPivot({0.5f, 0.5f});

@@ -49,7 +49,7 @@ platform::Slider* MakeSlider(Kit& kit, SceneObject* parent, std::string name, co
 void BuildAccessibilityPage(Kit& kit) {
   UIManager& ui = kit.ui();
   SceneObject* layer = kit.layer("AccessibilityPanelCanvas", order::kSubMenus);
-  SceneObject* panel = kit.panel(layer, "AccessibilityPanel", Centre({0, 0}, {1004.695f, 1400}));
+  SceneObject* panel = kit.panel(layer, "AccessibilityPanel", Centre({0, 0}, {1004.695f, 1240}));
   auto* page = layer->addComponent<AccessibilityPage>();
   ui.accessibilityPanelCanvas = layer;
   ui.accessibilityPanel = panel;
@@ -106,7 +106,7 @@ void BuildAccessibilityPage(Kit& kit) {
   top += 20;
   for (const SliderRow& row : sliders) {
     SceneObject* holder = kit.node(panel, row.name, Band(top, 200, 50));
-    kit.text(holder, "Label", Band(0, 80, 20), row.label, size::kBody, TextAnchor::MiddleLeft);
+    kit.text(holder, "Label", TopLeft({20, 0}, {600, 80}), row.label, size::kBody, TextAnchor::MiddleLeft);
     page->*(row.value) = kit.text(holder, "Value", TopRight({-20, 0}, {220, 80}), "", size::kBody,
                                   TextAnchor::MiddleRight, palette::kAccent);
     platform::Slider* slider = MakeSlider(kit, holder, "Slider", Band(95, 70, 30), row.min, row.max);
