@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "ui/accessibility_page.h"
 #include "ui/ui_manager.h"
+#include "world/color_set.h"
 
 namespace velmora::test {
 namespace {
@@ -163,6 +164,21 @@ TEST_F(Accessibility, EachSettingChangesWhatItNamesAndSurvivesARestart) {
     start(fresh.path());
     c.check(*this);
     EXPECT_EQ(g->saved().isMusicEnabled, true) << "the player record is left alone";
+  }
+}
+
+TEST_F(Accessibility, ReducedFlashingSlowsTheBackgroundFade) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced flashing" : "usual");
+    if (Comfort().reducedFlashing != reduced) page().ToggleReducedFlashing();
+    platform::Camera& camera = *gm().mainCamera.get();
+    const platform::Color target = g->level().currentSet.backgroundColor;
+    camera.backgroundColor = platform::Color{target.r * 0.5f, target.g * 0.5f, target.b * 0.5f + 0.5f, 1};
+    g->level().ChangeAmbientColor();
+    g->advance(0.6);
+    EXPECT_EQ(ColorsEqual(camera.backgroundColor, target), !reduced) << "the usual fade takes half a second";
+    g->advance(1.5);
+    EXPECT_TRUE(ColorsEqual(camera.backgroundColor, target)) << "the slow one four times as long";
   }
 }
 
