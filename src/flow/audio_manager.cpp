@@ -1,5 +1,6 @@
 #include "flow/audio_manager.h"
 
+#include "data/comfort_settings.h"
 #include "flow/android_manager.h"
 #include "flow/game_manager.h"
 #include "flow/game_sounds.h"
@@ -31,6 +32,32 @@ void AudioManager::Awake() {
 void AudioManager::takeSource() {
   if (!gameAudioListener) gameAudioListener = getComponent<platform::AudioListener>();
   if (!gameAudioSource) gameAudioSource = getComponent<platform::AudioSource>();
+  if (baseVolume_ < 0)
+    if (auto* source = gameAudioSource.get()) baseVolume_ = source->volume();
+}
+
+float AudioManager::musicLevel() const { return static_cast<float>(Comfort().musicVolume) / 100.0f; }
+
+void AudioManager::applyLevels() {
+  takeSource();
+  comfortRevision_ = ComfortRevision();
+  platform::AudioSource* source = gameAudioSource.get();
+  if (!source) return;
+  const float music = musicLevel();
+  source->setVolume(baseVolume_ * (music > 0 ? music : 1.0f));
+  if (!musicWanted_ || music <= 0) {
+    source->stop();
+    return;
+  }
+  if (source->clip() != musicClip) {
+    source->setClip(musicClip);
+    source->setLoop(true);
+  }
+  if (!source->isPlaying()) source->play();
+}
+
+void AudioManager::Update() {
+  if (ComfortRevision() != comfortRevision_) applyLevels();
 }
 
 void AudioManager::Start() {
@@ -43,18 +70,8 @@ void AudioManager::Start() {
 }
 
 void AudioManager::ToggleMusic(bool value) {
-  takeSource();
-  platform::AudioSource* source = gameAudioSource.get();
-  if (!source) return;
-  if (!value) {
-    source->stop();
-    return;
-  }
-  if (source->clip() != musicClip) {
-    source->setClip(musicClip);
-    source->setLoop(true);
-  }
-  if (!source->isPlaying()) source->play();
+  musicWanted_ = value;
+  applyLevels();
 }
 
 void AudioManager::effect(const platform::AudioClipPtr& clip, Feedback feedback) {
@@ -62,8 +79,14 @@ void AudioManager::effect(const platform::AudioClipPtr& clip, Feedback feedback)
   const GameManager* gm = GameManager::Instance();
   const bool sound = gm ? gm->playerData.isSoundEnabled : true;
   const bool vibration = gm ? gm->playerData.isVibrationEnabled : true;
+  if (ComfortRevision() != comfortRevision_) applyLevels();
   if (sound && clip)
-    if (auto* source = gameAudioSource.get()) source->playOneShot(clip, 1.0f);
+    if (auto* source = gameAudioSource.get()) {
+      // The source plays at the music's level: the scale brings the effect to its own.
+      const float music = musicLevel();
+      const float effects = static_cast<float>(Comfort().effectsVolume) / 100.0f;
+      source->playOneShot(clip, music > 0 ? effects / music : effects);
+    }
   if (!vibration) return;
   if (feedback == Feedback::Tick) AndroidManager::HapticFeedback();
   else if (feedback == Feedback::Vibration) platform::Haptics::vibrate();

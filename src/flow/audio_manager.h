@@ -5,6 +5,11 @@
 //
 // The music starts only when the main scene's set-up applies the setting (ToggleMusic), and a
 // track already playing is left alone, so a scene reload does not restart it.
+//
+// The player's music and effects volumes (comfort settings) scale the one source: the music
+// is the source's volume, and each effect's one-shot scale makes up the difference, so the
+// two levels stay independent. A music volume of 0 stops the track (a silent source would
+// silence the effects too); raising it starts the track again if the music is on.
 
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
@@ -32,6 +37,7 @@ class AudioManager : public platform::Component, public platform::Singleton<Audi
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   void PlayUISound();
   void PlayUIDenySound();
@@ -46,6 +52,14 @@ class AudioManager : public platform::Component, public platform::Singleton<Audi
   enum class Feedback { None, Tick, Vibration };
   void effect(const platform::AudioClipPtr& clip, Feedback feedback);
   void takeSource();
+  // Puts the volume levels on the source; plays or stops the track as they and the music
+  // setting say.
+  void applyLevels();
+  float musicLevel() const;
+
+  bool musicWanted_ = false;
+  float baseVolume_ = -1;  // the source's own volume from the scene, taken on first use
+  int comfortRevision_ = -1;
 };
 
 }  // namespace velmora

@@ -247,6 +247,8 @@ class GameManager : public platform::Component,
   void _NextTipHelpPanel();
   void _PreviousTipHelpPanel();
   void _CloseHelpPanel();
+  void _OpenAccessibilityPanel();
+  void _CloseAccessibilityPanel();
   void _FreeCoinsButton();
   void _FreeRewardVideoButton();
   void _CloseFreeRewardsPanel();

@@ -272,6 +272,19 @@ void GameManager::_CloseHelpPanel() {
   currentGameState = GameState::Main_Sub;
 }
 
+void GameManager::_OpenAccessibilityPanel() {
+  if (UIManager* ui = uiManager.get()) ui->SetupAccessibilityPanel();
+  currentGameState = GameState::Main_Setting_Sub;
+}
+
+void GameManager::_CloseAccessibilityPanel() {
+  if (UIManager* ui = uiManager.get()) {
+    ui->EnableSettingsMenuCanvasFromSubMenu();
+    ui->DisableAccessibilityPanel();
+  }
+  currentGameState = GameState::Main_Sub;
+}
+
 // --- free rewards ---------------------------------------------------------------------------
 
 void GameManager::_FreeCoinsButton() { animate(uiManager.get()); }

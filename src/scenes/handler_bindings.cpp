@@ -69,6 +69,8 @@ constexpr std::pair<std::string_view, Handler> kHandlers[] = {
     {"_NextTipHelpPanel", &GameManager::_NextTipHelpPanel},
     {"_PreviousTipHelpPanel", &GameManager::_PreviousTipHelpPanel},
     {"_CloseHelpPanel", &GameManager::_CloseHelpPanel},
+    {"_OpenAccessibilityPanel", &GameManager::_OpenAccessibilityPanel},
+    {"_CloseAccessibilityPanel", &GameManager::_CloseAccessibilityPanel},
     {"_FreeCoinsButton", &GameManager::_FreeCoinsButton},
     {"_FreeRewardVideoButton", &GameManager::_FreeRewardVideoButton},
     {"_CloseFreeRewardsPanel", &GameManager::_CloseFreeRewardsPanel},

@@ -21,6 +21,7 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   layout::BuildSettingsMenu(kit);
   layout::BuildHelpPanel(kit);
   layout::BuildCreditsPanel(kit);
+  layout::BuildAccessibilityPage(kit);
   layout::BuildCurrencyPanel(kit);
   layout::BuildFirstRunMenu(kit);
   layout::BuildNotificationPanels(kit);

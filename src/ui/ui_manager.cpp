@@ -1,10 +1,12 @@
 #include "ui/ui_manager.h"
 
+#include "data/comfort_settings.h"
 #include "data/player_data.h"
 #include "platform/services/application.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_dump.h"
+#include "ui/accessibility_page.h"
 
 namespace velmora {
 
@@ -55,7 +57,12 @@ void UIManager::Awake() {
     if (!ui) return;
     for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i)
       if (ui->IsSectionOpen(static_cast<UISections>(i))) out.emplace_back(SectionName(static_cast<UISections>(i)));
+    if (ui->IsAccessibilityPanelOpen()) out.emplace_back("Accessibility");
   });
+  // The comfort settings are read afresh for each start of the main scene (the store may
+  // have moved), and the interface scale applies to every screen from the first frame.
+  ReloadComfort();
+  AccessibilityPage::ApplyInterfaceScale(engine());
 }
 
 std::string_view UIManager::SectionName(UISections section) {
@@ -134,6 +141,7 @@ void UIManager::closeSection(UISections section) {
 }
 
 void UIManager::CanvasSetup(UISections section) {
+  if (IsAccessibilityPanelOpen()) DisableAccessibilityPanel();
   for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i) {
     auto other = static_cast<UISections>(i);
     if (other == section || !IsSectionOpen(other)) continue;
@@ -175,6 +183,7 @@ void UIManager::applyLayout(bool landscapeMode) {
   SetReference(settingsMenuCanvas, pick({1080, 1600}));
   SetReference(helpPanelCanvas, pick({1080, 1600}));
   SetReference(creditsPanelCanvas, pick({1080, 1600}));
+  SetReference(accessibilityPanelCanvas, pick({1080, 1600}));
   SetReference(gameHUDCanvas, pick({1080, 1600}));
   SetReference(endScreenCanvas, pick({1080, 1600}));
 

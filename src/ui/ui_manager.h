@@ -12,7 +12,7 @@
 //   ui_manager_currency.cpp    currency panel, free-rewards button and panel
 //   ui_manager_hud.cpp         HUD, continue, resume and end screens
 //   ui_manager_menus.cpp       main menu, first run, profile, shop/challenges shells, settings
-//   ui_manager_panels.cpp      help, credits, the three notification panels, paging
+//   ui_manager_panels.cpp      help, credits, accessibility, the three notification panels, paging
 //   ui_manager_tween_tool.cpp  open/close animations of layers and panels, corner routine
 //   ui_manager_feedback.cpp    popups, button feedback, tap-to-start pulse
 //
@@ -41,6 +41,7 @@
 
 namespace velmora {
 
+class AccessibilityPage;
 class PlayerData;
 
 class UIManager final : public platform::Component, public platform::Singleton<UIManager> {
@@ -179,6 +180,12 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void SetupCreditsPanel();
   void EnableCreditsPanel();
   void DisableCreditsPanel();
+  // The accessibility page, a sub-page of the settings like help and credits (not one of the
+  // sections: CanvasSetup closes it whatever section it opens).
+  void SetupAccessibilityPanel();
+  void EnableAccessibilityPanel();
+  void DisableAccessibilityPanel();
+  bool IsAccessibilityPanelOpen() const;
 
   void SetupUpdateAvailablePanel();
   void EnableUpdateAvailablePanel();
@@ -268,6 +275,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   Ref<SceneObject> helpPanelCanvas, helpPanel, helpContentHolder;
   Ref<SceneObject> helpPanelPreviousButton, helpPanelNextButton;
   Ref<SceneObject> creditsPanelCanvas, creditsPanel;
+  Ref<SceneObject> accessibilityPanelCanvas, accessibilityPanel;
+  Ref<AccessibilityPage> accessibilityPage;
   Ref<SceneObject> notificationCanvas;
   Ref<SceneObject> updateAvailablePanel, updateDetailsPanel, rateUsPanel;
   Ref<SceneObject> freeRewardPanel;

@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "data/comfort_settings.h"
 #include "data/player_data.h"
 #include "platform/core/engine.h"
 #include "platform/tween/shortcuts.h"
@@ -65,7 +66,7 @@ void UIManager::EnableWarningPopup(std::string warningText) {
   if (platform::Text* label = LabelOf(*rect->gameObject(), 0)) label->setText(std::move(warningText));
   platform::Sequence s = Tweens::sequence();
   s.append(Tweens::anchorPos(*rect, {0, -100}, 0.3f))
-      .append(Tweens::shakeAnchorPos(*rect, 1.1f, 6, 10, 90, false, true))
+      .append(Tweens::shakeAnchorPos(*rect, 1.1f, comfort::ShakeStrength(6), 10, 90, false, true))
       .append(Tweens::anchorPos(*rect, {0, 200}, 0.4f));
   s.setTarget(*rect->gameObject());
 }
@@ -178,7 +179,7 @@ void UIManager::ButtonPop(SceneObject* button) {
 
 void UIManager::ButtonShake(SceneObject* button) {
   if (!button) return;
-  if (RectTransform* rect = restoreButtonRest(*button)) Tweens::shakeAnchorPos(*rect, 1, 5, 10, 90, false, true);
+  if (RectTransform* rect = restoreButtonRest(*button)) Tweens::shakeAnchorPos(*rect, 1, comfort::ShakeStrength(5), 10, 90, false, true);
 }
 
 // Each orientation switch calls this again: one pulse per label, from its rest size.

@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "ui/accessibility_page.h"
 #include "ui/paging.h"
 
 namespace velmora {
@@ -35,6 +36,22 @@ void UIManager::ScrollHelpContent(bool goBack) {
   ShowOnlyPage(*holder, step.page);
   SetActive(helpPanelPreviousButton, step.previousShown);
   SetActive(helpPanelNextButton, step.nextShown);
+}
+
+void UIManager::SetupAccessibilityPanel() {
+  DisableTweenTool(settingsMenuCanvas.get(), settingsMenu.get());
+  if (AccessibilityPage* page = accessibilityPage.get()) page->Refresh();
+  EnableTweenTool(accessibilityPanelCanvas.get(), accessibilityPanel.get());
+}
+
+void UIManager::EnableAccessibilityPanel() { EnableTweenTool(accessibilityPanelCanvas.get(), accessibilityPanel.get()); }
+void UIManager::DisableAccessibilityPanel() {
+  DisableTweenTool(accessibilityPanelCanvas.get(), accessibilityPanel.get());
+}
+
+bool UIManager::IsAccessibilityPanelOpen() const {
+  SceneObject* layer = accessibilityPanelCanvas.get();
+  return layer && layer->activeSelf();
 }
 
 void UIManager::SetupCreditsPanel() {

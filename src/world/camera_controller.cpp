@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/comfort_settings.h"
+#include "platform/render/post_processing.h"
 #include "world/level_controller.h"
 
 namespace velmora {
@@ -21,6 +23,7 @@ platform::SceneObject* CameraController::avatar() const {
 }
 
 void CameraController::LateUpdate() {
+  applyComfort();
   const RunHost* gm = gameManager.get();
   platform::SceneObject* a = avatar();
   if (!gm || !gm->IsRunGoing() || !a) return;
@@ -33,6 +36,14 @@ void CameraController::LateUpdate() {
   Vector3 next = platform::SmoothDamp(transform().position(), target, velocity, smoothTime,
                                       std::numeric_limits<float>::infinity(), dt);
   transform().setPosition(next);
+}
+
+void CameraController::applyComfort() {
+  const int revision = ComfortRevision();
+  if (revision == comfortRevision_) return;
+  comfortRevision_ = revision;
+  // Reduced flashing keeps the glow of bright blocks and pickups low.
+  if (auto* bloom = getComponent<platform::BloomEffect>()) bloom->intensity = comfort::BloomIntensity();
 }
 
 void CameraController::ResetCamera() {

@@ -1,5 +1,6 @@
 #pragma once
 // Follows the avatar during a run with a short spring lag, and turns into the run's angle.
+// Keeps its bloom's intensity to the player's reduced-flashing setting.
 
 #include "platform/engine.h"
 #include "world/run_host.h"
@@ -26,6 +27,9 @@ class CameraController : public platform::Component {
 
  private:
   platform::SceneObject* avatar() const;
+  // Puts the comfort settings on this camera's bloom when they changed since last time.
+  void applyComfort();
+  int comfortRevision_ = -1;
 };
 
 }  // namespace velmora

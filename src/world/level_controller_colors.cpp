@@ -1,6 +1,7 @@
 // Block colours, the background and fog fade, and the block-colour transitions of a run.
 #include <algorithm>
 
+#include "data/comfort_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -65,7 +66,7 @@ platform::Routine LevelController::ChangeAmbience() {
   if (!camera) co_return;
   const Color prev = camera->backgroundColor;
   float t = 0;
-  const float duration = 0.5f;
+  const float duration = comfort::ColourFadeSeconds(0.5f);
   platform::Ref<platform::PostProcessVolume> volume = gm->Volume();
   auto grading = [&]() -> platform::ColorGrading* {
     return volume && volume->profile() ? &volume->profile()->colorGrading : nullptr;
@@ -111,7 +112,7 @@ platform::Routine LevelController::ColorModifierOnTrigger() {
   usedColors.push_back(nextSet.blockColor);
 
   float t = 0;
-  const float duration = 0.1f;
+  const float duration = comfort::ColourFadeSeconds(0.1f);
   for (;;) {
     if (ColorsEqual(currentSet.blockColor, nextSet.blockColor)) {
       currentSet = nextSet;

@@ -1,5 +1,7 @@
 #include "world/player_controller.h"
 
+#include "data/comfort_settings.h"
+
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -73,6 +75,7 @@ void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
   isDead = true;
   if (auto* model = graphics.get()) model->setActive(false);
   if (auto* t = trail.get()) t->stop();
+  softenCrashFlash();
   if (auto* e = explosion.get()) e->play();
   if (auto* audio = audioManager.get()) audio->PlayDeathSound();
   platform::SceneObject* touched = collision.gameObject();
@@ -136,6 +139,21 @@ void PlayerController::UpdateSkin(const platform::ObjectTemplate& skin) {
   trail = t.child(1) ? t.child(1)->gameObject()->getComponent<platform::ParticleSystem>() : nullptr;
   explosion = t.child(2) ? t.child(2)->gameObject()->getComponent<platform::ParticleSystem>() : nullptr;
   if (auto* tr = trail.get()) tr->stop();
+  if (auto* e = explosion.get()) {
+    explosionBurst_ = e->burstCount;
+    explosionEmission_ = e->materialEmission();
+  }
+}
+
+void PlayerController::softenCrashFlash() {
+  platform::ParticleSystem* e = explosion.get();
+  if (!e) return;
+  const bool soft = Comfort().reducedFlashing;
+  e->burstCount = soft ? static_cast<int>(static_cast<float>(explosionBurst_) * comfort::kReducedCrashBurst) : explosionBurst_;
+  platform::Color glow = explosionEmission_;
+  if (soft) glow = platform::Color{glow.r * comfort::kReducedCrashEmission, glow.g * comfort::kReducedCrashEmission,
+                                   glow.b * comfort::kReducedCrashEmission, glow.a};
+  if (!(glow == e->materialEmission())) e->setMaterialEmission(glow);
 }
 
 }  // namespace velmora

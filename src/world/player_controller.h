@@ -54,6 +54,10 @@ class PlayerController : public platform::Component, public platform::Singleton<
   // The fixed step of the last crash: a second contact in that step is the same crash, even
   // when a spare life already set the avatar flying again inside the first one.
   double crashStepTime_ = -1;
+  // The skin's own crash burst, which reduced flashing softens at each crash.
+  int explosionBurst_ = 0;
+  platform::Color explosionEmission_{0, 0, 0, 1};
+  void softenCrashFlash();
   void findRigidbody();
   bool tiltApplied_ = false;
 };

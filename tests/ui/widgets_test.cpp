@@ -1,7 +1,9 @@
 // Sliders, fills and screens described in templates.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/templates.h"
 #include "ui_fixture.h"
@@ -55,6 +57,93 @@ TEST(Slider, TheFillSpansTheValueAlongItsDirection) {
     EXPECT_NEAR(fill->getComponent<Image>()->fillAmount(), c.fillAmount, 1e-5f) << c.name;
     slider->setValueWithoutNotify(0);
     EXPECT_EQ(changes, 1) << c.name << ": no handlers without notice";
+  }
+}
+
+// A 600-unit bar in the middle of a 1080-pixel-wide screen: x 240..840.
+struct DragBar {
+  Slider* slider = nullptr;
+  std::unique_ptr<UIScreen> screen;
+  std::vector<float> values;
+  explicit DragBar(SliderDirection direction = SliderDirection::LeftToRight, bool interactable = true) {
+    screen = std::make_unique<UIScreen>([&, direction, interactable](Engine& e, Transform& canvas) {
+      RectTransform& track = MakeRect(e, "bar", &canvas, {.size = {600, 80}});
+      track.gameObject()->addComponent<Image>();
+      slider = track.gameObject()->addComponent<Slider>();
+      slider->setMaxValue(10);
+      slider->setWholeNumbers(true);
+      slider->setDirection(direction);
+      slider->setInteractable(interactable);
+    });
+    slider->onValueChanged.addListener([this](float v) { values.push_back(v); });
+  }
+};
+
+TEST(Slider, ThePointerSetsTheValueWhereItPressesAndDragsItUntilReleased) {
+  DragBar bar;
+  bar.screen->press({240 + 450, 960});
+  EXPECT_EQ(bar.slider->value(), 8) << "7.5 of 10, rounded to a whole step";
+  bar.screen->moveTo({240 + 120, 960});
+  EXPECT_EQ(bar.slider->value(), 2);
+  bar.screen->moveTo({1000, 1500});
+  EXPECT_EQ(bar.slider->value(), 10) << "off the bar, past its end: the maximum";
+  bar.screen->moveTo({0, 960});
+  EXPECT_EQ(bar.slider->value(), 0);
+  bar.screen->release();
+  bar.screen->moveTo({240 + 300, 960});
+  EXPECT_EQ(bar.slider->value(), 0) << "a released pointer moves nothing";
+  EXPECT_EQ(bar.values, (std::vector<float>{8, 2, 10, 0}));
+}
+
+TEST(Slider, ARightToLeftSliderReadsThePointerFromItsRightEnd) {
+  DragBar bar(SliderDirection::RightToLeft);
+  bar.screen->click({240 + 60, 960});
+  EXPECT_EQ(bar.slider->value(), 9);
+}
+
+TEST(Slider, ASliderThatCannotBePressedIgnoresThePointer) {
+  DragBar bar(SliderDirection::LeftToRight, false);
+  bar.screen->press({240 + 450, 960});
+  bar.screen->moveTo({240 + 120, 960});
+  bar.screen->release();
+  EXPECT_EQ(bar.slider->value(), 0);
+  EXPECT_TRUE(bar.values.empty());
+}
+
+TEST(InterfaceScale, ItMultipliesTheScaleOfEveryRootCanvasAtOnce) {
+  UIScreen s({}, {1080, 1920}, {1080, 1920});
+  EXPECT_FLOAT_EQ(s.canvas->scale(), 1);
+  s.ui->setInterfaceScale(1.5f);
+  EXPECT_FLOAT_EQ(s.canvas->scale(), 1.5f);
+  EXPECT_NEAR(s.canvas->size().x, 720, 1e-3f) << "the layer covers the same screen with fewer units";
+  s.ui->setScreenSize({540, 960});
+  s.t.step();
+  EXPECT_FLOAT_EQ(s.canvas->scale(), 0.75f) << "a new screen size keeps the player's factor";
+  s.ui->setInterfaceScale(-3);
+  EXPECT_FLOAT_EQ(s.ui->interfaceScale(), 1) << "nonsense is the normal size";
+  s.ui->setInterfaceScale(9);
+  EXPECT_FLOAT_EQ(s.ui->interfaceScale(), 2);
+}
+
+TEST(InterfaceScale, ALargerInterfaceStopsWhereTheLayerWouldLoseItsMinimumSize) {
+  struct Case {
+    const char* name;
+    Vector2 minimum;
+    float user, scale;
+  };
+  const Case cases[] = {
+      {"no minimum", {0, 0}, 1.5f, 1.5f},
+      {"room for a fifth more across", {900, 1000}, 1.5f, 1.2f},
+      {"room enough", {600, 1000}, 1.5f, 1.5f},
+      {"the whole design", {1080, 1920}, 1.5f, 1},
+      {"more than the screen: never below the design", {2000, 3000}, 1.5f, 1},
+      {"smaller is always allowed", {1080, 1920}, 0.8f, 0.8f},
+  };
+  for (const Case& c : cases) {
+    UIScreen s({}, {1080, 1920}, {1080, 1920});
+    s.canvas->setMinimumLayoutSize(c.minimum);
+    s.ui->setInterfaceScale(c.user);
+    EXPECT_FLOAT_EQ(s.canvas->scale(), c.scale) << c.name;
   }
 }
 

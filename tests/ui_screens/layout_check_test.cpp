@@ -9,6 +9,7 @@
 
 #include "platform/core/templates.h"
 #include "platform/ui/ui_dump.h"
+#include "platform/ui/ui_system.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -235,6 +236,11 @@ const std::vector<Scene>& Scenes() {
          s.ui->SetupSettingMenu(s.game->record);
          s.ui->SetupCreditsPanel();
        }},
+      {"accessibility",
+       [](Screens& s) {
+         s.ui->SetupSettingMenu(s.game->record);
+         s.ui->SetupAccessibilityPanel();
+       }},
       {"update available", [](Screens& s) { s.ui->SetupUpdateAvailablePanel(); }},
       {"update details", [](Screens& s) { s.ui->SetupUpdateDetailsPanel(); }},
       {"rate us", [](Screens& s) { s.ui->SetupRateUsPanel(); }},
@@ -303,6 +309,19 @@ TEST(LayoutCheck, EverySectionInBothOrientations) {
       for (const std::string& fault : LayoutFaults(dump))
         ADD_FAILURE() << (landscapeMode ? "landscape " : "portrait ") << scene.name << ": " << fault;
     }
+}
+
+TEST(LayoutCheck, EverySectionAtTheSmallestAndLargestInterfaceScale) {
+  for (float scale : {0.8f, 1.5f})
+    for (bool landscapeMode : {false, true})
+      for (const Scene& scene : Scenes()) {
+        Screens s(landscapeMode);
+        platform::UISystem::of(s.t.engine()).setInterfaceScale(scale);
+        scene.open(s);
+        s.t.advance(0.65);
+        for (const std::string& fault : LayoutFaults(DumpInterface(s.t.engine())))
+          ADD_FAILURE() << scale << (landscapeMode ? " landscape " : " portrait ") << scene.name << ": " << fault;
+      }
 }
 
 TEST(LayoutCheck, TheCheckFindsFaults) {

@@ -73,6 +73,10 @@ void Canvas::setScaleFactor(float factor) {
   scaleFactor_ = factor;
   changed();
 }
+void Canvas::setMinimumLayoutSize(Vector2 units) {
+  minimumSize_ = {std::max(0.0f, units.x), std::max(0.0f, units.y)};
+  changed();
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -94,13 +98,22 @@ Vector2 Canvas::size() const {
 
 void Canvas::refresh() {
   if (!gameObject() || !isRootCanvas()) return;
-  Vector2 screen = UISystem::of(engine()).screenSize();
-  if (!dirty_ && screen == appliedScreen_) return;
+  UISystem& ui = UISystem::of(engine());
+  Vector2 screen = ui.screenSize();
+  const float user = ui.interfaceScale();
+  if (!dirty_ && screen == appliedScreen_ && user == appliedUserScale_) return;
   dirty_ = false;
   appliedScreen_ = screen;
+  appliedUserScale_ = user;
   float s = scaleMode_ == CanvasScaleMode::ConstantPixelSize ? scaleFactor_
                                                              : scaleFor(screen, reference_, matchMode_, match_);
   if (!(s > 0)) s = 1;
+  if (user > 1 && minimumSize_.x > 0 && minimumSize_.y > 0) {
+    const float fit = std::min(screen.x / minimumSize_.x, screen.y / minimumSize_.y);
+    s = std::min(s * user, std::max(s, fit));
+  } else {
+    s *= user;
+  }
   scale_ = s;
   RectTransform& rt = RectTransform::of(*gameObject());
   rt.setPivot({0.5f, 0.5f});

@@ -9,6 +9,9 @@
 //     (match 0: fit the width, 1: fit the height, between: a blend in log space);
 //   ScaleWithScreenSize + Expand / Shrink: the smaller / larger of the two ratios;
 //   ConstantPixelSize: scaleFactor.
+// Either way times the UI system's interface scale (the player's setting). Above 1 that
+// factor stops where the layer would have fewer layout units than its minimum layout size in
+// either direction (the content it must keep on screen), never below the designed scale.
 // Root canvases draw and take input in sortingOrder (higher on top; equal orders in the order
 // they were first enabled, which for a scene built top-down is the scene's order); inside a
 // canvas, later siblings are on top of earlier ones. A canvas below another one is part of its
@@ -46,6 +49,10 @@ class Canvas final : public Component {
   void setMatchWidthOrHeight(float match);  // clamped to [0, 1]
   float scaleFactor() const { return scaleFactor_; }
   void setScaleFactor(float factor);  // ConstantPixelSize only
+  // Layout units the layer keeps on screen when the interface scale is above 1; 0 × 0 (the
+  // default): no limit.
+  Vector2 minimumLayoutSize() const { return minimumSize_; }
+  void setMinimumLayoutSize(Vector2 units);
 
   // The scale in use (root canvases; 1 for nested ones until they become roots).
   float scale() const { return scale_; }
@@ -72,8 +79,10 @@ class Canvas final : public Component {
   Vector2 reference_{1080, 1920};
   float match_ = 0;
   float scaleFactor_ = 1;
+  Vector2 minimumSize_{0, 0};
   float scale_ = 1;
   Vector2 appliedScreen_{-1, -1};
+  float appliedUserScale_ = 1;
   bool dirty_ = true;
 };
 

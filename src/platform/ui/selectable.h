@@ -56,6 +56,12 @@ class Selectable : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // The pointer pressed this selectable at a screen point, and while the press lasts it is
+  // at `screen` (every frame, over the selectable or not). A slider follows it.
+  virtual void pointerPressedAt(Vector2 /*screen*/) {}
+  virtual void pointerHeldAt(Vector2 /*screen*/) {}
+
  private:
   friend class UISystem;
   void setPressed(bool v);

@@ -99,6 +99,21 @@ void Slider::setDirection(SliderDirection d) {
 float Slider::normalizedValue() const { return min_ == max_ ? 0 : InverseLerp(min_, max_, value_); }
 void Slider::setNormalizedValue(float v) { setValue(LerpUnclamped(min_, max_, Clamp01(v))); }
 
+void Slider::pointerPressedAt(Vector2 screen) { pointerHeldAt(screen); }
+
+void Slider::pointerHeldAt(Vector2 screen) {
+  auto* rect = getComponent<RectTransform>();
+  if (!rect) return;
+  const Rect r = rect->worldRect();
+  const int axis = axisOf(direction_);
+  const float from = axis == 0 ? r.x : r.y;
+  const float length = axis == 0 ? r.width : r.height;
+  if (!(length > 0)) return;
+  float t = Clamp01(((axis == 0 ? screen.x : screen.y) - from) / length);
+  if (reversed(direction_)) t = 1 - t;
+  setNormalizedValue(t);
+}
+
 RectTransform* Slider::fillRect() const { return fill_.get(); }
 void Slider::setFillRect(RectTransform* rect) {
   fill_ = rect;

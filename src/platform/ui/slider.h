@@ -5,7 +5,9 @@
 // Both show their value by setting the anchors of a child rectangle along their direction:
 // the slider's fill spans [0, normalizedValue], the scroll bar's handle spans
 // [value × (1 - size), that + size]. A slider fill that is a Filled image gets the value as
-// its fill amount instead and spans the whole slider. Neither is dragged by the pointer.
+// its fill amount instead and spans the whole slider. A press on the slider sets the value
+// where the pointer is along the slider's own rectangle and the value follows the pointer
+// until it is released; the scroll bar is moved by its scroll view only.
 
 #include <string>
 
@@ -49,6 +51,10 @@ class Slider final : public Selectable {
   // direction ("LeftToRight" ...), fillRect and handleRect (paths of descendants, "Fill Area/Fill").
   void Configure(Fields& fields) override;
   void Awake() override;
+
+ protected:
+  void pointerPressedAt(Vector2 screen) override;
+  void pointerHeldAt(Vector2 screen) override;
 
  private:
   void set(float v, bool notify);

@@ -71,6 +71,14 @@ void UISystem::setScreenSize(Vector2 pixels) {
 // --- registration -------------------------------------------------------------------------
 
 void UISystem::add(Canvas& canvas) { addOnce(canvases_, canvas); }
+
+void UISystem::setInterfaceScale(float scale) {
+  if (!(scale > 0)) scale = 1;
+  interfaceScale_ = std::clamp(scale, 0.5f, 2.0f);
+  dropStale(canvases_);
+  for (size_t i = 0; i < canvases_.size(); ++i)
+    if (Canvas* c = canvases_[i].get()) c->refresh();
+}
 void UISystem::add(LayoutController& controller) { addOnce(layouts_, controller); }
 void UISystem::add(ScrollRect& scrollRect) { addOnce(scrollRects_, scrollRect); }
 void UISystem::add(Selectable& selectable) { addOnce(selectables_, selectable); }
@@ -184,7 +192,10 @@ void UISystem::pointerDown(Vector2 position) {
   pointer_.drag = scroll;
   bool live = selectable && selectable->isInteractable();
   setSelectedGameObject(live ? selectable->gameObject() : nullptr);
-  if (live) selectable->setPressed(true);
+  if (live) {
+    selectable->setPressed(true);
+    selectable->pointerPressedAt(position);
+  }
 }
 
 void UISystem::pointerMove(Vector2 position) {
@@ -201,6 +212,7 @@ void UISystem::pointerMove(Vector2 position) {
     }
   }
   if (pointer_.dragging && scroll) scroll->drag(position);
+  if (press && !pointer_.dragging && press->isInteractable()) press->pointerHeldAt(position);
   if (press && pointer_.eligibleForClick) {
     Graphic* hit = raycast(position);
     bool over = hit && enabledInParents<Selectable>(*hit->gameObject()) == press;

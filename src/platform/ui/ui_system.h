@@ -51,6 +51,10 @@ class UISystem final : public EngineSystem {
   // Where the size comes from instead (a host without the Screen service); empty: Screen.
   using ScreenSizeSource = std::function<Vector2()>;
   void setScreenSizeSource(ScreenSizeSource source) { screenSource_ = std::move(source); }
+  // The player's interface scale: multiplies the scale of every root canvas (1 = as designed).
+  // Values outside 0.5..2 are clamped; the canvases take it at once.
+  float interfaceScale() const { return interfaceScale_; }
+  void setInterfaceScale(float scale);
 
   // --- pointer and selection -----------------------------------------------------------
   // Movement in pixels after which a press becomes a drag. Default 10.
@@ -116,6 +120,7 @@ class UISystem final : public EngineSystem {
 
   Engine* engine_ = nullptr;
   ScreenSizeSource screenSource_;
+  float interfaceScale_ = 1;
   float dragThreshold_ = 10;
   Pointer pointer_;
   Ref<SceneObject> selected_;

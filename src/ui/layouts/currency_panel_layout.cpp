@@ -49,6 +49,8 @@ void BuildCurrencyPanel(Kit& kit) {
   kit.button(reward, "Collect", Bottom(50, {400, 130}), "Collect", "_CloseFreeRewardsPanel");
   reward->setActive(false);
   ui.freeRewardPanel = reward;
+  // The layer shares the screen with the main menu's buttons: it keeps the designed size.
+  kit.keepOnScreen(layer, {1080, 1920});
 }
 
 }  // namespace velmora::layout

@@ -15,6 +15,8 @@ void BuildEndScreen(Kit& kit) {
   SceneObject* layer = kit.layer("EndScreenCanvas", order::kEndScreen);
   ui.endScreenCanvas = layer;
   SceneObject* panel = kit.panel(layer, "EndScreenPanel", Centre({0, 0}, {1005, 1319.5f}));
+  // The dialog grows when the extra-reward button shows.
+  kit.keepOnScreen(layer, {1005 + 80, 1493.1348f + 80});
   ui.endScreenPanel = &platform::RectTransform::of(*panel);
 
   ui.endScreenTextUI = kit.text(panel, "Headline", Top(70, {900, 110}), "", size::kTitle);

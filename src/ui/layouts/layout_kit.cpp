@@ -8,6 +8,9 @@ namespace velmora::layout {
 
 namespace {
 
+constexpr Vector2 kLayerReference{1080, 1920};
+constexpr float kPanelMargin = 40;
+
 platform::RectTransform& Placed(SceneObject& object, const Place& place) {
   auto& rect = platform::RectTransform::of(object);
   rect.setAnchors(place.anchorMin, place.anchorMax);
@@ -25,7 +28,9 @@ SceneObject* Kit::layer(std::string name, int sortingOrder, bool backdrop) {
   auto* canvas = root->addComponent<platform::Canvas>();
   canvas->setSortingOrder(sortingOrder);
   canvas->setScreenMatchMode(platform::ScreenMatchMode::Expand);
-  canvas->setReferenceResolution({1080, 1920});
+  canvas->setReferenceResolution(kLayerReference);
+  // A larger interface must not push the design off the screen; panels narrow this down.
+  canvas->setMinimumLayoutSize(kLayerReference);
   if (backdrop) image(root, "Backdrop", Fill(), palette::kClear);
   root->setActive(false);
   return root;
@@ -49,7 +54,17 @@ platform::Image* Kit::image(SceneObject* parent, std::string name, const Place& 
 SceneObject* Kit::panel(SceneObject* parent, std::string name, const Place& place) {
   platform::Image* body = image(parent, std::move(name), place, palette::kPanel, "Sprites/UI/RoundedPanel");
   body->setType(platform::ImageType::Sliced);
+  // A dialog on its own layer is what that layer must keep on screen (with a small margin).
+  if (auto* canvas = parent ? parent->getComponent<platform::Canvas>() : nullptr) {
+    const Vector2 need = place.size + 2.0f * glm::abs(place.position) + Vector2{kPanelMargin * 2, kPanelMargin * 2};
+    const Vector2 now = canvas->minimumLayoutSize();
+    canvas->setMinimumLayoutSize(now == kLayerReference ? need : glm::max(now, need));
+  }
   return body->gameObject();
+}
+
+void Kit::keepOnScreen(SceneObject* layer, Vector2 units) {
+  if (auto* canvas = layer ? layer->getComponent<platform::Canvas>() : nullptr) canvas->setMinimumLayoutSize(units);
 }
 
 void Kit::cover(SceneObject* menu) {

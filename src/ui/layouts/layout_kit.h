@@ -112,6 +112,9 @@ class Kit {
                          std::string sprite = {});
   // A dialog body: rounded, dark grey, taking the clicks that land on it.
   SceneObject* panel(SceneObject* parent, std::string name, const Place& place);
+  // The layout units a layer keeps on screen when the player enlarges the interface (a panel
+  // made on the layer sets it to what that panel needs; this overrides it).
+  void keepOnScreen(SceneObject* layer, Vector2 units);
   // The image a main-menu section folds into (its last child): hidden while the menu is open.
   void cover(SceneObject* menu);
   platform::Text* text(SceneObject* parent, std::string name, const Place& place, std::string text, int fontSize,

@@ -19,6 +19,7 @@ ChallengesScreen BuildChallengesMenu(Kit& kit);
 void BuildSettingsMenu(Kit& kit);
 void BuildHelpPanel(Kit& kit);
 void BuildCreditsPanel(Kit& kit);
+void BuildAccessibilityPage(Kit& kit);
 void BuildCurrencyPanel(Kit& kit);
 void BuildFirstRunMenu(Kit& kit);
 void BuildNotificationPanels(Kit& kit);

@@ -1,5 +1,5 @@
 // The settings: six toggle rows (each row is its own button), the help and credits panels,
-// share, rate and more games, and the version line.
+// share, rate and more games, the accessibility page, and the version line.
 
 #include <string>
 
@@ -57,6 +57,7 @@ void BuildSettingsMenu(Kit& kit) {
   kit.button(menu, "Share", Top(1070, {280, 110}, -300), "Share", "_Setting_Share", Look::Plain);
   kit.button(menu, "Rate", Top(1070, {280, 110}), "Rate us", "_Setting_Rate", Look::Plain);
   kit.button(menu, "MoreGames", Top(1070, {280, 110}, 300), "More games", "_Setting_MoreGames", Look::Plain);
+  kit.button(menu, "Accessibility", Top(1195, {600, 100}), "Accessibility", "_OpenAccessibilityPanel", Look::Plain);
   ui.SettingVersionTextUI = kit.text(menu, "Version", Bottom(40, {600, 60}), "v", size::kSmall,
                                      TextAnchor::MiddleCenter, palette::kDim);
   kit.cover(menu);

@@ -1,0 +1,146 @@
+#include "data/comfort_settings.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/services/preferences.h"
+
+namespace velmora {
+
+namespace {
+
+using platform::Preferences;
+
+constexpr ColourVision kVisions[] = {ColourVision::Standard, ColourVision::Deuteranopia, ColourVision::Protanopia,
+                                     ColourVision::Tritanopia};
+
+struct State {
+  ComfortSettings settings;
+  bool loaded = false;
+  int revision = 0;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void badValue(std::string_view key, std::string_view what, std::string_view fallback) {
+  platform::Log::warning(std::string(key) + ": " + std::string(what) + ", using " + std::string(fallback));
+}
+
+// An int key within [lo, hi]; a missing key is the default without a word.
+int readInt(std::string_view key, int lo, int hi, int fallback) {
+  if (!Preferences::hasKey(key)) return fallback;
+  const int v = Preferences::getInt(key, INT_MIN);
+  if (v == INT_MIN) {
+    badValue(key, "not a number", std::to_string(fallback));
+    return fallback;
+  }
+  if (v < lo || v > hi) {
+    badValue(key, std::to_string(v) + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi),
+             std::to_string(fallback));
+    return fallback;
+  }
+  return v;
+}
+
+bool readBool(std::string_view key, bool fallback) { return readInt(key, 0, 1, fallback ? 1 : 0) == 1; }
+
+ColourVision readVision(std::string_view key, ColourVision fallback) {
+  if (!Preferences::hasKey(key)) return fallback;
+  // A byte no word contains tells a value of the other type from an empty string.
+  const std::string word = Preferences::getString(key, "\x01");
+  for (ColourVision v : kVisions)
+    if (word == ColourVisionKey(v)) return v;
+  badValue(key, word == "\x01" ? "not a word" : "\"" + word + "\" is not a palette", ColourVisionKey(fallback));
+  return fallback;
+}
+
+ComfortSettings load() {
+  const ComfortSettings d;
+  ComfortSettings s;
+  s.reducedFlashing = readBool(prefs::reducedFlashing, d.reducedFlashing);
+  s.palette = readVision(prefs::palette, d.palette);
+  s.screenShake = readBool(prefs::screenShake, d.screenShake);
+  s.interfaceScale = readInt(prefs::interfaceScale, ComfortSettings::kMinScale, ComfortSettings::kMaxScale, d.interfaceScale);
+  s.musicVolume = readInt(prefs::musicVolume, 0, ComfortSettings::kMaxVolume, d.musicVolume);
+  s.effectsVolume = readInt(prefs::effectsVolume, 0, ComfortSettings::kMaxVolume, d.effectsVolume);
+  return s;
+}
+
+}  // namespace
+
+const ComfortSettings& Comfort() {
+  State& s = state();
+  if (!s.loaded) ReloadComfort();
+  return s.settings;
+}
+
+void ReloadComfort() {
+  State& s = state();
+  s.settings = load();
+  s.loaded = true;
+  ++s.revision;
+}
+
+void SetComfort(const ComfortSettings& wanted) {
+  ComfortSettings v = wanted;
+  v.interfaceScale = std::clamp(v.interfaceScale, ComfortSettings::kMinScale, ComfortSettings::kMaxScale);
+  v.musicVolume = std::clamp(v.musicVolume, 0, ComfortSettings::kMaxVolume);
+  v.effectsVolume = std::clamp(v.effectsVolume, 0, ComfortSettings::kMaxVolume);
+  State& s = state();
+  s.settings = v;
+  s.loaded = true;
+  ++s.revision;
+  Preferences::setInt(prefs::reducedFlashing, v.reducedFlashing ? 1 : 0);
+  Preferences::setString(prefs::palette, ColourVisionKey(v.palette));
+  Preferences::setInt(prefs::screenShake, v.screenShake ? 1 : 0);
+  Preferences::setInt(prefs::interfaceScale, v.interfaceScale);
+  Preferences::setInt(prefs::musicVolume, v.musicVolume);
+  Preferences::setInt(prefs::effectsVolume, v.effectsVolume);
+  Preferences::save();
+}
+
+int ComfortRevision() {
+  Comfort();
+  return state().revision;
+}
+
+ColourVision ColourVisionPreference() { return Comfort().palette; }
+
+std::string_view ColourVisionKey(ColourVision vision) {
+  switch (vision) {
+    case ColourVision::Standard: return "standard";
+    case ColourVision::Deuteranopia: return "deuteranopia";
+    case ColourVision::Protanopia: return "protanopia";
+    case ColourVision::Tritanopia: return "tritanopia";
+  }
+  return "standard";
+}
+
+std::string_view ColourVisionName(ColourVision vision) {
+  switch (vision) {
+    case ColourVision::Standard: return "Standard";
+    case ColourVision::Deuteranopia: return "Deuteranopia";
+    case ColourVision::Protanopia: return "Protanopia";
+    case ColourVision::Tritanopia: return "Tritanopia";
+  }
+  return "Standard";
+}
+
+namespace comfort {
+
+float BloomIntensity() { return Comfort().reducedFlashing ? kReducedBloomIntensity : kBloomIntensity; }
+
+float ColourFadeSeconds(float seconds) {
+  return Comfort().reducedFlashing ? seconds / kReducedColourSpeed : seconds;
+}
+
+float ShakeStrength(float strength) { return Comfort().screenShake ? strength : 0.0f; }
+
+}  // namespace comfort
+
+}  // namespace velmora

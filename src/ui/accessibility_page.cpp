@@ -1,0 +1,81 @@
+#include "ui/accessibility_page.h"
+
+#include <string>
+
+#include "data/comfort_settings.h"
+#include "platform/ui/ui_system.h"
+
+namespace velmora {
+
+namespace {
+
+void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
+  if (platform::Text* t = label.get()) t->setText(std::move(text));
+}
+
+std::string OnOff(bool on) { return on ? "On" : "Off"; }
+std::string Percent(int value) { return std::to_string(value) + "%"; }
+
+// The sliders move in whole steps: scale 8..15 tenths, volume 0..10 tenths.
+void ShowStep(const platform::Ref<platform::Slider>& slider, int percent, int step) {
+  if (platform::Slider* s = slider.get()) s->setValueWithoutNotify(static_cast<float>(percent) / static_cast<float>(step));
+}
+
+}  // namespace
+
+void AccessibilityPage::Refresh() {
+  const ComfortSettings& c = Comfort();
+  SetLabel(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
+  SetLabel(paletteStateTextUI, std::string(ColourVisionName(c.palette)));
+  SetLabel(screenShakeStateTextUI, OnOff(c.screenShake));
+  SetLabel(interfaceScaleValueTextUI, Percent(c.interfaceScale));
+  SetLabel(musicVolumeValueTextUI, Percent(c.musicVolume));
+  SetLabel(effectsVolumeValueTextUI, Percent(c.effectsVolume));
+  ShowStep(interfaceScaleSlider, c.interfaceScale, ComfortSettings::kScaleStep);
+  ShowStep(musicVolumeSlider, c.musicVolume, ComfortSettings::kVolumeStep);
+  ShowStep(effectsVolumeSlider, c.effectsVolume, ComfortSettings::kVolumeStep);
+}
+
+void AccessibilityPage::change(void (*edit)(ComfortSettings&, int), int value) {
+  ComfortSettings next = Comfort();
+  edit(next, value);
+  if (next == Comfort()) return;
+  SetComfort(next);
+  Refresh();
+}
+
+void AccessibilityPage::ToggleReducedFlashing() {
+  change([](ComfortSettings& c, int) { c.reducedFlashing = !c.reducedFlashing; }, 0);
+}
+
+void AccessibilityPage::NextPalette() {
+  change([](ComfortSettings& c, int) { c.palette = static_cast<ColourVision>((static_cast<int>(c.palette) + 1) % 4); }, 0);
+}
+
+void AccessibilityPage::ToggleScreenShake() {
+  change([](ComfortSettings& c, int) { c.screenShake = !c.screenShake; }, 0);
+}
+
+void AccessibilityPage::SetInterfaceScale(int percent) {
+  change([](ComfortSettings& c, int v) { c.interfaceScale = v; }, percent);
+  Update();
+}
+void AccessibilityPage::SetMusicVolume(int percent) {
+  change([](ComfortSettings& c, int v) { c.musicVolume = v; }, percent);
+}
+void AccessibilityPage::SetEffectsVolume(int percent) {
+  change([](ComfortSettings& c, int v) { c.effectsVolume = v; }, percent);
+}
+
+void AccessibilityPage::ApplyInterfaceScale(platform::Engine& engine) {
+  platform::UISystem::of(engine).setInterfaceScale(static_cast<float>(Comfort().interfaceScale) / 100.0f);
+}
+
+void AccessibilityPage::Update() {
+  platform::UISystem& ui = platform::UISystem::of(engine());
+  if (ui.pointerPressingSelectable()) return;
+  const float wanted = static_cast<float>(Comfort().interfaceScale) / 100.0f;
+  if (ui.interfaceScale() != wanted) ui.setInterfaceScale(wanted);
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+// The accessibility and comfort page, opened from the settings menu: reduced flashing, the
+// colour palette, screen shake, the interface scale and the music and effects volumes.
+//
+// The page changes the comfort settings (data/comfort_settings.h) and shows them; each reader
+// applies its own setting. The interface scale is the page's own to apply: it waits until the
+// pointer lets go of the slider, so the page does not grow under a finger that is dragging.
+
+#include "platform/engine.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace velmora {
+
+struct ComfortSettings;
+
+class AccessibilityPage final : public platform::Component {
+ public:
+  template <class T>
+  using Ref = platform::Ref<T>;
+
+  // Bound by the page's builder.
+  Ref<platform::Text> reducedFlashingStateTextUI, paletteStateTextUI, screenShakeStateTextUI;
+  Ref<platform::Text> interfaceScaleValueTextUI, musicVolumeValueTextUI, effectsVolumeValueTextUI;
+  Ref<platform::Slider> interfaceScaleSlider, musicVolumeSlider, effectsVolumeSlider;
+
+  // Every row shows the settings in force.
+  void Refresh();
+
+  // Row handlers.
+  void ToggleReducedFlashing();
+  void NextPalette();
+  void ToggleScreenShake();
+  void SetInterfaceScale(int percent);
+  void SetMusicVolume(int percent);
+  void SetEffectsVolume(int percent);
+
+  // Puts the stored interface scale on this engine's canvases.
+  static void ApplyInterfaceScale(platform::Engine& engine);
+
+  void Update() override;
+
+ private:
+  void change(void (*edit)(ComfortSettings&, int), int value);
+};
+
+}  // namespace velmora

@@ -1,0 +1,308 @@
+// The accessibility page through the real main scene: each setting changes what it names and
+// comes back on the next start; the defaults are the game's usual look and sound; bad stored
+// values read as the defaults; the page opens from the settings and the back key returns.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/comfort_settings.h"
+#include "flow_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_processing.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "ui/accessibility_page.h"
+#include "ui/ui_manager.h"
+#include "world/color_set.h"
+
+namespace velmora::test {
+namespace {
+
+struct Accessibility : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Game> g;
+  void SetUp() override {
+    FirstStartDone(dir.path());
+    start();
+  }
+  // The settings in force are the process's: leave the defaults for whatever runs next.
+  void TearDown() override {
+    g.reset();
+    for (std::string_view key : {prefs::reducedFlashing, prefs::palette, prefs::screenShake, prefs::interfaceScale,
+                                 prefs::musicVolume, prefs::effectsVolume})
+      platform::Preferences::deleteKey(key);
+    ReloadComfort();
+  }
+  void start() { start(dir.path()); }
+  void start(const std::filesystem::path& on) {
+    g.reset();
+    g = std::make_unique<Game>(on);
+    g->settleServices();  // the main menu is up
+  }
+  GameManager& gm() { return g->gm(); }
+  UIManager& ui() { return *UIManager::Instance(); }
+  AccessibilityPage& page() { return *ui().accessibilityPage.get(); }
+
+  float bloomIntensity() {
+    g->step();  // the camera takes a change on its next frame
+    auto* bloom = gm().mainCamera->gameObject()->getComponent<platform::BloomEffect>();
+    return bloom ? bloom->intensity : -1;
+  }
+  // The scale of a layer on screen over what its reference resolution alone gives.
+  float canvasScaleFactor() {
+    g->step();
+    platform::Canvas* canvas = nullptr;
+    for (auto* layer : {&ui().mainCanvas, &ui().gameHUDCanvas, &ui().currencyPanelCanvas, &ui().notificationCanvas,
+                        &ui().endScreenCanvas, &ui().settingsMenuCanvas})
+      if (layer->get() && layer->get()->activeInHierarchy() && !canvas) canvas = layer->get()->getComponent<platform::Canvas>();
+    if (!canvas) return -1;
+    const float base = platform::Canvas::scaleFor(platform::UISystem::of(g->engine()).screenSize(),
+                                                  canvas->referenceResolution(), canvas->screenMatchMode(),
+                                                  canvas->matchWidthOrHeight());
+    return canvas->scale() / base;
+  }
+  platform::AudioSource& source() { return *AudioManager::Instance()->gameAudioSource.get(); }
+  // The source's own volume in the scene: the levels scale it.
+  static constexpr float kSceneVolume = 0.8f;
+  float effectVolume() {
+    g->audio().clear();
+    AudioManager::Instance()->PlayUISound();
+    return g->audio().plays.empty() ? -1 : g->audio().plays.back().volume;
+  }
+  // How far the settings button strays while it shakes (layout units).
+  float buttonShakeTravel() {
+    platform::SceneObject* button = ui().HandlerButtons("_OpenSettings")[0]->gameObject();
+    auto& rect = platform::RectTransform::of(*button);
+    const platform::Vector2 rest = rect.anchoredPosition();
+    ui().ButtonShake(button);
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+      g->step();
+      most = std::max(most, glm::length(rect.anchoredPosition() - rest));
+    }
+    return most;
+  }
+  // The crash burst of the avatar's skin, as the crash plays it.
+  int crashBurst() {
+    g->startRun();
+    platform::Collision contact;
+    contact.collider = g->level().holderBlocks[0]->getComponentInChildren<platform::BoxCollider>();
+    g->player().OnCollisionEnter(contact);
+    return g->player().explosion ? g->player().explosion->burstCount : -1;
+  }
+};
+
+TEST_F(Accessibility, TheDefaultsAreTheUsualLookAndSound) {
+  EXPECT_EQ(Comfort(), ComfortSettings{});
+  EXPECT_FLOAT_EQ(bloomIntensity(), 1);
+  EXPECT_FLOAT_EQ(canvasScaleFactor(), 1);
+  EXPECT_FLOAT_EQ(source().volume(), kSceneVolume);
+  EXPECT_FLOAT_EQ(effectVolume(), kSceneVolume);
+  EXPECT_GT(buttonShakeTravel(), 1);
+  EXPECT_EQ(ColourVisionPreference(), ColourVision::Standard);
+  for (std::string_view key : {prefs::reducedFlashing, prefs::palette, prefs::screenShake, prefs::interfaceScale,
+                               prefs::musicVolume, prefs::effectsVolume})
+    EXPECT_FALSE(platform::Preferences::hasKey(key)) << key << ": nothing is written until the player changes it";
+}
+
+TEST_F(Accessibility, EachSettingChangesWhatItNamesAndSurvivesARestart) {
+  const int usualBurst = crashBurst();
+  start();
+  struct Case {
+    const char* name;
+    std::function<void(AccessibilityPage&)> change;
+    std::function<void(Accessibility&)> check;
+  };
+  const Case cases[] = {
+      {"reduced flashing", [](AccessibilityPage& p) { p.ToggleReducedFlashing(); },
+       [usualBurst](Accessibility& a) {
+         EXPECT_TRUE(Comfort().reducedFlashing);
+         EXPECT_FLOAT_EQ(a.bloomIntensity(), comfort::kReducedBloomIntensity);
+         EXPECT_LT(a.crashBurst(), usualBurst);
+       }},
+      {"colour palette", [](AccessibilityPage& p) { p.NextPalette(); p.NextPalette(); },
+       [](Accessibility& a) {
+         EXPECT_EQ(ColourVisionPreference(), ColourVision::Protanopia);
+         EXPECT_EQ(platform::Preferences::getString(prefs::palette), "protanopia");
+         EXPECT_EQ(a.page().paletteStateTextUI->text(), "Protanopia");
+       }},
+      {"screen shake", [](AccessibilityPage& p) { p.ToggleScreenShake(); },
+       [](Accessibility& a) {
+         EXPECT_FALSE(Comfort().screenShake);
+         EXPECT_FLOAT_EQ(a.buttonShakeTravel(), 0);
+       }},
+      {"interface scale", [](AccessibilityPage& p) { p.SetInterfaceScale(80); },
+       [](Accessibility& a) {
+         EXPECT_EQ(Comfort().interfaceScale, 80);
+         EXPECT_NEAR(a.canvasScaleFactor(), 0.8f, 1e-4f);
+       }},
+      {"music volume", [](AccessibilityPage& p) { p.SetMusicVolume(50); },
+       [](Accessibility& a) {
+         a.g->step();
+         EXPECT_FLOAT_EQ(a.source().volume(), 0.5f * kSceneVolume);
+         EXPECT_TRUE(a.source().isPlaying());
+         EXPECT_NEAR(a.effectVolume(), kSceneVolume, 1e-5f) << "the effects keep their own level";
+       }},
+      {"effects volume", [](AccessibilityPage& p) { p.SetEffectsVolume(30); },
+       [](Accessibility& a) {
+         EXPECT_NEAR(a.effectVolume(), 0.3f * kSceneVolume, 1e-5f);
+         EXPECT_FLOAT_EQ(a.source().volume(), kSceneVolume) << "the music keeps its own level";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir fresh;
+    g.reset();  // one game at a time
+    FirstStartDone(fresh.path());
+    start(fresh.path());
+    c.change(page());
+    c.check(*this);
+    start(fresh.path());
+    c.check(*this);
+    EXPECT_EQ(g->saved().isMusicEnabled, true) << "the player record is left alone";
+  }
+}
+
+TEST_F(Accessibility, ReducedFlashingSlowsTheBackgroundFade) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced flashing" : "usual");
+    if (Comfort().reducedFlashing != reduced) page().ToggleReducedFlashing();
+    platform::Camera& camera = *gm().mainCamera.get();
+    const platform::Color target = g->level().currentSet.backgroundColor;
+    camera.backgroundColor = platform::Color{target.r * 0.5f, target.g * 0.5f, target.b * 0.5f + 0.5f, 1};
+    g->level().ChangeAmbientColor();
+    g->advance(0.6);
+    EXPECT_EQ(ColorsEqual(camera.backgroundColor, target), !reduced) << "the usual fade takes half a second";
+    g->advance(1.5);
+    EXPECT_TRUE(ColorsEqual(camera.backgroundColor, target)) << "the slow one four times as long";
+  }
+}
+
+TEST_F(Accessibility, TheMusicSliderAtZeroSilencesOnlyTheMusicAndTheToggleStillRules) {
+  page().SetMusicVolume(0);
+  g->step();
+  EXPECT_FALSE(source().isPlaying());
+  EXPECT_FLOAT_EQ(effectVolume(), kSceneVolume);
+  page().SetMusicVolume(70);
+  g->step();
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_FLOAT_EQ(source().volume(), 0.7f * kSceneVolume);
+  EXPECT_NEAR(effectVolume(), kSceneVolume, 1e-5f);
+  gm()._Settings_MusicToggle();
+  EXPECT_FALSE(source().isPlaying()) << "music off stays off whatever its level";
+  page().SetMusicVolume(90);
+  g->step();
+  EXPECT_FALSE(source().isPlaying());
+  gm()._Settings_MusicToggle();
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_FLOAT_EQ(source().volume(), 0.9f * kSceneVolume);
+}
+
+TEST_F(Accessibility, ALargerInterfaceGrowsThePageOnlyAsFarAsTheWindowHoldsIt) {
+  gm()._Settings_OrientationToggle();  // a wide window: room to grow sideways, little upwards
+  gm()._OpenSettings();
+  gm()._OpenAccessibilityPanel();
+  g->advance(1);
+  auto* canvas = ui().accessibilityPanelCanvas->getComponent<platform::Canvas>();
+  const float designed = canvas->scale();
+  page().SetInterfaceScale(150);
+  g->step();
+  EXPECT_GT(canvas->scale(), designed * 1.05f);
+  EXPECT_LT(canvas->scale(), designed * 1.5f);
+  const platform::Rect panel = platform::RectTransform::of(*ui().accessibilityPanel.get()).worldRect();
+  const platform::Vector2 screen = platform::UISystem::of(g->engine()).screenSize();
+  EXPECT_GE(panel.y, 0);
+  EXPECT_LE(panel.y + panel.height, screen.y);
+  EXPECT_GE(panel.x, 0);
+  EXPECT_LE(panel.x + panel.width, screen.x);
+}
+
+TEST_F(Accessibility, ThePageOpensFromTheSettingsAndBackReturnsThere) {
+  gm()._OpenSettings();
+  g->advance(1);
+  std::vector<platform::Button*> open = ui().HandlerButtons("_OpenAccessibilityPanel");
+  ASSERT_EQ(open.size(), 1u);
+  open[0]->press();
+  g->advance(1);
+  EXPECT_EQ(gm().currentGameState, GameState::Main_Setting_Sub);
+  EXPECT_TRUE(ui().IsAccessibilityPanelOpen());
+  EXPECT_FALSE(ui().IsSectionOpen(UISections::Settings)) << "the settings fold away under the page";
+
+  g->back();
+  g->advance(1);
+  EXPECT_EQ(gm().currentGameState, GameState::Main_Sub);
+  EXPECT_FALSE(ui().IsAccessibilityPanelOpen());
+  EXPECT_TRUE(ui().IsSectionOpen(UISections::Settings));
+
+  open[0]->press();
+  g->advance(1);
+  ui().HandlerButtons("_CloseAccessibilityPanel")[0]->press();
+  g->advance(1);
+  EXPECT_EQ(gm().currentGameState, GameState::Main_Sub);
+  EXPECT_FALSE(ui().IsAccessibilityPanelOpen());
+  EXPECT_TRUE(ui().IsSectionOpen(UISections::Settings));
+  g->back();
+  g->advance(1);
+  EXPECT_EQ(gm().currentGameState, GameState::Main);
+}
+
+TEST_F(Accessibility, ThePageShowsTheStoredValuesOnItsRows) {
+  page().ToggleReducedFlashing();
+  page().SetInterfaceScale(90);
+  page().SetEffectsVolume(40);
+  start();
+  gm()._OpenSettings();
+  gm()._OpenAccessibilityPanel();
+  EXPECT_EQ(page().reducedFlashingStateTextUI->text(), "On");
+  EXPECT_EQ(page().screenShakeStateTextUI->text(), "On");
+  EXPECT_EQ(page().paletteStateTextUI->text(), "Standard");
+  EXPECT_EQ(page().interfaceScaleValueTextUI->text(), "90%");
+  EXPECT_EQ(page().effectsVolumeValueTextUI->text(), "40%");
+  EXPECT_FLOAT_EQ(page().interfaceScaleSlider->value(), 9);
+  EXPECT_FLOAT_EQ(page().musicVolumeSlider->value(), 10);
+  EXPECT_FLOAT_EQ(page().effectsVolumeSlider->value(), 4);
+  page().effectsVolumeSlider->setValue(7);
+  EXPECT_EQ(Comfort().effectsVolume, 70) << "moving a slider sets its level";
+}
+
+TEST_F(Accessibility, ABadStoredValueReadsAsTheDefaultWithALogLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    std::string_view key;
+  };
+  const Case cases[] = {
+      {"scale too large", [] { platform::Preferences::setInt(prefs::interfaceScale, 300); }, prefs::interfaceScale},
+      {"scale too small", [] { platform::Preferences::setInt(prefs::interfaceScale, 79); }, prefs::interfaceScale},
+      {"volume as a word", [] { platform::Preferences::setString(prefs::musicVolume, "loud"); }, prefs::musicVolume},
+      {"negative volume", [] { platform::Preferences::setInt(prefs::effectsVolume, -5); }, prefs::effectsVolume},
+      {"a flag of 2", [] { platform::Preferences::setInt(prefs::reducedFlashing, 2); }, prefs::reducedFlashing},
+      {"a flag as a word", [] { platform::Preferences::setString(prefs::screenShake, "yes"); }, prefs::screenShake},
+      {"an unknown palette", [] { platform::Preferences::setString(prefs::palette, "purple"); }, prefs::palette},
+      {"a palette as a number", [] { platform::Preferences::setInt(prefs::palette, 2); }, prefs::palette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.reset();
+    platform::Preferences::reload();
+    c.store();
+    platform::Preferences::save();
+    LogCapture log;
+    start();
+    EXPECT_EQ(Comfort(), ComfortSettings{});
+    EXPECT_EQ(log.count(std::string(c.key) + ":"), 1);
+    EXPECT_FLOAT_EQ(canvasScaleFactor(), 1);
+    EXPECT_FLOAT_EQ(bloomIntensity(), 1);
+    g.reset();
+    platform::Preferences::reload();
+    platform::Preferences::deleteKey(c.key);
+    platform::Preferences::save();
+  }
+}
+
+}  // namespace
+}  // namespace velmora::test
