@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "platform/core/log.h"
@@ -13,8 +14,6 @@ namespace {
 
 using platform::Preferences;
 
-constexpr ColourVision kVisions[] = {ColourVision::Standard, ColourVision::Deuteranopia, ColourVision::Protanopia,
-                                     ColourVision::Tritanopia};
 
 struct State {
   ComfortSettings settings;
@@ -49,13 +48,13 @@ int readInt(std::string_view key, int lo, int hi, int fallback) {
 
 bool readBool(std::string_view key, bool fallback) { return readInt(key, 0, 1, fallback ? 1 : 0) == 1; }
 
-ColourVision readVision(std::string_view key, ColourVision fallback) {
+ColorVision readVision(std::string_view key, ColorVision fallback) {
   if (!Preferences::hasKey(key)) return fallback;
   // A byte no word contains tells a value of the other type from an empty string.
   const std::string word = Preferences::getString(key, "\x01");
-  for (ColourVision v : kVisions)
-    if (word == ColourVisionKey(v)) return v;
-  badValue(key, word == "\x01" ? "not a word" : "\"" + word + "\" is not a palette", ColourVisionKey(fallback));
+  if (const std::optional<ColorVision> v = ColorVisionFromName(word)) return *v;
+  badValue(key, word == "\x01" ? "not a word" : "\"" + word + "\" is not a palette choice",
+           std::string(ColorVisionName(fallback)));
   return fallback;
 }
 
@@ -96,7 +95,7 @@ void SetComfort(const ComfortSettings& wanted) {
   s.loaded = true;
   ++s.revision;
   Preferences::setInt(prefs::reducedFlashing, v.reducedFlashing ? 1 : 0);
-  Preferences::setString(prefs::palette, ColourVisionKey(v.palette));
+  Preferences::setString(prefs::palette, ColorVisionName(v.palette));
   Preferences::setInt(prefs::screenShake, v.screenShake ? 1 : 0);
   Preferences::setInt(prefs::interfaceScale, v.interfaceScale);
   Preferences::setInt(prefs::musicVolume, v.musicVolume);
@@ -109,24 +108,14 @@ int ComfortRevision() {
   return state().revision;
 }
 
-ColourVision ColourVisionPreference() { return Comfort().palette; }
+ColorVision ColorVisionPreference() { return Comfort().palette; }
 
-std::string_view ColourVisionKey(ColourVision vision) {
+std::string_view ColorVisionLabel(ColorVision vision) {
   switch (vision) {
-    case ColourVision::Standard: return "standard";
-    case ColourVision::Deuteranopia: return "deuteranopia";
-    case ColourVision::Protanopia: return "protanopia";
-    case ColourVision::Tritanopia: return "tritanopia";
-  }
-  return "standard";
-}
-
-std::string_view ColourVisionName(ColourVision vision) {
-  switch (vision) {
-    case ColourVision::Standard: return "Standard";
-    case ColourVision::Deuteranopia: return "Deuteranopia";
-    case ColourVision::Protanopia: return "Protanopia";
-    case ColourVision::Tritanopia: return "Tritanopia";
+    case ColorVision::Standard: return "Standard";
+    case ColorVision::Deuteranopia: return "Deuteranopia";
+    case ColorVision::Protanopia: return "Protanopia";
+    case ColorVision::Tritanopia: return "Tritanopia";
   }
   return "Standard";
 }

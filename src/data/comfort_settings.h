@@ -14,13 +14,13 @@
 
 #include <string_view>
 
-namespace velmora {
+#include "data/color_vision.h"
 
-enum class ColourVision { Standard, Deuteranopia, Protanopia, Tritanopia };
+namespace velmora {
 
 namespace prefs {
 inline constexpr std::string_view reducedFlashing = "accessibility.reducedFlashing";  // int 0/1
-inline constexpr std::string_view palette = "accessibility.palette";                  // string
+inline constexpr std::string_view palette = kColorVisionPreference;                   // string
 inline constexpr std::string_view screenShake = "accessibility.screenShake";          // int 0/1
 inline constexpr std::string_view interfaceScale = "accessibility.interfaceScale";    // int, percent
 inline constexpr std::string_view musicVolume = "accessibility.musicVolume";          // int, percent
@@ -32,7 +32,7 @@ struct ComfortSettings {
   static constexpr int kMaxVolume = 100, kVolumeStep = 10;
 
   bool reducedFlashing = false;
-  ColourVision palette = ColourVision::Standard;
+  ColorVision palette = ColorVision::Standard;
   bool screenShake = true;
   int interfaceScale = 100;  // percent of the normal size, kMinScale..kMaxScale
   int musicVolume = 100;     // percent, 0..100
@@ -50,12 +50,11 @@ void SetComfort(const ComfortSettings& settings);
 // Moves on with every load and every change.
 int ComfortRevision();
 
-// The palette preference, for whoever picks the palette group of a theme.
-ColourVision ColourVisionPreference();
-// The stored word: "standard", "deuteranopia", "protanopia", "tritanopia".
-std::string_view ColourVisionKey(ColourVision vision);
+// The palette preference, for whoever picks the palette group of a theme (stored as the
+// lower-case words of ColorVisionName).
+ColorVision ColorVisionPreference();
 // What the settings page shows: "Standard", "Deuteranopia", ...
-std::string_view ColourVisionName(ColourVision vision);
+std::string_view ColorVisionLabel(ColorVision vision);
 
 // Reduced flashing: how far the bloom may glow, how much slower colours change, and how much
 // of the crash burst is left.

@@ -1,5 +1,6 @@
 #include "flow/game_manager.h"
 
+#include "data/comfort_settings.h"
 #include "data/database_manager.h"
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
@@ -92,6 +93,8 @@ void GameManager::Update() {
     if (setUp_) DifficultyMultiplier();
     return;
   }
+  // A palette picked on the accessibility page shows at once, behind the menus.
+  if (setUp_ && ColorVisionPreference() != appliedVision_) applyPalettes(true);
   // An announcement waits for the main menu: over a run's screens or a sub-menu it would
   // close what the player is using.
   if (isUpdateAvailable && currentGameState == GameState::Main) {

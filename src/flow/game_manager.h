@@ -19,6 +19,7 @@
 
 #include "data/block.h"
 #include "data/color_palette_group.h"
+#include "data/color_vision.h"
 #include "data/game_types.h"
 #include "data/player_data.h"
 #include "data/player_skin.h"
@@ -84,6 +85,7 @@ class GameManager : public platform::Component,
   Theme currentTheme;
   Block currentBlockType;
   ColorPaletteGroup currentColorPaletteGroup;
+  ColorVision appliedVision_ = ColorVision::Standard;  // the vision currentColorPaletteGroup is for
 
   // --- state ---------------------------------------------------------------------------
   GameState currentGameState = GameState::Pre;
@@ -297,6 +299,9 @@ class GameManager : public platform::Component,
   void completeChallengeByCoin(int slot);
   void completeChallengeByAd(int slot);
   void logOnce(unsigned flag, const std::string& line);
+  // Picks the palette group of the theme and block style in use for the player's colour
+  // vision, and rebuilds the level's colours when asked.
+  void applyPalettes(bool rebuildLevel);
   GameConfig* config() const;
 
   // The continue screen, the resume screen and the rating panel take one choice each time

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "data/color_vision.h"
+#include "data/comfort_settings.h"
 #include "data/database_manager.h"
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
@@ -29,28 +30,17 @@ constexpr unsigned kLoggedBlock = 1u << 4;
 constexpr unsigned kLoggedTheme = 1u << 5;
 constexpr unsigned kLoggedSkin = 1u << 6;
 constexpr unsigned kLoggedDifficulty = 1u << 7;
-constexpr unsigned kLoggedPalette = 1u << 8;
 
 // The palettes for the theme and block style in use, as the player's colour vision asks, and
-// whether block edges get lines. Read on every choice: the settings write the preference.
+// whether block edges get lines. (A stored value that is no palette choice is logged where the
+// comfort settings are read, and keeps the standard palettes.)
 struct PaletteChoice {
   std::optional<ColorPaletteGroup> group;
   std::string outlineTag;  // "Block" for the colour-blind palettes, else none
-  std::string warning;     // an unknown preference value, which keeps the standard palettes
 };
 
-PaletteChoice choosePalettes(const DatabaseManager* db, const Theme& theme, const Block& block) {
+PaletteChoice choosePalettes(const DatabaseManager* db, const Theme& theme, const Block& block, ColorVision vision) {
   PaletteChoice choice;
-  ColorVision vision = ColorVision::Standard;
-  if (platform::Preferences::hasKey(kColorVisionPreference)) {
-    const std::string stored = platform::Preferences::getString(kColorVisionPreference);
-    if (const std::optional<ColorVision> v = ColorVisionFromName(stored)) {
-      vision = *v;
-    } else {
-      choice.warning = std::string(kColorVisionPreference) + " \"" + stored +
-                       "\" is not a palette choice; using the standard palettes";
-    }
-  }
   if (vision != ColorVision::Standard) choice.outlineTag = "Block";
   const std::string& id = block.isGlowing ? theme.glowColorPaletteGroupID : theme.colorPaletteGroupID;
   if (db) choice.group = db->FetchColorPaletteGroup(id, vision);
@@ -260,6 +250,15 @@ void GameManager::ScoresReceived(float easy, float normal, float hard) {
   SaveGame();
 }
 
+void GameManager::applyPalettes(bool rebuildLevel) {
+  appliedVision_ = ColorVisionPreference();
+  PaletteChoice palettes = choosePalettes(dbManager.get(), currentTheme, currentBlockType, appliedVision_);
+  if (palettes.group) currentColorPaletteGroup = std::move(*palettes.group);
+  platform::RenderSettings::of(engine()).outlineTag = palettes.outlineTag;
+  if (rebuildLevel)
+    if (LevelController* level = levelController.get()) level->SetupLevel();
+}
+
 void GameManager::SetupBlockType(const Block& selectedBlock) { SetupBlockType(selectedBlock, false); }
 
 void GameManager::SetupBlockType(const Block& selectedBlock, bool fromShop) {
@@ -268,11 +267,7 @@ void GameManager::SetupBlockType(const Block& selectedBlock, bool fromShop) {
     currentBlockType = selectedBlock;
     if (fromShop) {
       // Glowing and plain styles use different palette groups of the same theme.
-      PaletteChoice palettes = choosePalettes(dbManager.get(), currentTheme, currentBlockType);
-      if (!palettes.warning.empty()) logOnce(kLoggedPalette, palettes.warning);
-      if (palettes.group) currentColorPaletteGroup = std::move(*palettes.group);
-      platform::RenderSettings::of(engine()).outlineTag = palettes.outlineTag;
-      if (LevelController* level = levelController.get()) level->SetupLevel();
+      applyPalettes(true);
     }
   }
   SaveGame();
@@ -293,12 +288,7 @@ void GameManager::SetupTheme(const Theme& selectedTheme, bool fromShop) {
   if (!isGameStarted) {
     playerData.selectedThemeID = selectedTheme.themeID;
     currentTheme = selectedTheme;
-    PaletteChoice palettes = choosePalettes(dbManager.get(), currentTheme, currentBlockType);
-    if (!palettes.warning.empty()) logOnce(kLoggedPalette, palettes.warning);
-    if (palettes.group) currentColorPaletteGroup = std::move(*palettes.group);
-    platform::RenderSettings::of(engine()).outlineTag = palettes.outlineTag;
-    if (fromShop)
-      if (LevelController* level = levelController.get()) level->SetupLevel();
+    applyPalettes(fromShop);
   }
   SaveGame();
 }

@@ -26,7 +26,7 @@ void ShowStep(const platform::Ref<platform::Slider>& slider, int percent, int st
 void AccessibilityPage::Refresh() {
   const ComfortSettings& c = Comfort();
   SetLabel(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
-  SetLabel(paletteStateTextUI, std::string(ColourVisionName(c.palette)));
+  SetLabel(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
   SetLabel(screenShakeStateTextUI, OnOff(c.screenShake));
   SetLabel(interfaceScaleValueTextUI, Percent(c.interfaceScale));
   SetLabel(musicVolumeValueTextUI, Percent(c.musicVolume));
@@ -49,7 +49,7 @@ void AccessibilityPage::ToggleReducedFlashing() {
 }
 
 void AccessibilityPage::NextPalette() {
-  change([](ComfortSettings& c, int) { c.palette = static_cast<ColourVision>((static_cast<int>(c.palette) + 1) % 4); }, 0);
+  change([](ComfortSettings& c, int) { c.palette = static_cast<ColorVision>((static_cast<int>(c.palette) + 1) % 4); }, 0);
 }
 
 void AccessibilityPage::ToggleScreenShake() {

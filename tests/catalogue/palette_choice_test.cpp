@@ -85,7 +85,7 @@ TEST(PaletteChoice, AnUnknownValueKeepsTheStandardPalettesAndIsLoggedOnce) {
   g.gm().SetupTheme(*db.FetchThemeFromDB("c_4"), true);
   g.gm().SetupBlockType(*db.FetchBlockFromDB("b_2"), true);
   EXPECT_EQ(g.gm().currentColorPaletteGroup.groupID, "g_lagoon");
-  EXPECT_EQ(log.count("accessibility.palette \"sepia\" is not a palette choice"), 1);
+  EXPECT_EQ(log.count("accessibility.palette: \"sepia\" is not a palette choice"), 1);
 }
 
 }  // namespace

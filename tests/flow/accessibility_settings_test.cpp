@@ -103,7 +103,7 @@ TEST_F(Accessibility, TheDefaultsAreTheUsualLookAndSound) {
   EXPECT_FLOAT_EQ(source().volume(), kSceneVolume);
   EXPECT_FLOAT_EQ(effectVolume(), kSceneVolume);
   EXPECT_GT(buttonShakeTravel(), 1);
-  EXPECT_EQ(ColourVisionPreference(), ColourVision::Standard);
+  EXPECT_EQ(ColorVisionPreference(), ColorVision::Standard);
   for (std::string_view key : {prefs::reducedFlashing, prefs::palette, prefs::screenShake, prefs::interfaceScale,
                                prefs::musicVolume, prefs::effectsVolume})
     EXPECT_FALSE(platform::Preferences::hasKey(key)) << key << ": nothing is written until the player changes it";
@@ -126,7 +126,7 @@ TEST_F(Accessibility, EachSettingChangesWhatItNamesAndSurvivesARestart) {
        }},
       {"colour palette", [](AccessibilityPage& p) { p.NextPalette(); p.NextPalette(); },
        [](Accessibility& a) {
-         EXPECT_EQ(ColourVisionPreference(), ColourVision::Protanopia);
+         EXPECT_EQ(ColorVisionPreference(), ColorVision::Protanopia);
          EXPECT_EQ(platform::Preferences::getString(prefs::palette), "protanopia");
          EXPECT_EQ(a.page().paletteStateTextUI->text(), "Protanopia");
        }},
