@@ -211,9 +211,15 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   // What the session starts from goes into its recording, so that it can be replayed on
   // another machine. Read before the store opens: a damaged file is moved aside then.
   SessionFacts start;
-  start.startSave = ReadFileBytes(platform::Paths::persistentDataPath() / "Data" / "velmora.dat", kMaxStartBytes);
-  start.startPrefs = ReadFileBytes(platform::Paths::configPath() / "prefs.json", kMaxStartBytes);
-  start.startServices = ReadFileBytes(platform::ServicesDataPath() / "game_service.json", kMaxStartBytes);
+  auto startFile = [&start](const std::filesystem::path& file) {
+    std::optional<std::string> bytes = ReadFileBytes(file, kMaxStartBytes);
+    std::error_code ec;
+    if (!bytes && std::filesystem::exists(file, ec)) start.startKnown = false;
+    return bytes;
+  };
+  start.startSave = startFile(platform::Paths::persistentDataPath() / "Data" / "velmora.dat");
+  start.startPrefs = startFile(platform::Paths::configPath() / "prefs.json");
+  start.startServices = startFile(platform::ServicesDataPath() / "game_service.json");
 
   // A fresh start of the application on the data directory.
   platform::Preferences::reload();

@@ -126,8 +126,11 @@ const std::string& ContentHash() {
 }
 
 std::string SessionFactsText(const SessionFacts& facts) {
-  std::string text = "# start-save " + startText(facts.startSave) + "\n# start-prefs " + startText(facts.startPrefs) +
-                     "\n# start-services " + startText(facts.startServices) + "\n# scores";
+  std::string text;
+  if (facts.startKnown)
+    text = "# start-save " + startText(facts.startSave) + "\n# start-prefs " + startText(facts.startPrefs) +
+           "\n# start-services " + startText(facts.startServices) + "\n";
+  text += "# scores";
   for (float score : facts.scores) text += " " + FormatScoreText(score);
   return text + "\n";
 }

@@ -30,6 +30,9 @@ struct SessionFacts {
   std::optional<std::string> startSave;   // bytes of the save file at the start; nullopt: no file
   std::optional<std::string> startPrefs;  // bytes of the preference file at the start
   std::optional<std::string> startServices;  // bytes of the local game service's file
+  // False when a start file exists but could not be read: the header then leaves the start
+  // lines out, and the recording replays but cannot be verified.
+  bool startKnown = true;
 };
 
 struct Recording {

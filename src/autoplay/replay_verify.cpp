@@ -49,8 +49,8 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
   if (recording.content != ContentHash())
     return cannot("it was played on other game content (" + recording.content + "; this game's content is " +
                   ContentHash() + ")");
-  if (!recording.hasScores || !recording.hasStart)
-    return cannot("it holds no recorded scores or no start data (a recording of a session cut short?)");
+  if (!recording.hasScores) return cannot("it holds no recorded scores");
+  if (!recording.hasStart) return cannot("it does not carry the data its session started from");
 
   platform::Paths::setDataRoot(o.workDir);
   if (!writeStart(recording.startSave, platform::Paths::persistentDataPath() / "Data" / "velmora.dat", error) ||

@@ -43,7 +43,11 @@ void Ghost::Update() {
     return;
   }
   if (!model_) return;
-  if (host->IsRunGoing()) time_ += platform::Time::deltaTime();
+  // Out of sight while the run waits (a crash, the continue screen, the end), as the avatar is.
+  const bool going = host->IsRunGoing();
+  if (model_->activeSelf() != going) model_->setActive(going);
+  if (!going) return;
+  time_ += platform::Time::deltaTime();
   if (time_ > track_->duration()) {
     engine().destroy(model_.get());
     model_ = {};

@@ -4,7 +4,8 @@
 //
 // It only looks: no collider, no random draws, nothing the run or its recording reads. Each
 // run starts in a fresh scene, so the ghost picks its track once, when the run starts, and
-// follows it by the run's flight time; after the track's end it is gone.
+// follows it by the run's flight time, hidden while the run waits; after the track's end it is
+// gone.
 
 #include <optional>
 

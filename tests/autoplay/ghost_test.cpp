@@ -143,8 +143,20 @@ TEST(Ghost, FollowsTheKeptTrackWhenTheSettingIsOn) {
   EXPECT_NEAR(at.y, track.heightAt(t), 1e-3) << "at the track's height for the run's flight time";
   EXPECT_NEAR(at.x, run.g.player().transform().position().x, 1e-3) << "beside the avatar";
 
-  run.g.advance(1.5);  // past the track's end
-  EXPECT_EQ(run.ghost->model(), nullptr) << "gone once its run has ended";
+  run.g.crash();
+  run.g.advance(0.5);
+  EXPECT_FALSE(model->activeSelf()) << "hidden while the run waits on its crash";
+  EXPECT_EQ(run.ghost->flightSeconds(), t) << "and its clock waits too";
+}
+
+TEST(Ghost, IsGoneOnceItsTrackHasEnded) {
+  TempDir dir;
+  Prepare(dir.path(), GhostTrackText(Climb(11, 1.0f, 0.01f), 10), true);  // half a second
+  GhostRun run(dir.path());
+  ASSERT_NE(run.ghost->model(), nullptr);
+  run.g.advance(1.0);
+  EXPECT_EQ(run.ghost->model(), nullptr);
+  EXPECT_TRUE(run.g.gm().isGameStarted) << "the run goes on without it";
 }
 
 TEST(Ghost, IsAbsentWhenOffAndIgnoresADamagedTrack) {

@@ -172,6 +172,7 @@ TEST_F(VerifyReplayTest, WhatCannotBeVerifiedSaysWhyWithExitTwo) {
       {"other content", WithLine(rec, "# content", "# content fnv1a64:0123456789abcdef"), "other game content"},
       {"from before the header", WithLine(WithLine(rec, "# version", ""), "# content", ""), "--replay"},
       {"no scores", WithLine(rec, "# scores", ""), "no recorded scores"},
+      {"no start data", WithLine(rec, "# start-save", ""), "data its session started from"},
       {"not a recording", "hello\n", "not a recording"},
       {"bad seed", WithLine(rec, "# seed", "# seed many"), "expected \"# seed N\""},
       {"bad start data", WithLine(rec, "# start-save", "# start-save %%%%"), "start-save"},
