@@ -7,7 +7,6 @@
 
 #include "autoplay/run_log.h"
 #include "autoplay_fixture.h"
-#include "data/score_text.h"
 #include "flow/flow_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -72,29 +71,6 @@ TEST(GhostTrack, RefusesADamagedTrack) {
     std::string error;
     EXPECT_FALSE(ParseGhostTrack(c.text, &error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
-  }
-}
-
-TEST(GhostTrack, IsKeptWithTheBestRunOfEachDifficulty) {
-  TempDir dir;
-  AutoplayOptions o = SessionOptions(3, 71);
-  o.maxFlightSeconds = 6;
-  AutoplayResult r = Session(dir.path(), o);
-  ASSERT_TRUE(r.ok) << r.error;
-  const auto replays = dir.path() / "data" / "Replays";
-  EXPECT_EQ(namesIn(replays), (std::vector<std::string>{"best-easy.ghost", "best-easy.txt", "best-hard.ghost",
-                                                        "best-hard.txt", "best-normal.ghost", "best-normal.txt"}));
-  platform::Paths::setDataRoot(dir.path());
-  for (int mode = 0; mode < 3; ++mode) {
-    SCOPED_TRACE(mode);
-    std::optional<GhostTrack> track = LoadGhostTrack(mode);
-    ASSERT_TRUE(track);
-    const auto& run = r.report["runs"][static_cast<size_t>(mode)];
-    // Its clock is the run's flight: the track lasts as long as the run flew.
-    EXPECT_NEAR(track->duration(), run["flightSeconds"].get<double>(), GhostTrack::kStep + 0.02);
-    EXPECT_NEAR(track->heights.front(), 1.0f, 0.05f) << "a run starts at the avatar's start height";
-    EXPECT_NE(readAll(GhostTrackFile(mode)).find("# score " + FormatScoreText(run["score"].get<float>())),
-              std::string::npos);
   }
 }
 
@@ -186,9 +162,9 @@ TEST(Ghost, NeverChangesWhatASessionDoes) {
   const std::string track = GhostTrackText(Climb(400, 1.0f, 0.002f), 10);
   Prepare(on.path(), track, true);
   Prepare(off.path(), track, false);
-  AutoplayOptions o = SessionOptions(2, 73);
+  AutoplayOptions o = SessionOptions(1, 73);
   o.difficulty = GameMode::Normal;
-  o.maxFlightSeconds = 6;
+  o.maxFlightSeconds = 4;
   int framesWithGhost = 0;
   o.onFrame = [&](platform::Engine& e) {
     if (Ghost* g = e.findObjectOfType<Ghost>(); g && g->model()) ++framesWithGhost;

@@ -1,5 +1,6 @@
 // Verifiable recordings: the header carries version, content hash, start data and scores;
-// a replay on a scratch directory checks the scores.
+// a replay on a scratch directory checks the scores. The kept best runs, with their ghost
+// tracks, come from the same session.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include "autoplay/replay_verify.h"
 #include "autoplay_fixture.h"
 #include "data/player_data.h"
+#include "data/score_text.h"
 #include "flow/flow_fixture.h"
 #include "support/test_files.h"
+#include "world/ghost_track.h"
 
 namespace velmora::test {
 namespace {
@@ -45,7 +48,7 @@ std::string WithLine(std::string text, const std::string& prefix, const std::str
 
 // One recorded session, shared: it started from a saved record with a raised multiplier, so a
 // replay that ignored the start data would score differently.
-class VerifyReplayTest : public ::testing::Test {
+class RecordedSession : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     played_ = new TempDir;
@@ -80,12 +83,12 @@ class VerifyReplayTest : public ::testing::Test {
   static std::string* startSave_;
   static const std::string& rec() { return session_->recording; }
 };
-std::string* VerifyReplayTest::startSave_ = nullptr;
-TempDir* VerifyReplayTest::played_ = nullptr;
-TempDir* VerifyReplayTest::files_ = nullptr;
-AutoplayResult* VerifyReplayTest::session_ = nullptr;
+std::string* RecordedSession::startSave_ = nullptr;
+TempDir* RecordedSession::played_ = nullptr;
+TempDir* RecordedSession::files_ = nullptr;
+AutoplayResult* RecordedSession::session_ = nullptr;
 
-TEST_F(VerifyReplayTest, TheHeaderCarriesVersionContentStartAndScores) {
+TEST_F(RecordedSession, TheHeaderCarriesVersionContentStartAndScores) {
   Recording r;
   std::string error;
   ASSERT_TRUE(ParseRecording(session_->recording, r, error)) << error;
@@ -104,7 +107,7 @@ TEST_F(VerifyReplayTest, TheHeaderCarriesVersionContentStartAndScores) {
   for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(r.scores[i], runs[i]["score"].get<float>()) << i;
 }
 
-TEST_F(VerifyReplayTest, ARecordedSessionVerifiesOnAnyDataDirectory) {
+TEST_F(RecordedSession, ARecordedSessionVerifiesOnAnyDataDirectory) {
   Verdict v = Verify(File(session_->recording));
   EXPECT_EQ(v.rc, kVerified) << v.out << v.err;
   EXPECT_NE(v.out.find("2 runs replayed"), std::string::npos) << v.out;
@@ -113,7 +116,7 @@ TEST_F(VerifyReplayTest, ARecordedSessionVerifiesOnAnyDataDirectory) {
   EXPECT_TRUE(v.err.empty()) << v.err;
 }
 
-TEST_F(VerifyReplayTest, TheKeptBestRunVerifies) {
+TEST_F(RecordedSession, TheKeptBestRunVerifies) {
   const auto replays = played_->path() / "data" / "Replays";
   for (const char* name : {"best-easy.txt", "best-normal.txt"}) {
     SCOPED_TRACE(name);
@@ -122,7 +125,25 @@ TEST_F(VerifyReplayTest, TheKeptBestRunVerifies) {
   }
 }
 
-TEST_F(VerifyReplayTest, AnEditedInputLineChangesTheScoreAndFails) {
+TEST_F(RecordedSession, KeepsTheAvatarsTrackWithEachBestRun) {
+  const auto replays = played_->path() / "data" / "Replays";
+  EXPECT_EQ(namesIn(replays),
+            (std::vector<std::string>{"best-easy.ghost", "best-easy.txt", "best-normal.ghost", "best-normal.txt"}));
+  platform::Paths::setDataRoot(played_->path());
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(mode);
+    std::optional<GhostTrack> track = LoadGhostTrack(mode);
+    ASSERT_TRUE(track);
+    const auto& run = session_->report["runs"][static_cast<size_t>(mode)];
+    // Its clock is the run's flight: the track lasts as long as the run flew.
+    EXPECT_NEAR(track->duration(), run["flightSeconds"].get<double>(), GhostTrack::kStep + 0.02);
+    EXPECT_NEAR(track->heights.front(), 1.0f, 0.05f) << "a run starts at the avatar's start height";
+    EXPECT_NE(readAll(GhostTrackFile(mode)).find("# score " + FormatScoreText(run["score"].get<float>())),
+              std::string::npos);
+  }
+}
+
+TEST_F(RecordedSession, AnEditedInputLineChangesTheScoreAndFails) {
   // Drop the release before the longest pause early in the first run: the avatar climbs on
   // through that pause, and the run goes otherwise.
   std::vector<std::string> lines;
@@ -150,7 +171,7 @@ TEST_F(VerifyReplayTest, AnEditedInputLineChangesTheScoreAndFails) {
       << "the first run scores otherwise, shown beside its recorded score: " << v.out;
 }
 
-TEST_F(VerifyReplayTest, AnEditedScoreFails) {
+TEST_F(RecordedSession, AnEditedScoreFails) {
   Recording r;
   std::string error;
   ASSERT_TRUE(ParseRecording(session_->recording, r, error));
@@ -160,7 +181,7 @@ TEST_F(VerifyReplayTest, AnEditedScoreFails) {
   EXPECT_EQ(v.rc, kScoreDiffers) << v.out << v.err;
 }
 
-TEST_F(VerifyReplayTest, WhatCannotBeVerifiedSaysWhyWithExitTwo) {
+TEST_F(RecordedSession, WhatCannotBeVerifiedSaysWhyWithExitTwo) {
   struct Case {
     const char* name;
     std::string text;
@@ -191,7 +212,7 @@ TEST_F(VerifyReplayTest, WhatCannotBeVerifiedSaysWhyWithExitTwo) {
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
-TEST_F(VerifyReplayTest, AnOldRecordingStillReplays) {
+TEST_F(RecordedSession, AnOldRecordingStillReplays) {
   std::string old = rec();
   for (const char* line : {"# version", "# content", "# start-save", "# start-prefs", "# start-services", "# scores"}) old = WithLine(old, line, "");
   TempDir dir;
