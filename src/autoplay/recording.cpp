@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -176,7 +177,8 @@ bool ParseRecording(std::string text, Recording& out, std::string& error) {
       for (std::string word = value; hasValue && !word.empty(); word.clear(), words >> word) {
         float parsed = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), parsed);
-        if (ec != std::errc() || end != word.data() + word.size()) return bad("expected \"# scores S S ...\"");
+        if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(parsed))
+          return bad("expected \"# scores S S ...\" (numbers)");
         out.scores.push_back(parsed);
       }
     }

@@ -46,6 +46,18 @@ std::string WithLine(std::string text, const std::string& prefix, const std::str
   return text;
 }
 
+TEST(StartData, Base64RoundTripsEveryByteAndRefusesWhatIsNotBase64) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  for (size_t n : {0u, 1u, 2u, 3u, 4u, 256u}) {
+    SCOPED_TRACE(n);
+    const std::string bytes = all.substr(0, n);
+    EXPECT_EQ(Base64Decode(Base64Encode(bytes)), bytes);
+  }
+  EXPECT_EQ(Base64Encode("hi!?"), "aGkhPw==");
+  for (const char* bad : {"abc", "ab=c", "====", "A===", "aGk*", "aGkhPw==aGk="}) EXPECT_FALSE(Base64Decode(bad)) << bad;
+}
+
 // One recorded session, shared: it started from a saved record with a raised multiplier, so a
 // replay that ignored the start data would score differently.
 class RecordedSession : public ::testing::Test {
