@@ -27,8 +27,12 @@ void copyModel(const platform::SceneObject& from, platform::SceneObject& to, flo
     copy->propertyBlock().setColor("_Color", color);
     copy->propertyBlock().setColor("_EmissionColor", mesh->effectiveEmission() * alpha);
   }
-  for (const platform::Transform* child : from.transform().children())
-    copyModel(*child->gameObject(), *to.engine().createObject(child->gameObject()->name(), &to.transform()), alpha);
+  for (const platform::Transform* child : from.transform().children()) {
+    const platform::SceneObject& part = *child->gameObject();
+    platform::SceneObject* copy = to.engine().createObject(part.name(), &to.transform());
+    copyModel(part, *copy, alpha);
+    if (!part.activeSelf()) copy->setActive(false);  // a part the skin keeps hidden stays hidden
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -240,6 +243,21 @@ TEST_F(RecordedSession, AnOldRecordingStillReplays) {
   AutoplayResult again = Session(dir.path(), o);
   ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(Pure(again.report)["runs"], Pure(session_->report)["runs"]);
+}
+
+TEST_F(RecordedSession, TheProgramExitsWithTheVerdict) {
+  // The game program, built beside the test programs' folder.
+  const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "velmora";
+  auto run = [&](const std::filesystem::path& file) {
+    const std::string command =
+        "'" + program.string() + "' --verify '" + file.string() + "' >/dev/null 2>'" + (files_->path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(File(rec(), "good.rec")), 0) << readAll(files_->path() / "err");
+  EXPECT_EQ(run(File(WithLine(rec(), "# content", "# content fnv1a64:0000000000000000"), "other.rec")), 2);
+  EXPECT_NE(readAll(files_->path() / "err").find("other game content"), std::string::npos);
+  EXPECT_EQ(run(files_->path() / "missing.rec"), 2);
 }
 
 }  // namespace
