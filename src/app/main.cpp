@@ -9,7 +9,9 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,6 +38,9 @@
 #include "scenes/game_scenes.h"
 #include "autoplay/autoplay_session.h"
 #include "autoplay/pilot.h"
+#include "autoplay/replay_verify.h"
+#include "platform/core/log.h"
+#include "world/ghost.h"
 #include "platform/services/atomic_file.h"
 
 namespace {
@@ -61,10 +66,19 @@ struct Options {
   std::string reportFile;
   std::string recordFile;
   std::string replayFile;
+  std::string verifyFile;
+  bool ghost = false;
+  bool noGhost = false;
   bool exitAfterMenu = false;
   bool portable = false;
   uint64_t testCrashFrame = 0;  // test only: 0 never
 };
+
+// An installed program reads its content from the share folder beside its own.
+void useInstalledContent() {
+  if (std::filesystem::path installed = platform::Paths::installedAssetsPath(); !installed.empty())
+    platform::Resources::setAssetsRoot(installed);
+}
 
 // Where the files go, where the content is, the log and its opening report, the crash handler.
 // False (with the reason on stderr) when portable mode cannot write beside the program.
@@ -82,8 +96,7 @@ bool startSession(const Options& o) {
     }
     platform::Paths::setDataRoot(dir);
   }
-  if (fs::path installed = platform::Paths::installedAssetsPath(); !installed.empty())
-    platform::Resources::setAssetsRoot(installed);
+  useInstalledContent();
   platform::openLogFile();
   for (const std::string& line : platform::CrashReport::systemLines(platform::Resources::assetsRoot()))
     platform::noteInLogFile(line);
@@ -143,6 +156,32 @@ class ExitAfterMenu final : public platform::EngineSystem {
   bool firstFrameSeen_ = false;
 };
 
+// --ghost and --no-ghost store the setting, as a settings row would.
+void applyGhostFlags(const Options& o) {
+  if (!o.ghost && !o.noGhost) return;
+  platform::Preferences::setInt(velmora::Ghost::kPreference, o.ghost ? 1 : 0);
+  platform::Preferences::save();
+}
+
+// Replays a recording on a scratch data root and checks its scores; the exit code says how.
+int verifySession(const Options& o) {
+  std::error_code ec;
+  std::string dir = (std::filesystem::temp_directory_path(ec) / "velmora-verify-XXXXXX").string();
+  if (ec || !mkdtemp(dir.data())) {
+    std::cerr << "velmora: --verify " << o.verifyFile << ": cannot verify: no scratch directory for the replay\n";
+    return velmora::kCannotVerify;
+  }
+  velmora::VerifyOptions v;
+  v.replay = o.verifyFile;
+  v.workDir = dir;
+  useInstalledContent();
+  platform::Log::setStderr(false);  // the replayed game's own log lines would bury the verdict
+  const int rc = velmora::VerifyReplay(v, std::cout, std::cerr);
+  platform::Log::setStderr(true);
+  std::filesystem::remove_all(dir, ec);
+  return rc;
+}
+
 // Headless autoplay or the replay of a recording: runs the session, writes what was asked.
 int autoplaySession(const Options& o) {
   velmora::AutoplayOptions a;
@@ -152,6 +191,7 @@ int autoplaySession(const Options& o) {
   a.versionURL = o.versionURL;
   a.replayFile = o.replayFile;
   if (!startSession(o)) return 1;
+  applyGhostFlags(o);
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
   int rc = r.ok ? 0 : 1;
   if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
@@ -188,6 +228,7 @@ int play(const Options& o) {
     return 1;
   }
   if (!startSession(o)) return 1;
+  applyGhostFlags(o);
   std::unique_ptr<platform::Backend> backend;
   platform::DesktopBackend* window = nullptr;
   if (o.headless) {
@@ -283,11 +324,19 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   app.add_option("--report", o.reportFile, "With --autoplay or --replay: write the session's report to FILE (JSON)");
   app.add_option("--record", o.recordFile, "With --autoplay: write the seed and every input event to FILE");
-  app.add_option("--replay", o.replayFile, "Play back a recording made with --record (headless)")
-      ->check(CLI::ExistingFile)
-      ->excludes(autoplay);
+  auto* replay = app.add_option("--replay", o.replayFile, "Play back a recording made with --record (headless)")
+                     ->check(CLI::ExistingFile)
+                     ->excludes(autoplay);
+  app.add_option("--verify", o.verifyFile,
+                 "Replay a recording headless and check its scores (exit 0: they match, 1: they differ, 2: it cannot "
+                 "be verified here)")
+      ->excludes(autoplay)
+      ->excludes(replay);
+  auto* ghost = app.add_flag("--ghost", o.ghost, "Show the ghost of the kept best run in runs (stored as the setting)");
+  app.add_flag("--no-ghost", o.noGhost, "Hide the ghost of the kept best run (stored as the setting)")->excludes(ghost);
 
   CLI11_PARSE(app, argc, argv);
+  if (!o.verifyFile.empty()) return verifySession(o);
   if ((o.autoplay && o.headless) || !o.replayFile.empty()) return autoplaySession(o);
   return play(o);
 }

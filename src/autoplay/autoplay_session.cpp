@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autoplay/pilot.h"
+#include "autoplay/recording.h"
 #include "autoplay/run_log.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
@@ -22,12 +23,19 @@
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
 #include "platform/services/screen.h"
+#include "platform/services/service_file.h"
 #include "scenes/game_scenes.h"
+#include "world/ghost_track.h"
 #include "world/player_controller.h"
 
 namespace velmora {
 
 namespace {
+
+// Far beyond any session's recording; a file larger than this is not read whole.
+constexpr uintmax_t kMaxRecordingBytes = uintmax_t(256) << 20;
+// A save file or preference file above this is not carried into a recording.
+constexpr uintmax_t kMaxStartBytes = uintmax_t(4) << 20;
 
 constexpr const char* kPickupNames[] = {"Score2x", "CurrencyBundle", "KeysBundle", "ExtraLife", "Shield"};
 
@@ -68,35 +76,15 @@ nlohmann::ordered_json recordJson(const std::filesystem::path& file) {
   }
 }
 
-struct Recording {
-  uint64_t seed = 0;
-  uint64_t frames = 0;
-  std::string text;
-};
-
-// Reads the header lines ("# seed N", "# frames N") of a recording; the events stay in text.
+// Reads a recording and its header; the events stay in its text.
 bool readRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadFileBytes(file, kMaxRecordingBytes);
+  if (!text) {
     error = "cannot read " + file.string();
     return false;
   }
-  std::stringstream all;
-  all << in.rdbuf();
-  out.text = all.str();
-  bool seed = false, frames = false;
-  std::istringstream lines(out.text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("# ", 0) != 0) continue;
-    std::istringstream words(line.substr(2));
-    std::string key;
-    uint64_t value = 0;
-    if (!(words >> key)) continue;
-    if (key == "seed" && (words >> value)) seed = true, out.seed = value;
-    if (key == "frames" && (words >> value)) frames = true, out.frames = value;
-  }
-  if (!seed || !frames) {
-    error = file.string() + ": not a recording (no \"# seed\" or \"# frames\" line)";
+  if (!ParseRecording(std::move(*text), out, error)) {
+    error = file.string() + ": " + error;
     return false;
   }
   return true;
@@ -125,24 +113,40 @@ double keptScore(const std::filesystem::path& file) {
 }
 
 // Keeps the best run of each difficulty as a recording in the data directory, replacing a
-// kept one only when this run scored more.
-void keepBestRuns(const std::vector<RunRecord>& runs, uint64_t seed, const std::string& events) {
-  std::map<int, const RunRecord*> best;
-  for (const RunRecord& run : runs) {
-    const RunRecord*& b = best[run.difficulty];
-    if (!b || run.score > b->score) b = &run;
+// kept one only when this run scored more, with the avatar's track beside it for the ghost.
+void keepBestRuns(const RunLog& log, uint64_t seed, const std::string& events, const SessionFacts& start) {
+  const std::vector<RunRecord>& runs = log.runs();
+  std::map<int, size_t> best;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    auto [it, fresh] = best.try_emplace(runs[i].difficulty, i);
+    if (!fresh && runs[i].score > runs[it->second].score) it->second = i;
   }
   const std::filesystem::path dir = platform::Paths::persistentDataPath() / "Replays";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (const auto& [mode, run] : best) {
+  for (const auto& [mode, index] : best) {
+    const RunRecord& run = runs[index];
     const std::filesystem::path file = dir / (std::string("best-") + DifficultyName(mode) + ".txt");
-    if (keptScore(file) >= run->score) continue;
+    if (keptScore(file) >= run.score) continue;
+    // The file replays the session up to this run's end: every run until then is in it.
+    SessionFacts facts = start;
+    for (size_t i = 0; i <= index; ++i) facts.scores.push_back(runs[i].score);
     std::string text = "# velmora recording: the best " + std::string(DifficultyName(mode)) +
-                       " run, from the data the session started on\n# score " + FormatScoreText(run->score) + "\n" +
-                       RecordingText(seed, eventsUpTo(events, run->endFrame), run->endFrame);
+                       " run, from the data the session started on\n# score " + FormatScoreText(run.score) + "\n" +
+                       RecordingText(seed, eventsUpTo(events, run.endFrame), run.endFrame, facts);
     std::string error;
-    if (!platform::WriteFileAtomically(file, text, &error)) platform::Log::warning("autoplay: " + error);
+    if (!platform::WriteFileAtomically(file, text, &error)) {
+      platform::Log::warning("autoplay: " + error);
+      continue;  // the kept pair stays as it was
+    }
+    const RunLog::BestTrack* track = log.bestTrack(mode);
+    const std::filesystem::path ghost = GhostTrackFile(mode);
+    // A track that cannot be written leaves none behind: the old one belongs to another run.
+    if (!track || track->run != index || ghost.empty() ||
+        !platform::WriteFileAtomically(ghost, GhostTrackText(track->track, run.score), &error)) {
+      if (!error.empty()) platform::Log::warning("autoplay: " + error);
+      std::filesystem::remove(ghost, ec);
+    }
   }
 }
 
@@ -181,7 +185,12 @@ const char* DifficultyName(int mode) {
 }
 
 std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames) {
-  return "# velmora recording\n# seed " + std::to_string(seed) + "\n# frames " + std::to_string(frames) + "\n" + events;
+  return "# velmora recording\n# version " + std::string(VELMORA_VERSION) + "\n# content " + ContentHash() +
+         "\n# seed " + std::to_string(seed) + "\n# frames " + std::to_string(frames) + "\n" + events;
+}
+
+std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames, const SessionFacts& facts) {
+  return RecordingText(seed, SessionFactsText(facts) + events, frames);
 }
 
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
@@ -198,6 +207,19 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     }
     seed = recording.seed;
   }
+
+  // What the session starts from goes into its recording, so that it can be replayed on
+  // another machine. Read before the store opens: a damaged file is moved aside then.
+  SessionFacts start;
+  auto startFile = [&start](const std::filesystem::path& file) {
+    std::optional<std::string> bytes = ReadFileBytes(file, kMaxStartBytes);
+    std::error_code ec;
+    if (!bytes && std::filesystem::exists(file, ec)) start.startKnown = false;
+    return bytes;
+  };
+  start.startSave = startFile(platform::Paths::persistentDataPath() / "Data" / "velmora.dat");
+  start.startPrefs = startFile(platform::Paths::configPath() / "prefs.json");
+  start.startServices = startFile(platform::ServicesDataPath() / "game_service.json");
 
   // A fresh start of the application on the data directory.
   platform::Preferences::reload();
@@ -275,8 +297,10 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   report["frameMs"] = {{"median", percentile(frameMs, 0.5)}, {"p99", percentile(frameMs, 0.99)}};
   result.report = report;
   if (pilot) {
-    result.recording = RecordingText(seed, pilot->script(), frames);
-    keepBestRuns(log.runs(), seed, pilot->script());
+    SessionFacts facts = start;
+    for (const RunRecord& run : log.runs()) facts.scores.push_back(run.score);
+    result.recording = RecordingText(seed, pilot->script(), frames, facts);
+    keepBestRuns(log, seed, pilot->script(), start);
   }
   engine.reset();
   platform::Preferences::save();

@@ -26,6 +26,7 @@ class Engine;
 namespace velmora {
 
 struct RunRecord;
+struct SessionFacts;
 
 struct AutoplayOptions {
   int runs = 1;
@@ -52,8 +53,11 @@ struct AutoplayResult {
 
 AutoplayResult RunAutoplay(const AutoplayOptions& options);
 
-// The recording's text for a session: its header, the events, its length in frames.
+// The recording's text for a session: its header (with the game's version and content hash),
+// the events, its length in frames.
 std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames);
+// The same with what makes it verifiable: its start data and its runs' scores (recording.h).
+std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames, const SessionFacts& facts);
 
 // Parses a difficulty name ("easy", "normal", "hard"); nullopt otherwise.
 std::optional<GameMode> ParseDifficulty(const std::string& name);

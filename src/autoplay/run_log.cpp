@@ -14,6 +14,11 @@ RunLog& RunLog::install(platform::Engine& engine) {
   return *log;
 }
 
+const RunLog::BestTrack* RunLog::bestTrack(int difficulty) const {
+  if (difficulty < 0 || difficulty >= static_cast<int>(best_.size()) || !best_[difficulty]) return nullptr;
+  return &*best_[difficulty];
+}
+
 void RunLog::endFrame(platform::Engine& engine) {
   if (GameManager* gm = GameManager::Instance()) observe(engine, *gm);
   if (onFrame) onFrame(engine);
@@ -29,10 +34,13 @@ void RunLog::observe(platform::Engine& engine, GameManager& gm) {
     lastKeys_ = gm.playerData.keys;
     lastBundles_ = gm.currencyBundles.size();
     lastDead_ = false;
+    recorder_.reset();
   }
   if (!inRun_) return;
   if (flying) current_.flightSeconds += engine.time().deltaTime;
   PlayerController* player = PlayerController::Instance();
+  // The ghost's clock: flight time while the run is going, as the ghost counts it.
+  if (gm.IsRunGoing() && player) recorder_.advance(engine.time().deltaTime, player->transform().position().y);
   const bool dead = player && player->isDead;
   if (dead && !lastDead_) ++current_.crashes;
   lastDead_ = dead;
@@ -60,6 +68,9 @@ void RunLog::observe(platform::Engine& engine, GameManager& gm) {
     current_.endFrame = engine.time().frameCount;
     inRun_ = false;
     runs_.push_back(current_);
+    const auto mode = static_cast<size_t>(current_.difficulty);
+    if (mode < best_.size() && (!best_[mode] || current_.score > runs_[best_[mode]->run].score))
+      best_[mode] = BestTrack{runs_.size() - 1, recorder_.track()};
     if (onRunEnded) onRunEnded(engine, runs_.back());
   }
 }

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/game_types.h"
 #include "platform/core/engine_system.h"
+#include "world/ghost_track.h"
 
 namespace velmora {
 
@@ -33,6 +35,14 @@ class RunLog final : public platform::EngineSystem {
   static RunLog& install(platform::Engine& engine);
 
   const std::vector<RunRecord>& runs() const { return runs_; }
+
+  // The avatar's track in the best run of a difficulty so far (the first of equal scores):
+  // the index of that run in runs() and its track. Only the best are kept, so memory stays flat.
+  struct BestTrack {
+    size_t run = 0;
+    GhostTrack track;
+  };
+  const BestTrack* bestTrack(int difficulty) const;
   bool inRun() const { return inRun_; }
 
   // Called once a run has ended and its record is in runs() (the soak's checks hang here).
@@ -51,6 +61,8 @@ class RunLog final : public platform::EngineSystem {
   int lastKeys_ = 0;
   size_t lastBundles_ = 0;
   bool lastDead_ = false;
+  GhostTrackRecorder recorder_;
+  std::array<std::optional<BestTrack>, 3> best_;
 };
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_processing.h"
 #include "world/camera_controller.h"
+#include "world/ghost.h"
 #include "world/level_controller.h"
 #include "world/level_settings.h"
 #include "world/player_controller.h"
@@ -81,6 +82,8 @@ void BuildCorridorParts(Engine& e, GameManager& gm, LevelController& level,
   auto* shape = avatar->addComponent<platform::SphereCollider>();
   auto* player = avatar->addComponent<PlayerController>();
   player->skinsContainer = e.createObject("SkinsContainer", &avatar->transform());
+  // Stays empty unless the player turned the ghost of the kept best run on.
+  e.createObject("Ghost")->addComponent<Ghost>();
 
   CameraSettings portrait, landscape;
   AvatarSettings avatarSettings;

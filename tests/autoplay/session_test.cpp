@@ -78,7 +78,8 @@ TEST(AutoplaySession, KeepsTheBestRunOfEachDifficultyAsAReplay) {
   AutoplayResult r = Session(played.path(), SessionOptions(6, 44));
   ASSERT_TRUE(r.ok) << r.error;
   const auto replays = played.path() / "data" / "Replays";
-  ASSERT_EQ(namesIn(replays), (std::vector<std::string>{"best-easy.txt", "best-hard.txt", "best-normal.txt"}));
+  ASSERT_EQ(namesIn(replays), (std::vector<std::string>{"best-easy.ghost", "best-easy.txt", "best-hard.ghost",
+                                                        "best-hard.txt", "best-normal.ghost", "best-normal.txt"}));
 
   // The best Normal run, replayed from the same start, ends with the same score.
   double best = 0;

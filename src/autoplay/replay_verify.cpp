@@ -1,0 +1,95 @@
+#include "autoplay/replay_verify.h"
+
+#include <ostream>
+#include <vector>
+
+#include "autoplay/autoplay_session.h"
+#include "autoplay/recording.h"
+#include "autoplay/run_log.h"
+#include "data/score_text.h"
+#include "platform/input/input_script.h"
+#include "platform/services/atomic_file.h"
+#include "platform/services/paths.h"
+#include "platform/services/service_file.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uintmax_t kMaxReplayBytes = uintmax_t(256) << 20;
+
+// Puts the data the session started from into the (empty) data root.
+bool writeStart(const std::optional<std::string>& bytes, const std::filesystem::path& file, std::string& error) {
+  if (!bytes) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  return platform::WriteFileAtomically(file, *bytes, &error);
+}
+
+}  // namespace
+
+int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string name = o.replay.string();
+  auto cannot = [&](const std::string& why) {
+    err << "velmora: --verify " << name << ": cannot verify: " << why << "\n";
+    return kCannotVerify;
+  };
+  std::optional<std::string> text = ReadFileBytes(o.replay, kMaxReplayBytes);
+  if (!text) return cannot("the file cannot be read (missing, unreadable or over 256 MB)");
+  Recording recording;
+  std::string error;
+  if (!ParseRecording(std::move(*text), recording, error)) return cannot(error);
+  if (!platform::InputScript::parse(recording.text, &error)) return cannot(error);
+  if (recording.version.empty() || recording.content.empty())
+    return cannot(
+        "it was recorded before recordings carried the game version and content hash "
+        "(it still plays with --replay)");
+  if (recording.version != VELMORA_VERSION)
+    return cannot("it was recorded with velmora " + recording.version + "; this is velmora " + VELMORA_VERSION);
+  if (recording.content != ContentHash())
+    return cannot("it was played on other game content (" + recording.content + "; this game's content is " +
+                  ContentHash() + ")");
+  if (!recording.hasScores) return cannot("it holds no recorded scores");
+  if (!recording.hasStart) return cannot("it does not carry the data its session started from");
+
+  platform::Paths::setDataRoot(o.workDir);
+  if (!writeStart(recording.startSave, platform::Paths::persistentDataPath() / "Data" / "velmora.dat", error) ||
+      !writeStart(recording.startPrefs, platform::Paths::configPath() / "prefs.json", error) ||
+      !writeStart(recording.startServices, platform::ServicesDataPath() / "game_service.json", error))
+    return cannot("its start data cannot be laid out: " + error);
+
+  AutoplayOptions a;
+  a.replayFile = o.replay;
+  a.versionURL = o.versionURL;
+  std::vector<float> scores;  // the floats themselves, not the report's rounded numbers
+  a.onRunEnded = [&](platform::Engine&, const RunRecord& run) { scores.push_back(run.score); };
+  AutoplayResult r = RunAutoplay(a);
+  if (!r.ok) {
+    err << "velmora: --verify " << name << ": does not match: the replay does not play out (" << r.error << ")\n";
+    return kScoreDiffers;
+  }
+
+  const auto& runs = r.report["runs"];
+  bool same = runs.size() == recording.scores.size();
+  out << name << ": " << runs.size() << (runs.size() == 1 ? " run" : " runs") << " replayed\n";
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const float score = i < scores.size() ? scores[i] : runs[i]["score"].get<float>();
+    const bool recorded = i < recording.scores.size();
+    const bool match = recorded && score == recording.scores[i];
+    same = same && match;
+    out << "  run " << i + 1 << " (" << runs[i]["difficulty"].get<std::string>() << "): score " << FormatScoreText(score);
+    if (!match)
+      out << (recorded ? ", recorded " + FormatScoreText(recording.scores[i]) : std::string(", not in the recording"));
+    out << "\n";
+  }
+  for (size_t i = runs.size(); i < recording.scores.size(); ++i)
+    out << "  run " << i + 1 << ": recorded " << FormatScoreText(recording.scores[i]) << ", never played\n";
+  if (!same) {
+    err << "velmora: --verify " << name << ": does not match: the replay scores differ from the recorded ones\n";
+    return kScoreDiffers;
+  }
+  out << "verified: every score matches the recording\n";
+  return kVerified;
+}
+
+}  // namespace velmora

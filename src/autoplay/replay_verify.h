@@ -1,0 +1,32 @@
+#pragma once
+// Checks a recording's scores by playing it again, headless, from the data it started on.
+//
+//   VerifyOptions v;  v.replay = "best-normal.txt";  v.workDir = someEmptyDir;
+//   int rc = VerifyReplay(v, std::cout, std::cerr);   // the exit code of `velmora --verify`
+//
+// 0: every run scored as recorded; 1: a score differs (or the replay does not play out);
+// 2: the recording cannot be verified here: unreadable or malformed, from before recordings
+// carried their version and content hash, made by another version of the game or on other
+// content, or without recorded scores.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace velmora {
+
+struct VerifyOptions {
+  std::filesystem::path replay;
+  // An empty directory that becomes the data root while the replay runs (the player's own
+  // data is never touched); its old root is not restored.
+  std::filesystem::path workDir;
+  // The version check's address during the replay: by default one that fails at once, so the
+  // network never decides what the replay shows.
+  std::string versionURL = "http://127.0.0.1:0/version.txt";
+};
+
+enum VerifyResult { kVerified = 0, kScoreDiffers = 1, kCannotVerify = 2 };
+
+int VerifyReplay(const VerifyOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora
