@@ -35,11 +35,13 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
                                 TextAnchor::MiddleLeft);
   ui.scoreTextUI = kit.text(hud, "Score", Top(40, {600, 140}), "0.0", 110);
-  // The load's target score, small and dim under the score so it never covers the avatar.
-  SceneObject* target = kit.node(hud, "Target", Top(180, {500, 60}));
-  kit.text(target, "Caption", At({0.5f, 0.5f}, {-90, 0}, {200, 60}), "Target", size::kSmall, TextAnchor::MiddleRight,
-           palette::kDim);
-  ui.targetScoreTextUI = kit.text(target, "TargetTxt", At({0.5f, 0.5f}, {110, 0}, {180, 60}), "", size::kSmall + 4,
+  // The load's target score, small under the score so it never covers the avatar, on a dark
+  // backing so it reads over the pale skies.
+  platform::Image* target = kit.image(hud, "Target", Top(180, {320, 64}), palette::kBacking, "Sprites/UI/RoundedButton");
+  target->setType(platform::ImageType::Sliced);
+  target->setRaycastTarget(false);
+  kit.text(target->gameObject(), "Caption", Centre({-60, 0}, {180, 60}), "Target", size::kSmall, TextAnchor::MiddleRight);
+  ui.targetScoreTextUI = kit.text(target->gameObject(), "TargetTxt", Centre({100, 0}, {120, 60}), "", size::kSmall + 4,
                                   TextAnchor::MiddleLeft, palette::kAccent);
   SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
   kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin");

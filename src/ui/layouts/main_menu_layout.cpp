@@ -23,8 +23,6 @@ struct MenuMetrics {
   float menuButtonStep;
 };
 
-constexpr Color kTapBacking{palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 0.72f};
-
 constexpr MenuMetrics kPortrait{"PortraitMainMenu", 220, 420, {0, 200}, {1000, 640}, -260, 200, -430,
                                 {1000, 230}, {230, 210}, 250};
 constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600, 600}, -260, 950, -260,
@@ -40,7 +38,7 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
   // enough for either of its texts at the top of its pulse.
-  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(30, {900, 100}), kTapBacking,
+  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(30, {900, 100}), palette::kBacking,
                                        "Sprites/UI/RoundedButton");
   backing->setType(platform::ImageType::Sliced);
   backing->setRaycastTarget(false);
@@ -51,6 +49,10 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   platform::RectTransform::of(*backing->gameObject()).setSizeDelta({std::min(900.0f, textWidth * kPulse + 90), 100});
 
   kit.button(root, "PreviousMode", Centre({-360, m.selectorY}, {140, 140}), "<", "_SelectPrevGameMode", Look::Plain, 64);
+  platform::Image* modeBacking = kit.image(root, "GameModeBacking", Centre({0, m.selectorY}, {460, 120}), palette::kBacking,
+                                           "Sprites/UI/RoundedButton");
+  modeBacking->setType(platform::ImageType::Sliced);
+  modeBacking->setRaycastTarget(false);
   menu.gameModeTextUI = kit.text(root, "GameMode", Centre({0, m.selectorY}, {500, 120}), "Normal", 64);
   kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
 
