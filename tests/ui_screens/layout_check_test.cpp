@@ -1,8 +1,8 @@
 // Every screen in both orientations and at the window sizes players use (the phone-shaped
 // default window both ways, and a 16:10 handheld both ways), read through the interface dump:
 // what is drawn lies on the screen, every text fits its rectangle (at its best-fit size where it
-// has one) and stands at least 12 pixels high on the window, and no two buttons that can be seen
-// together overlap.
+// has one) and stands at least 12 pixels high on the window (all but the small landscape window),
+// and no two buttons that can be seen together overlap.
 
 #include <gtest/gtest.h>
 
@@ -320,26 +320,30 @@ struct Window {
   float minTextPixels;
 };
 
-TEST(LayoutCheck, EverySectionAtEveryWindowSize) {
-  // The small landscape window draws the 1600-unit-high landscape design at a third of its
-  // size, so its smallest labels stand 8 to 11 pixels; the floor holds at the other sizes.
-  const Window windows[] = {{{540, 960}, kMinTextPixels},
-                            {{960, 540}, 0},
-                            {{800, 1280}, kMinTextPixels},
-                            {{1280, 800}, kMinTextPixels}};
-  for (const Window& window : windows)
-    for (const Scene& scene : Scenes()) {
-      const bool landscapeMode = window.size.x > window.size.y;
-      Screens s(landscapeMode, window.size);
-      scene.open(s);
-      s.t.advance(0.65);  // opens done, popups at their shown place
-      const nlohmann::json dump = DumpWithScales(s.t.engine());
-      const std::string where =
-          std::to_string(int(window.size.x)) + "x" + std::to_string(int(window.size.y)) + " " + scene.name;
-      EXPECT_FALSE(dump["elements"].empty()) << where;
-      for (const std::string& fault : LayoutFaults(dump, window.minTextPixels)) ADD_FAILURE() << where << ": " << fault;
-    }
+// One window size per test, so the sizes run side by side.
+class LayoutCheckAt : public ::testing::TestWithParam<Window> {};
+
+TEST_P(LayoutCheckAt, EverySection) {
+  const Window window = GetParam();
+  const bool landscapeMode = window.size.x > window.size.y;
+  for (const Scene& scene : Scenes()) {
+    Screens s(landscapeMode, window.size);
+    scene.open(s);
+    s.t.advance(0.65);  // opens done, popups at their shown place
+    const nlohmann::json dump = DumpWithScales(s.t.engine());
+    EXPECT_FALSE(dump["elements"].empty()) << scene.name;
+    for (const std::string& fault : LayoutFaults(dump, window.minTextPixels)) ADD_FAILURE() << scene.name << ": " << fault;
+  }
 }
+
+// The small landscape window draws the 1600-unit-high landscape design at a third of its size,
+// so its smallest labels stand 8 to 11 pixels; the floor holds at the other sizes.
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckAt,
+                         ::testing::Values(Window{{540, 960}, kMinTextPixels}, Window{{960, 540}, 0},
+                                           Window{{800, 1280}, kMinTextPixels}, Window{{1280, 800}, kMinTextPixels}),
+                         [](const ::testing::TestParamInfo<Window>& param) {
+                           return std::to_string(int(param.param.size.x)) + "x" + std::to_string(int(param.param.size.y));
+                         });
 
 TEST(LayoutCheck, TheCheckFindsFaults) {
   nlohmann::json dump = {{"screen", {{"width", 100}, {"height", 100}}}, {"elements", nlohmann::json::array()}};
