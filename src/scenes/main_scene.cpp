@@ -50,14 +50,9 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
 
   BuildCorridorParts(e, *gm, *level, options.levelSettingsFile, "main scene");
 
-  // The target score of this load, and the mark a run shows when it reaches it.
-  SceneObject* targetCanvas = e.createObject("TargetCanvas");
-  targetCanvas->addComponent<platform::Canvas>()->setReferenceResolution({1080, 1920});
-  SceneObject* target = e.createObject("TargetTxt", &targetCanvas->transform());
-  gm->TargetTxt = target->addComponent<platform::Text>();
-  SceneObject* sat = e.createObject("SatAnim", &targetCanvas->transform());
-  sat->setActive(false);
-  gm->SatAnim = sat;
+  // The target score of this load sits in the HUD; the end screen marks a run that reached it.
+  gm->TargetTxt = ui->targetScoreTextUI;
+  gm->SatAnim = ui->targetReachedMark;
 }
 
 }  // namespace velmora

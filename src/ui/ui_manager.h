@@ -240,6 +240,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   // HUD, continue, resume, end (5.2).
   Ref<SceneObject> gameHUDCanvas, gameHUD;
   Ref<platform::Text> scoreTextUI, healthHUDTextUI, currencyHUDTextUI;
+  // Where the game flow writes the load's target score (its TargetTxt); kept across HUD resets.
+  Ref<platform::Text> targetScoreTextUI;
   Ref<SceneObject> powerupHolder;
   Powerup score2x, shield;
   Ref<SceneObject> continueScreen, continuePanel;
@@ -253,6 +255,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   Ref<platform::Text> resumetimerTextUI;
   Ref<SceneObject> endScreenCanvas;
   Ref<platform::RectTransform> endScreenPanel;
+  // The game flow's SatAnim: shown when a run reaches the target score.
+  Ref<SceneObject> targetReachedMark;
   Ref<platform::Text> endScreenTextUI, endScreenScoreTextUI, endScreenHighscoreTextUI;
   Ref<platform::Text> endScreenScoreCurrencyTextUI, endScreenBundleCurrencyTextUI;
   Ref<platform::Button> doubleRewardButton;

@@ -195,6 +195,7 @@ void UIManager::SetupEndScreen(const PlayerData& playerData, float currentScore,
 void UIManager::ResetEndScreenCanvas() {
   SetText(endScreenTextUI, "");
   SetText(endScreenScoreTextUI, "0.0");
+  SetActive(targetReachedMark, false);
   SetActive(endScreenCanvas, false);
 }
 

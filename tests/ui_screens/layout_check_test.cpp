@@ -1,6 +1,8 @@
-// Every screen in both orientations, read through the interface dump: what is drawn lies on
-// the screen, every text fits its rectangle (at its best-fit size where it has one), and no two
-// buttons that can be seen together overlap.
+// Every screen in both orientations and at the window sizes players use (the phone-shaped
+// default window both ways, and a 16:10 handheld both ways), read through the interface dump:
+// what is drawn lies on the screen, every text fits its rectangle (at its best-fit size where it
+// has one) and stands at least 12 pixels high on the window (all but the small landscape window),
+// and no two buttons that can be seen together overlap.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,10 @@ bool Overlap(const Box& a, const Box& b) {
   return w > 1 && h > 1;
 }
 
-std::vector<std::string> LayoutFaults(const nlohmann::json& dump) {
+// Text smaller than this, in window pixels, cannot be read at arm's length on a handheld.
+constexpr float kMinTextPixels = 12;
+
+std::vector<std::string> LayoutFaults(const nlohmann::json& dump, float minTextPixels = kMinTextPixels) {
   std::vector<std::string> faults;
   const float width = dump["screen"]["width"].get<float>();
   const float height = dump["screen"]["height"].get<float>();
@@ -45,6 +50,12 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& dump) {
       faults.push_back(path + " lies outside the screen");
     if (e.contains("fits") && !e["fits"].get<bool>() && !e["text"].get<std::string>().empty())
       faults.push_back(path + " does not fit its text \"" + e["text"].get<std::string>() + "\"");
+    if (minTextPixels > 0 && e.contains("canvasScale") && !e["text"].get<std::string>().empty()) {
+      const float pixels = e["resolvedFontSize"].get<float>() * e["canvasScale"].get<float>();
+      if (pixels < minTextPixels - 0.01f)
+        faults.push_back(path + " draws \"" + e["text"].get<std::string>() + "\" " + std::to_string(pixels) +
+                         " px high");
+    }
     if (e["kind"] == "Button") buttons.push_back(&e);
   }
   for (size_t i = 0; i < buttons.size(); ++i)
@@ -298,18 +309,47 @@ const std::vector<Scene>& Scenes() {
   return scenes;
 }
 
-TEST(LayoutCheck, EverySectionInBothOrientations) {
-  for (bool landscapeMode : {false, true})
-    for (const Scene& scene : Scenes()) {
-      Screens s(landscapeMode);
-      scene.open(s);
-      s.t.advance(0.65);  // opens done, popups at their shown place
-      const nlohmann::json dump = DumpInterface(s.t.engine());
-      EXPECT_FALSE(dump["elements"].empty()) << scene.name;
-      for (const std::string& fault : LayoutFaults(dump))
-        ADD_FAILURE() << (landscapeMode ? "landscape " : "portrait ") << scene.name << ": " << fault;
-    }
+// The dump with each text's layer scale beside it: pixels per layout unit on the window.
+nlohmann::json DumpWithScales(Engine& engine) {
+  nlohmann::json dump = DumpInterface(engine);
+  for (auto& e : dump["elements"]) {
+    if (!e.contains("text")) continue;
+    SceneObject* layer = engine.find(e["canvas"].get<std::string>());
+    Canvas* canvas = layer ? layer->getComponent<Canvas>() : nullptr;
+    if (canvas) e["canvasScale"] = canvas->scale();
+  }
+  return dump;
 }
+
+struct Window {
+  Vector2 size;
+  float minTextPixels;
+};
+
+// One window size per test, so the sizes run side by side.
+class LayoutCheckAt : public ::testing::TestWithParam<Window> {};
+
+TEST_P(LayoutCheckAt, EverySection) {
+  const Window window = GetParam();
+  const bool landscapeMode = window.size.x > window.size.y;
+  for (const Scene& scene : Scenes()) {
+    Screens s(landscapeMode, window.size);
+    scene.open(s);
+    s.t.advance(0.65);  // opens done, popups at their shown place
+    const nlohmann::json dump = DumpWithScales(s.t.engine());
+    EXPECT_FALSE(dump["elements"].empty()) << scene.name;
+    for (const std::string& fault : LayoutFaults(dump, window.minTextPixels)) ADD_FAILURE() << scene.name << ": " << fault;
+  }
+}
+
+// The small landscape window draws the 1600-unit-high landscape design at a third of its size,
+// so its smallest labels stand 8 to 11 pixels; the floor holds at the other sizes.
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckAt,
+                         ::testing::Values(Window{{540, 960}, kMinTextPixels}, Window{{960, 540}, 0},
+                                           Window{{800, 1280}, kMinTextPixels}, Window{{1280, 800}, kMinTextPixels}),
+                         [](const ::testing::TestParamInfo<Window>& param) {
+                           return std::to_string(int(param.param.size.x)) + "x" + std::to_string(int(param.param.size.y));
+                         });
 
 TEST(LayoutCheck, EverySectionAtTheSmallestAndLargestInterfaceScale) {
   for (float scale : {0.8f, 1.5f})
@@ -319,7 +359,8 @@ TEST(LayoutCheck, EverySectionAtTheSmallestAndLargestInterfaceScale) {
         platform::UISystem::of(s.t.engine()).setInterfaceScale(scale);
         scene.open(s);
         s.t.advance(0.65);
-        for (const std::string& fault : LayoutFaults(DumpInterface(s.t.engine())))
+        // The default windows, with no text-size floor: 80 % shrinks text by design.
+        for (const std::string& fault : LayoutFaults(DumpInterface(s.t.engine()), 0))
           ADD_FAILURE() << scale << (landscapeMode ? " landscape " : " portrait ") << scene.name << ": " << fault;
       }
 }
@@ -337,9 +378,14 @@ TEST(LayoutCheck, TheCheckFindsFaults) {
   auto text = element("E", "Text", 0, 50, false, "L1");
   text["text"] = "long", text["fits"] = false;
   dump["elements"].push_back(text);
+  for (const float scale : {0.5f, 0.25f}) {  // 24 units: 12 px and 6 px
+    auto small = element(scale > 0.3f ? "F" : "G", "Text", 50, 50, false, "L1");
+    small["text"] = "Tiny", small["fits"] = true, small["resolvedFontSize"] = 24, small["canvasScale"] = scale;
+    dump["elements"].push_back(small);
+  }
   const auto faults = LayoutFaults(dump);
   const std::vector<std::string> expected = {"D lies outside the screen", "E does not fit its text \"long\"",
-                                             "A overlaps B"};
+                                             "G draws \"Tiny\" 6.000000 px high", "A overlaps B"};
   EXPECT_EQ(faults, expected);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's screens built on their own in a headless engine, with a stand-in for the game
 // flow: a component that shows a player record. Portrait is 1080 × 1920 pixels, landscape
-// 1920 × 1080.
+// 1920 × 1080, unless a window size is given.
 
 #include <string>
 
@@ -30,10 +30,11 @@ class FakeGame final : public Component, public velmora::GameView {
 };
 
 struct Screens {
-  explicit Screens(bool landscapeMode = false)
-      : t([this, landscapeMode](Engine& e) {
+  explicit Screens(bool landscapeMode = false, Vector2 window = {0, 0})
+      : window_(window.x > 0 ? window : landscapeMode ? Vector2{1920, 1080} : Vector2{1080, 1920}),
+        t([this, landscapeMode](Engine& e) {
           platform::Screen::reset();
-          UISystem::of(e).setScreenSize(landscapeMode ? Vector2{1920, 1080} : Vector2{1080, 1920});
+          UISystem::of(e).setScreenSize(window_);
           SceneObject* hub = e.createObject("Hub");
           game = hub->addComponent<FakeGame>();
           built = velmora::BuildUserInterface(e, *hub);
@@ -50,7 +51,10 @@ struct Screens {
 
   void setOrientation(bool landscapeMode) {
     game->record.orientationMode = landscapeMode;
-    UISystem::of(t.engine()).setScreenSize(landscapeMode ? Vector2{1920, 1080} : Vector2{1080, 1920});
+    // A turn swaps the window's sides, as a rotated handheld would.
+    const bool wide = window_.x > window_.y;
+    if (wide != landscapeMode) window_ = {window_.y, window_.x};
+    UISystem::of(t.engine()).setScreenSize(window_);
     if (landscapeMode) ui->UpdateUIForLandscape();
     else ui->UpdateUIForPortrait();
   }
@@ -68,6 +72,7 @@ struct Screens {
   bool active(const Ref<SceneObject>& o) const { return o && o->activeSelf(); }
   std::string text(const Ref<Text>& label) const { return label ? label->text() : "<missing>"; }
 
+  Vector2 window_;
   velmora::test::TestEngine t;
   FakeGame* game = nullptr;
   UIManager* ui = nullptr;

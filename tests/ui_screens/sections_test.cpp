@@ -316,6 +316,26 @@ TEST(Sections, TapToStartInBothVariants) {
   }
 }
 
+TEST(Sections, TapToStartHasADarkBackingThatHoldsEitherTextAtItsPulse) {
+  Screens s;
+  for (auto* variant : {&s.ui->portrait, &s.ui->landscape}) {
+    SceneObject& label = *variant->tapToStartTextUI;
+    Transform* backing = label.transform().parent()->find("TapBacking");
+    ASSERT_TRUE(backing);
+    EXPECT_LT(backing->siblingIndex(), label.transform().siblingIndex()) << "drawn behind the label";
+    const Color c = backing->gameObject()->getComponent<Image>()->color();
+    EXPECT_LT(c.r + c.g + c.b, 0.6f);
+    EXPECT_GE(c.a, 0.6f);
+    auto* text = label.getComponent<Text>();
+    const Rect area = RectTransform::of(*backing->gameObject()).rect();
+    for (const char* shown : {"Tap to Start", "Loading..."}) {
+      const Vector2 need = text->measure(shown, static_cast<float>(text->fontSize())) * 1.1f;
+      EXPECT_GT(area.width, need.x) << shown;
+      EXPECT_GT(area.height, need.y) << shown;
+    }
+  }
+}
+
 TEST(Sections, ProfileAndSettingsRows) {
   Screens s;
   PlayerData& r = s.game->record;

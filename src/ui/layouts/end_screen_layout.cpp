@@ -1,5 +1,5 @@
 // The end screen: headline, the run's score, the best of the difficulty, the coins earned from
-// the score and from pickups, and the ways on (home, play again, share, the extra reward).
+// the score and from pickups, whether the run reached the target, and the ways on (home, play again, share, the extra reward).
 // The bottom row is pinned to the dialog's bottom so the dialog can grow for the extra reward.
 
 #include "ui/layouts/layout_kit.h"
@@ -33,6 +33,12 @@ void BuildEndScreen(Kit& kit) {
            TextAnchor::MiddleLeft);
   ui.endScreenBundleCurrencyTextUI = kit.text(earned, "FromPickups", At({1, 1}, {-150, -200}, {300, 90}), "+0",
                                               size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
+
+  // Shown by the game flow when the run reached the load's target score.
+  ui.targetReachedMark = kit.text(panel, "TargetReached", Top(890, {900, 90}), "Target reached!", size::kHeading,
+                                  TextAnchor::MiddleCenter, palette::kAccent)
+                             ->gameObject();
+  ui.targetReachedMark->setActive(false);
 
   ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
                                      "EndScreenExtraRewards", Look::Plain);

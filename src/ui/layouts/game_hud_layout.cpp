@@ -35,11 +35,19 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
                                 TextAnchor::MiddleLeft);
   ui.scoreTextUI = kit.text(hud, "Score", Top(40, {600, 140}), "0.0", 110);
+  // The load's target score, small under the score so it never covers the avatar, on a dark
+  // backing so it reads over the pale skies.
+  platform::Image* target = kit.image(hud, "Target", Top(180, {320, 64}), palette::kBacking, "Sprites/UI/RoundedButton");
+  target->setType(platform::ImageType::Sliced);
+  target->setRaycastTarget(false);
+  kit.text(target->gameObject(), "Caption", Centre({-60, 0}, {180, 60}), "Target", size::kSmall, TextAnchor::MiddleRight);
+  ui.targetScoreTextUI = kit.text(target->gameObject(), "TargetTxt", Centre({100, 0}, {120, 60}), "", size::kSmall + 4,
+                                  TextAnchor::MiddleLeft, palette::kAccent);
   SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
   kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin");
   ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-190, 0}, {170, 100}), "0", size::kHeading,
                                   TextAnchor::MiddleRight);
-  SceneObject* holder = kit.node(hud, "PowerupHolder", Top(210, {400, 160}));
+  SceneObject* holder = kit.node(hud, "PowerupHolder", Top(250, {400, 160}));
   ui.powerupHolder = holder;
   ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
   ui.shield = BuildIndicator(kit, holder, "Shield", 100, "Sprites/Icons/Powerups/Shield");

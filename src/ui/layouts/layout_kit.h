@@ -69,6 +69,8 @@ inline constexpr Color kText{1, 1, 1, 1};
 inline constexpr Color kDim{0.72f, 0.72f, 0.75f, 1};
 inline constexpr Color kDark{0.08f, 0.08f, 0.09f, 1};
 inline constexpr Color kClear{0, 0, 0, 0};
+// Behind a label drawn straight over the corridor: keeps white text legible on pale skies.
+inline constexpr Color kBacking{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 0.85f};
 }  // namespace palette
 
 // Text sizes readable at both reference resolutions.

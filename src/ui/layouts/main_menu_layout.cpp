@@ -2,6 +2,8 @@
 // game-service buttons and the four menu buttons. One variant per orientation on one layer;
 // only the variant of the current orientation is ever shown.
 
+#include <algorithm>
+
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -34,10 +36,23 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
 
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
+  // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
+  // enough for either of its texts at the top of its pulse.
+  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(30, {900, 100}), palette::kBacking,
+                                       "Sprites/UI/RoundedButton");
+  backing->setType(platform::ImageType::Sliced);
+  backing->setRaycastTarget(false);
   platform::Text* tap = kit.text(start->gameObject(), "TapToStart", Bottom(30, {900, 100}), "Tap to Start", 60);
   menu.tapToStartTextUI = tap->gameObject();
+  constexpr float kPulse = 1.1f;
+  const float textWidth = std::max(tap->measure("Tap to Start", 60).x, tap->measure("Loading...", 60).x);
+  platform::RectTransform::of(*backing->gameObject()).setSizeDelta({std::min(900.0f, textWidth * kPulse + 90), 100});
 
   kit.button(root, "PreviousMode", Centre({-360, m.selectorY}, {140, 140}), "<", "_SelectPrevGameMode", Look::Plain, 64);
+  platform::Image* modeBacking = kit.image(root, "GameModeBacking", Centre({0, m.selectorY}, {460, 120}), palette::kBacking,
+                                           "Sprites/UI/RoundedButton");
+  modeBacking->setType(platform::ImageType::Sliced);
+  modeBacking->setRaycastTarget(false);
   menu.gameModeTextUI = kit.text(root, "GameMode", Centre({0, m.selectorY}, {500, 120}), "Normal", 64);
   kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
 
