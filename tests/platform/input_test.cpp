@@ -41,7 +41,17 @@ TEST(Input, TouchPhasesFollowThePhoneRules) {
           in.touchUp(1);
         },
          {TouchPhase::Began}},
-        {[](InputState&) {}, {TouchPhase::Ended}},  // the lift is not lost
+        {[](InputState&) {}, {TouchPhase::Stationary}},  // held still for a frame: the tap counts
+        {[](InputState&) {}, {TouchPhase::Ended}},       // the lift is not lost
+        {[](InputState&) {}, {}}}},
+      {"lifted on the frame after it began",
+       {{[](InputState& in) { in.touchDown(1, {5, 5}); }, {TouchPhase::Began}},
+        {[](InputState& in) { in.touchUp(1); }, {TouchPhase::Ended}},
+        {[](InputState&) {}, {}}}},
+      {"released with everything while held",
+       {{[](InputState& in) { in.touchDown(1, {5, 5}); }, {TouchPhase::Began}},
+        {[](InputState&) {}, {TouchPhase::Stationary}},
+        {[](InputState& in) { in.releaseAll(); }, {TouchPhase::Canceled}},
         {[](InputState&) {}, {}}}},
       {"two fingers",
        {{[](InputState& in) { in.touchDown(1, {1, 1}); }, {TouchPhase::Began}},
@@ -76,14 +86,36 @@ TEST(Input, ButtonsReportHeldAndTheFrameTheyWentDownOrUp) {
   t.step();
   EXPECT_FALSE(Input::getMouseButton(0));
   EXPECT_TRUE(Input::getMouseButtonUp(0));
-  // A click inside one frame reports both edges but is not held.
+  // A click inside one frame reports both edges and holds for that frame only.
   in.mouseButton(0, true);
   in.mouseButton(0, false);
   t.step();
   EXPECT_TRUE(Input::getMouseButtonDown(0));
   EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_TRUE(Input::getMouseButton(0)) << "the shortest click is held for one frame";
+  t.step();
   EXPECT_FALSE(Input::getMouseButton(0));
+  EXPECT_FALSE(Input::getMouseButtonDown(0));
+  EXPECT_FALSE(Input::getMouseButtonUp(0));
   EXPECT_FALSE(Input::getMouseButton(7)) << "unknown buttons read as up";
+}
+
+TEST(Input, ReleasingEverythingLetsGoOfEveryButtonOnce) {
+  TestEngine t;
+  InputState& in = InputState::of(t.engine());
+  in.mouseButton(0, true);
+  in.mouseButton(1, true);
+  t.step();
+  in.releaseAll();
+  t.step();
+  for (int b : {0, 1}) {
+    EXPECT_FALSE(Input::getMouseButton(b)) << "button " << b;
+    EXPECT_TRUE(Input::getMouseButtonUp(b)) << "button " << b;
+  }
+  EXPECT_FALSE(Input::getMouseButtonUp(2)) << "a button that was not held reports no release";
+  in.mouseButton(0, false);  // the real release arriving later changes nothing
+  t.step();
+  EXPECT_FALSE(Input::getMouseButtonUp(0));
 }
 
 TEST(Input, TheBackKeyCountsForOneFrame) {

@@ -20,6 +20,7 @@ void InputState::touchMove(int id, Vector2 position) { queue_.push_back({EventKi
 void InputState::touchUp(int id) { queue_.push_back({EventKind::TouchUp, id, {}}); }
 void InputState::touchCancel(int id) { queue_.push_back({EventKind::TouchCancel, id, {}}); }
 void InputState::backKey() { queue_.push_back({EventKind::Back, 0, {}}); }
+void InputState::releaseAll() { queue_.push_back({EventKind::ReleaseAll, 0, {}}); }
 void InputState::mouseWheel(Vector2 notches) { queue_.push_back({EventKind::Wheel, 0, notches}); }
 
 void InputState::beginFrame(Engine&) {
@@ -32,17 +33,29 @@ void InputState::beginFrame(Engine&) {
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
   backPressed_ = false;
   scrollDelta_ = {0, 0};
+  tapsHeld_.swap(tapsBegun_);
+  tapsBegun_.clear();
 
   size_t consumed = 0;
   for (; consumed < queue_.size(); ++consumed) {
     const Event& e = queue_[consumed];
-    auto touch = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    const bool touchEvent = e.kind == EventKind::TouchDown || e.kind == EventKind::TouchMove ||
+                            e.kind == EventKind::TouchUp || e.kind == EventKind::TouchCancel;
+    auto touch = touchEvent ? std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; })
+                            : touches_.end();
     bool lifting = e.kind == EventKind::TouchUp || e.kind == EventKind::TouchCancel;
     // A touch that already lifted or began this frame keeps that phase: later events of the
     // same finger wait for the next frame, so no phase is ever lost.
     if (touch != touches_.end() && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled))
       break;
-    if (touch != touches_.end() && touch->phase == TouchPhase::Began && lifting) break;
+    if (touch != touches_.end() && touch->phase == TouchPhase::Began && lifting) {
+      if (e.kind == EventKind::TouchUp) tapsBegun_.push_back(e.id);
+      break;
+    }
+    // A tap that began and lifted between two frames is held still for one frame first.
+    if (touch != touches_.end() && e.kind == EventKind::TouchUp &&
+        std::find(tapsHeld_.begin(), tapsHeld_.end(), e.id) != tapsHeld_.end())
+      break;
     switch (e.kind) {
       case EventKind::MouseDown:
         if (!rawHeld_[e.id]) down_[e.id] = true;
@@ -71,11 +84,19 @@ void InputState::beginFrame(Engine&) {
       case EventKind::TouchCancel:
         if (touch != touches_.end()) touch->phase = TouchPhase::Canceled;
         break;
+      case EventKind::ReleaseAll:
+        for (int b = 0; b < kButtons; ++b) {
+          if (rawHeld_[b]) up_[b] = true;
+          rawHeld_[b] = false;
+        }
+        for (Touch& t : touches_)
+          if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+        break;
     }
   }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(consumed));
-  // A press and release inside one frame reports down and up, but not held.
-  for (int b = 0; b < kButtons; ++b) held_[b] = rawHeld_[b];
+  // A press and release inside one frame still holds for this frame: the shortest tap counts.
+  for (int b = 0; b < kButtons; ++b) held_[b] = rawHeld_[b] || down_[b];
 }
 
 namespace {

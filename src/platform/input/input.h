@@ -4,9 +4,12 @@
 // Backends (and tests) feed raw events into InputState at any time; they take effect at step 1
 // of the next frame, where the per-frame view is computed:
 //   - a mouse button is "down this frame" on the frame its press arrives, "up" on its release;
+//     a press and release that both arrive between two frames still read as held for that one
+//     frame, so the shortest tap is never lost;
 //   - a touch is Began on its first frame, Moved on a frame in which its position changed,
 //     Stationary while held without moving, Ended / Canceled on the frame it lifts (it is gone
-//     the frame after);
+//     the frame after); a tap that began and lifted between two frames is Began, then
+//     Stationary for one frame, then Ended, so the quickest tap holds like a short press;
 //   - the mouse wheel (or a touchpad's two-finger scroll) adds up over the frame: notches, y
 //     up when turned away from the player, x right; zero on a frame without wheel events.
 // Screen positions are pixels with the origin at the bottom left, y up.
@@ -40,6 +43,9 @@ class InputState final : public EngineSystem {
   void touchCancel(int fingerId);
   void backKey();
   void mouseWheel(Vector2 notches);
+  // Everything held is let go, in order with the events before it: held buttons report their
+  // release, live touches are cancelled. For focus loss and a pause.
+  void releaseAll();
 
   // --- this frame's view ---------------------------------------------------------------
   bool mouseHeld(int button) const { return valid(button) && held_[button]; }
@@ -54,7 +60,7 @@ class InputState final : public EngineSystem {
 
  private:
   static bool valid(int b) { return b >= 0 && b < kButtons; }
-  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, Wheel };
+  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, Wheel, ReleaseAll };
   struct Event {
     EventKind kind;
     int id;
@@ -64,6 +70,8 @@ class InputState final : public EngineSystem {
 
   std::vector<Event> queue_;
   std::vector<Touch> touches_;
+  std::vector<int> tapsBegun_;  // fingers whose tap began this frame with its lift queued
+  std::vector<int> tapsHeld_;   // those taps, held still this frame before they lift
   bool rawHeld_[kButtons] = {};
   bool held_[kButtons] = {};
   bool down_[kButtons] = {};
