@@ -112,7 +112,8 @@ void MixerAudio::dropRest(Voice& v) {
 // The voice's clip from its place on the clock to the end; a looping clip is started whole
 // again by advance() once this part has played.
 void MixerAudio::playRest(VoiceId id, Voice& v) {
-  if (v.channel < 0 || !v.clip || !clock_.isPlaying(id)) return;
+  if (!v.clip || !clock_.isPlaying(id)) return;
+  if (v.channel < 0 && channelFor(id) < 0) return;  // started while there was no device
   Chunk* chunk = chunkFor(v.clip);
   int rate = 0, channels = 0;
   Uint16 format = 0;
