@@ -34,17 +34,22 @@ TEST(InputTap, ATapBetweenTwoFramesLiftsTheAvatar) {
     FirstStartDone(dir.path());
     Game g(dir.path());
     g.startRun();
-    g.advance(0.3);  // falling by now
-    ASSERT_LT(RiseSpeed(g), 0.0f) << c.name;
-    c.tap(platform::InputState::of(g.engine()));
-    bool rose = false;
-    for (int frame = 0; frame < 4 && !rose; ++frame) {
-      g.step();
-      rose = RiseSpeed(g) > 0.0f;
+    g.advance(0.3);  // falling
+    // Every place of the tap among the frames and physics steps (five steps to six frames).
+    for (int phase = 0; phase < 6; ++phase) {
+      g.advance(0.1);
+      g.step(phase);
+      ASSERT_LT(RiseSpeed(g), 0.0f) << c.name;
+      c.tap(platform::InputState::of(g.engine()));
+      bool rose = false;
+      for (int frame = 0; frame < 4 && !rose; ++frame) {
+        g.step();
+        rose = RiseSpeed(g) > 0.0f;
+      }
+      EXPECT_TRUE(rose) << c.name << ", phase " << phase << ": the tap was lost";
+      g.advance(0.6);  // a tap's lift is spent by now
+      EXPECT_LT(RiseSpeed(g), 0.0f) << c.name << ", phase " << phase << ": a tap is not a hold";
     }
-    EXPECT_TRUE(rose) << c.name << ": the tap was lost";
-    g.advance(0.5);
-    EXPECT_LT(RiseSpeed(g), 0.0f) << c.name << ": a tap is not a hold";
   }
 }
 
