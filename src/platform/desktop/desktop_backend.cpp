@@ -266,13 +266,14 @@ void DesktopBackend::sleepWhilePaused() {
 double DesktopBackend::frameSeconds() {
   if (asleep_ && engine_) sleepWhilePaused();
   if (engine_) {
-    int64_t wall = wallNs();
-    if (lastWallNs_ != 0 && AutoPause::isSleepGap(static_cast<double>(wall - lastWallNs_) * 1e-9)) {
-      noticeFrameGap(*engine_, static_cast<double>(wall - lastWallNs_) * 1e-9);
+    const int64_t wall = wallNs();
+    const double gap = lastWallNs_ != 0 ? static_cast<double>(wall - lastWallNs_) * 1e-9 : 0.0;
+    lastWallNs_ = wall;
+    if (AutoPause::isSleepGap(gap)) {
+      noticeFrameGap(*engine_, gap);
       lastFrameNs_ = nowNs() - static_cast<int64_t>(1e9 / 60);  // the sleep is no frame time
       deadlineNs_ = lastFrameNs_;
     }
-    lastWallNs_ = wall;
   }
   int64_t now = nowNs();
   if (lastFrameNs_ == 0) {
