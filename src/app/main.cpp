@@ -22,6 +22,7 @@
 #include "data/save_tool.h"
 #include "flow/game_manager.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/frame_cap.h"
 #include "platform/core/engine_system.h"
 #include "platform/engine.h"
 #include "platform/services/application.h"
@@ -72,6 +73,7 @@ struct Options {
   bool exitAfterMenu = false;
   bool portable = false;
   uint64_t testCrashFrame = 0;  // test only: 0 never
+  int fpsCap = -1;  // -1: the stored preference
 };
 
 // An installed program reads its content from the share folder beside its own.
@@ -222,6 +224,7 @@ int play(const Options& o) {
   platform::WindowOptions w;
   w.landscape = o.landscape;
   w.fullscreen = o.fullscreen;
+  w.frameCap = o.fpsCap;
   std::string error;
   if (!o.window.empty() && !platform::ParseWindowSize(o.window, w.size, error)) {
     std::cerr << "velmora: --window " << o.window << ": " << error << "\n";
@@ -315,6 +318,14 @@ int main(int argc, char** argv) {
   app.add_flag("--landscape", o.landscape, "Start in landscape orientation")->excludes(portrait);
   app.add_option("--window", o.window, "Open the window at WxH points (e.g. 540x960)");
   app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+  app.add_option("--fps-cap", o.fpsCap, "Cap the frame rate at 30, 40 or 60 (below the graphics setting's own rate)")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            int cap = 0;
+            std::string why;
+            return platform::ParseFrameCap(v, cap, why) ? std::string() : why;
+          },
+          "30|40|60"));
   app.add_flag("--exit-after-menu", o.exitAfterMenu,
                "Quit after the first frame drawn with the menu up, printing when it was drawn (start-up timing)");
 

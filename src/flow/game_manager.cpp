@@ -5,6 +5,7 @@
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
 #include "meta/challenges_manager.h"
+#include "platform/input/auto_pause.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
@@ -78,6 +79,9 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+  // A run, with its continue and resume screens, pauses when the player is called away; the
+  // menus go on as they are.
+  platform::AutoPause::setArmed(currentGameState == GameState::Game);
   if (isGameStarted) {
     currentScore += platform::Time::deltaTime() * scoreMultiplier;
     if (UIManager* ui = uiManager.get()) ui->UpdateScoreinHUD(currentScore);

@@ -72,6 +72,35 @@ TEST_F(WindowedGame, MinimisingSavesAndSilencesAsAPhoneGoingToTheBackground) {
   EXPECT_EQ(read.save->record.keys, expected);
 }
 
+TEST_F(WindowedGame, FocusLossPausesARunAndLetsGoOfTheKeyButNotTheMenu) {
+  gm()._CloseFirstRunMenu();
+  d->step();
+  d->send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(platform::Application::isPaused()) << "the main menu goes on";
+  d->send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+
+  gm().StartGame();
+  d->step();
+  d->send(Key(SDLK_SPACE, true));
+  d->step();
+  ASSERT_TRUE(gm().isGameStarted);
+  ASSERT_TRUE(PlayerController::Instance()->controlJump);
+  gm().playerData.keys += 2;
+  const int keys = gm().playerData.keys;
+  d->send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(platform::Application::isPaused());
+  EXPECT_TRUE(d->window->asleep()) << "the run stands still";
+  EXPECT_FALSE(d->input().mouseHeld(0)) << "the held key is let go";
+  SaveFileRead read = ReadSaveFile(saveFile());
+  ASSERT_TRUE(read.save);
+  EXPECT_EQ(read.save->record.keys, keys) << "saved as a phone's pause saves";
+  d->send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(platform::Application::isPaused());
+  d->step();
+  EXPECT_TRUE(gm().isGameStarted) << "the run goes on";
+  EXPECT_FALSE(PlayerController::Instance()->controlJump) << "no key is still down";
+}
+
 TEST_F(WindowedGame, SettingsTurnTheWindowAndPaceTheLoopLive) {
   gm().GraphicsManager(false);
   d->step();

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,59 @@ TEST_F(Mixer, PauseHoldsEveryChannelIncludingNewOnes) {
   audio.setPaused(false);
   EXPECT_FALSE(Mix_Paused(audio.channelOf(1)));
   EXPECT_FALSE(Mix_Paused(audio.channelOf(2)));
+}
+
+// Headphones pulled out: the device is opened again and the music goes on from its place.
+TEST_F(Mixer, AReopenedDeviceGoesOnWhereTheMusicWas) {
+  std::vector<std::string> lines;
+  int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view t) { lines.emplace_back(t); });
+  audio.play(Own(1, music, /*loop=*/true));
+  audio.play(Own(2, click, /*loop=*/false));  // over before the device goes
+  audio.setVolume(1, 0.5f);
+  audio.setMasterVolume(0.25f);
+  const Uint32 whole = Mix_GetChunk(audio.channelOf(1))->alen;
+  for (int i = 0; i < 18; ++i) audio.advance(1.0f / 60, static_cast<uint64_t>(i));  // 0.3 s of 0.5
+  audio.play(OneShot(1, click));
+  audio.setPaused(true);
+
+  audio.deviceRemoved(/*capture=*/true);  // a microphone: not ours
+  EXPECT_TRUE(lines.empty());
+  audio.deviceRemoved(/*capture=*/false);
+  ASSERT_TRUE(audio.hasDevice());
+  EXPECT_EQ(lines, std::vector<std::string>{"audio: sound device reopened"});
+  const int c = audio.channelOf(1);
+  ASSERT_TRUE(Mix_Playing(c));
+  EXPECT_NEAR(static_cast<double>(Mix_GetChunk(c)->alen) / whole, 0.4, 0.04) << "the rest of the turn, not all of it";
+  EXPECT_TRUE(Mix_Paused(c)) << "a paused game stays paused";
+  EXPECT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4);
+  EXPECT_FALSE(sounding(2)) << "a clip that had ended stays ended";
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the one-shot under way is dropped";
+  audio.deviceAdded(false);  // a device plugged in while we have one changes nothing
+  EXPECT_EQ(lines.size(), 1u);
+
+  // When the rest has played, the loop goes on whole.
+  audio.setPaused(false);
+  Mix_HaltChannel(c);
+  audio.advance(1.0f / 60, 18);
+  ASSERT_TRUE(Mix_Playing(c));
+  EXPECT_EQ(Mix_GetChunk(c)->alen, whole);
+  platform::Log::removeSink(sink);
+}
+
+TEST(DesktopSound, TheWindowReopensTheDeviceItLoses) {
+  std::vector<std::string> lines;
+  int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view t) { lines.emplace_back(t); });
+  {
+    Desktop d;
+    ASSERT_TRUE(d.ok());
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.which = 2;
+    d.send(removed);
+  }
+  platform::Log::removeSink(sink);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "audio: sound device reopened"), 1);
 }
 
 TEST_F(Mixer, ReleasedVoicesGiveTheirChannelBack) {

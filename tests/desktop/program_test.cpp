@@ -99,6 +99,16 @@ TEST_F(VelmoraProgram, RefusesBadWindowSizesAndMissingDisplays) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("--window big"), std::string::npos) << bad.err;
 
+  for (const char* cap : {"45", "fast"}) {
+    Outcome refused =
+        RunProgram({"--frames", "1", "--data-dir", dir.path().string(), "--fps-cap", cap}, file("err.txt"));
+    EXPECT_NE(refused.status, 0) << cap;
+    EXPECT_NE(refused.err.find("--fps-cap"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("30, 40 or 60"), std::string::npos) << refused.err;
+  }
+  Outcome capped = RunProgram({"--frames", "2", "--data-dir", dir.path().string(), "--fps-cap", "40"}, file("err.txt"));
+  EXPECT_EQ(capped.status, 0) << capped.err;
+
   ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   Outcome none = RunProgram({"--frames", "1", "--data-dir", dir.path().string()}, file("err.txt"));
   EXPECT_EQ(none.status, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -41,7 +42,18 @@ TEST(Input, TouchPhasesFollowThePhoneRules) {
           in.touchUp(1);
         },
          {TouchPhase::Began}},
-        {[](InputState&) {}, {TouchPhase::Ended}},  // the lift is not lost
+        {[](InputState&) {}, {TouchPhase::Stationary}},  // held still: the tap counts
+        {[](InputState&) {}, {TouchPhase::Stationary}},  // until a physics step has read it
+        {[](InputState&) {}, {TouchPhase::Ended}},       // the lift is not lost
+        {[](InputState&) {}, {}}}},
+      {"lifted on the frame after it began",
+       {{[](InputState& in) { in.touchDown(1, {5, 5}); }, {TouchPhase::Began}},
+        {[](InputState& in) { in.touchUp(1); }, {TouchPhase::Ended}},
+        {[](InputState&) {}, {}}}},
+      {"released with everything while held",
+       {{[](InputState& in) { in.touchDown(1, {5, 5}); }, {TouchPhase::Began}},
+        {[](InputState&) {}, {TouchPhase::Stationary}},
+        {[](InputState& in) { in.releaseAll(); }, {TouchPhase::Canceled}},
         {[](InputState&) {}, {}}}},
       {"two fingers",
        {{[](InputState& in) { in.touchDown(1, {1, 1}); }, {TouchPhase::Began}},
@@ -76,14 +88,90 @@ TEST(Input, ButtonsReportHeldAndTheFrameTheyWentDownOrUp) {
   t.step();
   EXPECT_FALSE(Input::getMouseButton(0));
   EXPECT_TRUE(Input::getMouseButtonUp(0));
-  // A click inside one frame reports both edges but is not held.
+  // A click inside one frame reports both edges on that frame and holds a little longer.
   in.mouseButton(0, true);
   in.mouseButton(0, false);
   t.step();
   EXPECT_TRUE(Input::getMouseButtonDown(0));
   EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_TRUE(Input::getMouseButton(0)) << "the shortest click is held";
+  t.step();
+  EXPECT_TRUE(Input::getMouseButton(0)) << "and on the next frame, whose steps read it";
+  EXPECT_FALSE(Input::getMouseButtonDown(0));
+  EXPECT_FALSE(Input::getMouseButtonUp(0));
+  t.step(3);
   EXPECT_FALSE(Input::getMouseButton(0));
   EXPECT_FALSE(Input::getMouseButton(7)) << "unknown buttons read as up";
+}
+
+// Reads input as the flight does: each frame's view, applied on the physics steps after it.
+class Flight final : public Component {
+ public:
+  bool wanted = false;
+  int liftedSteps = 0;
+  void Update() override {
+    wanted = Input::getMouseButton(0) || (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Stationary);
+  }
+  void FixedUpdate() override { liftedSteps += wanted; }
+};
+
+TEST(Input, TheShortestTapReachesAPhysicsStepAtAnyFrameRate) {
+  for (double frameTime : {1.0 / 30, 1.0 / 60, 1.0 / 144, 1.0 / 500}) {
+    for (bool finger : {false, true}) {
+      for (int phase = 0; phase < 8; ++phase) {
+        Flight* flight = nullptr;
+        TestEngine t([&](Engine& e) { flight = e.createObject("flight")->addComponent<Flight>(); }, frameTime);
+        t.step(1 + phase);
+        InputState& in = InputState::of(t.engine());
+        if (finger) {
+          in.touchDown(0, {5, 5});
+          in.touchUp(0);
+        } else {
+          in.mouseButton(0, true);
+          in.mouseButton(0, false);
+        }
+        t.advance(0.2);
+        const std::string name = std::string(finger ? "finger" : "mouse") + " at " +
+                                 std::to_string(static_cast<int>(1 / frameTime + 0.5)) + " fps, phase " +
+                                 std::to_string(phase);
+        EXPECT_GE(flight->liftedSteps, 1) << name << ": the tap was lost";
+        EXPECT_LE(flight->liftedSteps, 4) << name << ": a tap is no hold (two frames at 30 fps at most)";
+        EXPECT_FALSE(Input::getMouseButton(0)) << name;
+        EXPECT_EQ(Input::touchCount(), 0) << name;
+      }
+    }
+  }
+}
+
+TEST(Input, ATapStillEndsWhenTheClockStands) {
+  TestEngine t;
+  t->time().timeScale = 0;  // no physics steps at all
+  InputState& in = InputState::of(t.engine());
+  in.mouseButton(0, true);
+  in.mouseButton(0, false);
+  in.touchDown(0, {5, 5});
+  in.touchUp(0);
+  t.step(10);
+  EXPECT_FALSE(Input::getMouseButton(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(Input, ReleasingEverythingLetsGoOfEveryButtonOnce) {
+  TestEngine t;
+  InputState& in = InputState::of(t.engine());
+  in.mouseButton(0, true);
+  in.mouseButton(1, true);
+  t.step();
+  in.releaseAll();
+  t.step();
+  for (int b : {0, 1}) {
+    EXPECT_FALSE(Input::getMouseButton(b)) << "button " << b;
+    EXPECT_TRUE(Input::getMouseButtonUp(b)) << "button " << b;
+  }
+  EXPECT_FALSE(Input::getMouseButtonUp(2)) << "a button that was not held reports no release";
+  in.mouseButton(0, false);  // the real release arriving later changes nothing
+  t.step();
+  EXPECT_FALSE(Input::getMouseButtonUp(0));
 }
 
 TEST(Input, TheBackKeyCountsForOneFrame) {

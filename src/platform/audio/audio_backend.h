@@ -99,6 +99,7 @@ class HeadlessAudio final : public AudioBackend {
   float masterVolume() const { return masterVolume_; }
   bool paused() const { return paused_; }
   float voiceVolume(VoiceId voice) const;  // 0 when the voice is unknown
+  double position(VoiceId voice) const;    // seconds into the voice's clip; 0 when unknown
   size_t voiceCount() const { return voices_.size(); }  // sources that played and still exist
   // What hapticTick answers (a device may decline); the tick is logged either way.
   void setHapticTickPerformed(bool performed) { tickPerformed_ = performed; }

@@ -54,6 +54,11 @@ bool HeadlessAudio::isPlaying(VoiceId voice) const {
   return v.loop || v.position + kTimeEpsilon < v.clip->duration();
 }
 
+double HeadlessAudio::position(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? 0.0 : it->second.position;
+}
+
 float HeadlessAudio::voiceVolume(VoiceId voice) const {
   auto it = voices_.find(voice);
   return it == voices_.end() ? 0.0f : it->second.volume;

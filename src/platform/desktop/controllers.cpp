@@ -31,14 +31,15 @@ void Controllers::add(int deviceIndex) {
   Log::line(std::string("controller connected: ") + (name ? name : "unnamed"));
 }
 
-void Controllers::remove(int32_t instanceId) {
+bool Controllers::remove(int32_t instanceId) {
   auto it = std::find_if(open_.begin(), open_.end(), [&](SDL_GameController* c) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == instanceId;
   });
-  if (it == open_.end()) return;
+  if (it == open_.end()) return false;
   SDL_GameControllerClose(*it);
   open_.erase(it);
   Log::line("controller disconnected");
+  return true;
 }
 
 bool Controllers::rumble(float low, float high, uint32_t milliseconds) {

@@ -19,8 +19,8 @@ class Controllers {
 
   // A device was added (SDL's device index); opening one already open does nothing.
   void add(int deviceIndex);
-  // A controller went away (SDL's instance id).
-  void remove(int32_t instanceId);
+  // A controller went away (SDL's instance id). False when it was not one of ours.
+  bool remove(int32_t instanceId);
   size_t count() const { return open_.size(); }
 
   // Rumbles every controller that can; strengths 0..1. Returns whether any did.

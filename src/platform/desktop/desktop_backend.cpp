@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <strings.h>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/desktop/frame_cap.h"
 #include "platform/desktop/gl_frame_source.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/window_icon.h"
@@ -33,6 +35,13 @@ constexpr int kSleepPollMs = 250;
 int64_t nowNs() {
   using namespace std::chrono;
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Unlike the steady clock, this one counts the time the machine spent suspended.
+int64_t wallNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 bool isLandscape(ScreenOrientation o) {
@@ -159,6 +168,8 @@ bool DesktopBackend::create(const WindowOptions& options, std::string& error) {
   noteInLogFile("GL renderer: " + glText(GL_RENDERER) + "; vendor: " + glText(GL_VENDOR) +
                 "; version: " + glText(GL_VERSION));
   lastLandscape_ = options.landscape;
+  title_ = options.title;
+  frameCapOption_ = options.frameCap;
   return true;
 }
 
@@ -177,6 +188,9 @@ DesktopBackend::~DesktopBackend() {
 
 void DesktopBackend::install(Engine& engine) {
   engine_ = &engine;
+  // Read here, once the data directory (and so the preference store) is settled.
+  frameCap_ = frameCapOption_ >= 0 ? frameCapOption_ : StoredFrameCap();
+  if (frameCap_ > 0) Log::line("frames capped at " + std::to_string(frameCap_) + " per second");
   updateRefreshRate();
   lastLandscape_ = isLandscape(Screen::shownOrientation());
   followOrientation();
@@ -245,27 +259,40 @@ Vector2 DesktopBackend::toPixels(float x, float y) const {
 
 double DesktopBackend::frameBudget() const {
   if (!engine_) return 0;
-  int target = engine_->time().targetFrameRate;
-  if (target > 0) return 1.0 / target;
   // No rate asked for (the loading scene, before the graphics setting is read): the display's
   // rate, by the clock too, since a swap interval can be accepted and still not wait (the
   // offscreen driver); under real vsync the swap has already waited and the clock adds nothing.
-  return 1.0 / Screen::currentRefreshRate();
+  return 1.0 / CappedFrameRate(engine_->time().targetFrameRate, frameCap_, Screen::currentRefreshRate());
 }
 
-void DesktopBackend::sleepWhileMinimised() {
-  while (asleep_ && minimised_ && !quitting_) {
+void DesktopBackend::sleepWhilePaused() {
+  AutoPause& pause = AutoPause::of(*engine_);
+  while (asleep_ && pause.paused() && !quitting_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kSleepPollMs)) handleEvent(*engine_, event);
+    // A window still on screen shows the paused game, not whatever covered it last.
+    if (exposed_ && !minimised_) present(*engine_);
+    exposed_ = false;
   }
   asleep_ = false;
   // Time stood still while asleep: the next frame is an ordinary one.
   lastFrameNs_ = nowNs() - static_cast<int64_t>(1e9 / 60);
   deadlineNs_ = lastFrameNs_;
+  lastWallNs_ = wallNs();
 }
 
 double DesktopBackend::frameSeconds() {
-  if (asleep_ && engine_) sleepWhileMinimised();
+  if (asleep_ && engine_) sleepWhilePaused();
+  if (engine_) {
+    const int64_t wall = wallNs();
+    const double gap = lastWallNs_ != 0 ? static_cast<double>(wall - lastWallNs_) * 1e-9 : 0.0;
+    lastWallNs_ = wall;
+    if (AutoPause::isSleepGap(gap)) {
+      noticeFrameGap(*engine_, gap);
+      lastFrameNs_ = nowNs() - static_cast<int64_t>(1e9 / 60);  // the sleep is no frame time
+      deadlineNs_ = lastFrameNs_;
+    }
+  }
   int64_t now = nowNs();
   if (lastFrameNs_ == 0) {
     lastFrameNs_ = deadlineNs_ = now;
@@ -288,9 +315,12 @@ double DesktopBackend::frameSeconds() {
   return seconds;
 }
 
+MixerAudio* DesktopBackend::mixer() const {
+  return engine_ ? dynamic_cast<MixerAudio*>(&AudioSystem::of(*engine_).backend()) : nullptr;
+}
+
 void DesktopBackend::suspendSound(bool suspended) {
-  if (!engine_) return;
-  if (auto* mixer = dynamic_cast<MixerAudio*>(&AudioSystem::of(*engine_).backend())) mixer->setSuspended(suspended);
+  if (MixerAudio* m = mixer()) m->setSuspended(suspended);
 }
 
 void DesktopBackend::applyPacing() {

@@ -28,12 +28,15 @@
 #include "platform/desktop/controllers.h"
 #include "platform/desktop/render/gl_renderer.h"
 #include "platform/desktop/window_options.h"
+#include "platform/input/auto_pause.h"
 #include "platform/services/screen.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
+
+class MixerAudio;
 
 class DesktopBackend final : public Backend {
  public:
@@ -68,8 +71,14 @@ class DesktopBackend final : public Backend {
   // The swap interval in use (0 or 1) and the wait between frames in seconds (0: none).
   // A minimised window runs no frames at all (after the one that tells the game it is
   // paused) until it is restored or closed, like a phone app in the background.
+  // Focus loss, a lost controller and a machine that slept pause a run the same way (see
+  // platform/input/auto_pause.h); frames resume when the pause ends.
   int swapInterval() const { return swapInterval_; }
+  bool asleep() const { return asleep_; }  // the next frame waits for the pause to end
+  // A wall-clock gap between frames, in seconds (frameSeconds measures its own; tests call it).
+  void noticeFrameGap(Engine& engine, double wallSeconds);
   double frameBudget() const;
+  int frameCap() const { return frameCap_; }  // 0: none (set by install)
 
  private:
   DesktopBackend() = default;
@@ -78,8 +87,12 @@ class DesktopBackend final : public Backend {
   void updateRefreshRate();
   void followOrientation();
   void applyPacing();
-  void sleepWhileMinimised();
+  void sleepWhilePaused();
+  void interrupt(Engine& engine, Interruption cause);
+  void resumed();
+  void pressed(Engine& engine);
   void suspendSound(bool suspended);
+  MixerAudio* mixer() const;  // the sound device in use, if it is the mixer
   Vector2 toPixels(float x, float y) const;  // window points, top-left origin
   void holdPrimary(int source, bool down, Engine& engine);
   void releaseAll(Engine& engine);
@@ -101,9 +114,14 @@ class DesktopBackend final : public Backend {
   Engine* engine_ = nullptr;          // set by install
   int64_t deadlineNs_ = 0;            // when the next frame may begin
   int64_t lastFrameNs_ = 0;
+  int64_t lastWallNs_ = 0;  // boot-time clock: it runs on while the machine is suspended
+  std::string title_;
+  bool exposed_ = false;    // the window needs its picture again while no frames run
   bool minimised_ = false;
-  bool asleep_ = false;    // minimised and the game told: frames wait for the restore
+  bool asleep_ = false;    // paused and the game told: frames wait for the pause to end
   bool quitting_ = false;
+  int frameCapOption_ = -1;
+  int frameCap_ = 0;
 };
 
 }  // namespace platform

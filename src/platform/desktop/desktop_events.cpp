@@ -5,6 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/input/auto_pause.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
 
@@ -23,12 +25,36 @@ void DesktopBackend::pollEvents(Engine& engine) {
   while (SDL_PollEvent(&event)) handleEvent(engine, event);
   followOrientation();
   // The pause reaches the game in this frame; from the next one on there is nothing to run.
-  asleep_ = minimised_;
+  asleep_ = AutoPause::of(engine).paused();
+}
+
+void DesktopBackend::interrupt(Engine& engine, Interruption cause) {
+  releaseAll(engine);
+  if (!AutoPause::of(engine).interrupt(cause)) return;
+  suspendSound(true);
+  // A frozen picture in a window that still shows needs a word on how to go on.
+  if (cause != Interruption::Minimised && cause != Interruption::FocusLost)
+    SDL_SetWindowTitle(window_, (title_ + " - paused (press to go on)").c_str());
+}
+
+void DesktopBackend::resumed() {
+  suspendSound(false);
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void DesktopBackend::noticeFrameGap(Engine& engine, double wallSeconds) {
+  if (AutoPause::isSleepGap(wallSeconds)) interrupt(engine, Interruption::Slept);
+}
+
+// The flight input went down: a pause that waits for the player ends.
+void DesktopBackend::pressed(Engine& engine) {
+  if (AutoPause::of(engine).press()) resumed();
 }
 
 // A key or pad button presses nowhere on the screen: left where the idle cursor happens to
 // be, it would press the interface under it (the pause button) instead of flying.
 void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
+  if (down) pressed(engine);
   bool wasHeld = !primaryHolders_.empty();
   if (down) primaryHolders_.insert(source);
   else primaryHolders_.erase(source);
@@ -49,11 +75,10 @@ void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
 // Focus went elsewhere: nothing stays pressed behind the player's back.
 void DesktopBackend::releaseAll(Engine& engine) {
   InputState& in = InputState::of(engine);
-  if (!primaryHolders_.empty()) in.mouseButton(0, false);
+  in.releaseAll();
   primaryHolders_.clear();
   if (pressedAway_) in.mouseMove(mouse_);
   pressedAway_ = false;
-  for (const auto& [sdlId, id] : fingers_) in.touchCancel(id);
   fingers_.clear();
 }
 
@@ -80,38 +105,35 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
       quitting_ = true;
       Application::notifyQuit();
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      suspendSound(true);
-      Application::notifyPause(true);
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: interrupt(engine, Interruption::Minimised); break;
     case SDL_APP_DIDENTERFOREGROUND:
-      suspendSound(false);
-      Application::notifyPause(false);
+      if (!minimised_ && AutoPause::of(engine).clear(Interruption::Minimised)) resumed();
       break;
 
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::notifyFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Application::notifyFocus(true);
+          if (AutoPause::of(engine).clear(Interruption::FocusLost)) resumed();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          releaseAll(engine);
           Application::notifyFocus(false);
+          interrupt(engine, Interruption::FocusLost);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
-          releaseAll(engine);
-          suspendSound(true);
-          Application::notifyPause(true);
+          interrupt(engine, Interruption::Minimised);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimised_) {
             minimised_ = false;
-            suspendSound(false);
-            Application::notifyPause(false);
+            if (AutoPause::of(engine).clear(Interruption::Minimised)) resumed();
           }
           break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: updateScreenSize(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: updateRefreshRate(); break;
@@ -170,6 +192,7 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
       int id = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;  // a finger that was down before focus came back
       if (e.type == SDL_FINGERDOWN) {
+        pressed(engine);
         in.touchDown(id, at);
       } else if (e.type == SDL_FINGERMOTION) {
         in.touchMove(id, at);
@@ -181,10 +204,18 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
       break;
     }
 
+    case SDL_AUDIODEVICEREMOVED:
+      if (MixerAudio* m = mixer()) m->deviceRemoved(e.adevice.iscapture != 0);
+      break;
+    case SDL_AUDIODEVICEADDED:
+      if (MixerAudio* m = mixer()) m->deviceAdded(e.adevice.iscapture != 0);
+      break;
+
     case SDL_CONTROLLERDEVICEADDED: controllers_->add(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      controllers_->remove(e.cdevice.which);
-      holdPrimary(e.cdevice.which, false, engine);
+      // Every hold goes with it, not only the pad's: the player's hands are elsewhere now.
+      if (controllers_->remove(e.cdevice.which)) interrupt(engine, Interruption::ControllerLost);
+      else holdPrimary(e.cdevice.which, false, engine);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

@@ -53,24 +53,85 @@ MixerAudio::MixerAudio(Controllers* controllers) : controllers_(controllers) {
     Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
   }
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-    Log::warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  subsystem_ = true;
+  if (!openDevice()) Log::warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+}
+
+MixerAudio::~MixerAudio() {
+  closeDevice();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::openDevice() {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) return false;
   device_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   noteInLogFile(std::string("audio driver: ") + (driver ? driver : "unknown"));
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kVoiceChannels);  // one-shots never take a voice's channel
+  oneShotOwner_.fill(0);
+  Mix_MasterVolume(mixVolume(clock_.masterVolume()));
+  applyHold();
+  return true;
 }
 
-MixerAudio::~MixerAudio() {
+void MixerAudio::closeDevice() {
   if (!device_) return;
   Mix_HaltChannel(-1);
-  chunks_.clear();
+  for (auto& [id, v] : voices_) dropRest(v);
+  chunks_.clear();  // in the old device's format
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = false;
+}
+
+bool MixerAudio::reopenDevice() {
+  if (!subsystem_) return false;
+  const bool had = device_;
+  closeDevice();
+  if (!openDevice()) {
+    if (had) Log::warning(std::string("audio: sound device lost (") + Mix_GetError() + "); playing silently");
+    return false;
+  }
+  Log::line(had ? "audio: sound device reopened" : "audio: sound device found");
+  for (auto& [id, v] : voices_) playRest(id, v);
+  return true;
+}
+
+void MixerAudio::deviceRemoved(bool capture) {
+  if (!capture && device_) reopenDevice();
+}
+
+void MixerAudio::deviceAdded(bool capture) {
+  if (!capture && !device_ && subsystem_) reopenDevice();
+}
+
+void MixerAudio::dropRest(Voice& v) {
+  if (!v.rest) return;
+  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  Mix_FreeChunk(v.rest);  // the bytes are the clip's chunk's: only the header is ours
+  v.rest = nullptr;
+}
+
+// The voice's clip from its place on the clock to the end; a looping clip is started whole
+// again by advance() once this part has played.
+void MixerAudio::playRest(VoiceId id, Voice& v) {
+  if (!v.clip || !clock_.isPlaying(id)) return;
+  if (v.channel < 0 && channelFor(id) < 0) return;  // started while there was no device
+  Chunk* chunk = chunkFor(v.clip);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!chunk || !Mix_QuerySpec(&rate, &format, &channels)) return;
+  const Uint32 frameBytes = static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+  const Uint32 frames = chunk->chunk->alen / std::max<Uint32>(frameBytes, 1);
+  const auto at = static_cast<Uint32>(std::clamp(clock_.position(id) * rate, 0.0, static_cast<double>(frames)));
+  Mix_Volume(v.channel, mixVolume(clock_.voiceVolume(id)));
+  if (at == 0 || at >= frames) {
+    Mix_PlayChannel(v.channel, chunk->chunk, v.loop ? -1 : 0);
+  } else {
+    v.rest = Mix_QuickLoad_RAW(chunk->chunk->abuf + at * frameBytes, (frames - at) * frameBytes);
+    if (v.rest) Mix_PlayChannel(v.channel, v.rest, 0);
+  }
+  if (held()) Mix_Pause(v.channel);
 }
 
 int MixerAudio::mixVolume(float volume) {
@@ -160,6 +221,7 @@ void MixerAudio::play(const PlayRequest& r) {
   int c = channelFor(r.voice);
   if (c < 0) return;
   Mix_HaltChannel(c);
+  dropRest(voices_[r.voice]);
   if (!chunk) return;
   Mix_Volume(c, mixVolume(r.volume));
   Mix_PlayChannel(c, chunk->chunk, r.loop ? -1 : 0);
@@ -170,6 +232,7 @@ void MixerAudio::stop(VoiceId voice) {
   clock_.stop(voice);
   if (!device_) return;
   if (int c = channelOf(voice); c >= 0) Mix_HaltChannel(c);
+  if (auto it = voices_.find(voice); it != voices_.end()) dropRest(it->second);
   haltOneShots(voice);
 }
 
@@ -226,8 +289,12 @@ void MixerAudio::advance(float unscaledSeconds, uint64_t frame) {
     bool sounding = Mix_Playing(v.channel) != 0;
     if (!wanted && sounding) {
       Mix_HaltChannel(v.channel);
+      dropRest(v);
     } else if (wanted && !sounding && v.loop && v.clip) {
+      dropRest(v);
       if (Chunk* chunk = chunkFor(v.clip)) Mix_PlayChannel(v.channel, chunk->chunk, -1);
+    } else if (!sounding) {
+      dropRest(v);
     }
   }
 }

@@ -12,6 +12,8 @@
 
 #include "platform/audio/audio_backend.h"
 
+struct Mix_Chunk;
+
 namespace platform {
 
 class Controllers;
@@ -26,6 +28,16 @@ class MixerAudio final : public AudioBackend {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   bool hasDevice() const { return device_; }
+
+  // The sound device went away (headphones pulled out, the output switched): the default
+  // device is opened again and each voice's clip goes on from where it was (a looping one
+  // then loops from its start as before); one-shots under way are dropped. Without a device
+  // the game plays on silently, with one log line. Returns whether a device is open after.
+  bool reopenDevice();
+  // SDL's audio device events: a removed output device is ours (nothing else here opens
+  // one); a device added while we have none is tried.
+  void deviceRemoved(bool capture);
+  void deviceAdded(bool capture);
 
   void play(const PlayRequest& request) override;
   void stop(VoiceId voice) override;
@@ -54,7 +66,12 @@ class MixerAudio final : public AudioBackend {
     int channel = -1;
     AudioClipPtr clip;
     bool loop = false;
+    Mix_Chunk* rest = nullptr;  // the part of the clip left when the device was reopened
   };
+  bool openDevice();
+  void closeDevice();
+  void dropRest(Voice& v);
+  void playRest(VoiceId id, Voice& v);
 
   Chunk* chunkFor(const AudioClipPtr& clip);
   int channelFor(VoiceId voice);
@@ -65,6 +82,7 @@ class MixerAudio final : public AudioBackend {
 
   Controllers* controllers_;
   bool device_ = false;
+  bool subsystem_ = false;
   bool paused_ = false;
   bool suspended_ = false;
   HeadlessAudio clock_;

@@ -18,6 +18,7 @@ struct WindowOptions {
   WindowSize size;          // {0, 0}: the orientation's default
   bool fullscreen = false;  // borderless, the desktop's own mode
   std::string title = "Velmora";
+  int frameCap = -1;        // frames per second (30, 40, 60); 0: none; -1: the stored preference
 };
 
 // The size the window opens at for these options.

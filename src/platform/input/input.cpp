@@ -20,9 +20,14 @@ void InputState::touchMove(int id, Vector2 position) { queue_.push_back({EventKi
 void InputState::touchUp(int id) { queue_.push_back({EventKind::TouchUp, id, {}}); }
 void InputState::touchCancel(int id) { queue_.push_back({EventKind::TouchCancel, id, {}}); }
 void InputState::backKey() { queue_.push_back({EventKind::Back, 0, {}}); }
+void InputState::releaseAll() { queue_.push_back({EventKind::ReleaseAll, 0, {}}); }
 void InputState::mouseWheel(Vector2 notches) { queue_.push_back({EventKind::Wheel, 0, notches}); }
 
-void InputState::beginFrame(Engine&) {
+void InputState::beginFrame(Engine& engine) {
+  // Without physics steps (a stopped clock) a tap still ends, a little later than a step would.
+  const double now = engine.time().unscaledTime;
+  const double stepWait = 2.0 * engine.time().fixedDeltaTime;
+  auto seen = [&](uint32_t mark, double since) { return steps_ != mark || now - since > stepWait; };
   // Touches that lifted last frame are gone; the rest start the frame as stationary.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
@@ -32,17 +37,35 @@ void InputState::beginFrame(Engine&) {
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
   backPressed_ = false;
   scrollDelta_ = {0, 0};
+  // A tap's lift waits until a physics step has run after the frame that first showed it
+  // still; a finger that is gone (cancelled) has nothing left to wait for.
+  std::erase_if(taps_, [&](TouchTap& tap) {
+    if (std::none_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == tap.fingerId; }))
+      return true;
+    if (tap.stage == TapStage::Queued) tap.stage = TapStage::Shown;
+    else if (tap.stage == TapStage::Shown) tap.stage = TapStage::WaitingForStep, tap.stepMark = steps_, tap.since = now;
+    else if (seen(tap.stepMark, tap.since)) return true;
+    return false;
+  });
 
   size_t consumed = 0;
   for (; consumed < queue_.size(); ++consumed) {
     const Event& e = queue_[consumed];
-    auto touch = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    const bool touchEvent = e.kind == EventKind::TouchDown || e.kind == EventKind::TouchMove ||
+                            e.kind == EventKind::TouchUp || e.kind == EventKind::TouchCancel;
+    auto touch = touchEvent ? std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; })
+                            : touches_.end();
     bool lifting = e.kind == EventKind::TouchUp || e.kind == EventKind::TouchCancel;
     // A touch that already lifted or began this frame keeps that phase: later events of the
     // same finger wait for the next frame, so no phase is ever lost.
     if (touch != touches_.end() && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled))
       break;
-    if (touch != touches_.end() && touch->phase == TouchPhase::Began && lifting) break;
+    if (touch != touches_.end() && touch->phase == TouchPhase::Began && lifting) {
+      if (e.kind == EventKind::TouchUp && !tapping(e.id)) taps_.push_back({e.id, TapStage::Queued, 0, 0.0});
+      break;
+    }
+    // A tap that began and lifted between two frames is held still first.
+    if (touch != touches_.end() && e.kind == EventKind::TouchUp && tapping(e.id)) break;
     switch (e.kind) {
       case EventKind::MouseDown:
         if (!rawHeld_[e.id]) down_[e.id] = true;
@@ -71,11 +94,33 @@ void InputState::beginFrame(Engine&) {
       case EventKind::TouchCancel:
         if (touch != touches_.end()) touch->phase = TouchPhase::Canceled;
         break;
+      case EventKind::ReleaseAll:
+        for (int b = 0; b < kButtons; ++b) {
+          if (rawHeld_[b]) up_[b] = true;
+          rawHeld_[b] = false;
+        }
+        for (Touch& t : touches_)
+          if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+        for (TapStage& stage : buttonTaps_) stage = TapStage::None;
+        break;
     }
   }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(consumed));
-  // A press and release inside one frame reports down and up, but not held.
-  for (int b = 0; b < kButtons; ++b) held_[b] = rawHeld_[b];
+  // A press and release inside one frame still holds: for this frame and the next, and then
+  // until a physics step has run after it, since the flight reads a frame's input on the
+  // following steps and a frame may have none. The edges stay on the first frame.
+  for (int b = 0; b < kButtons; ++b) {
+    TapStage& stage = buttonTaps_[b];
+    if (rawHeld_[b]) stage = TapStage::None;
+    else if (down_[b]) stage = TapStage::Shown;
+    else if (stage == TapStage::Shown) stage = TapStage::WaitingForStep, buttonTapMark_[b] = steps_, buttonTapSince_[b] = now;
+    else if (stage == TapStage::WaitingForStep && seen(buttonTapMark_[b], buttonTapSince_[b])) stage = TapStage::None;
+    held_[b] = rawHeld_[b] || stage != TapStage::None;
+  }
+}
+
+bool InputState::tapping(int fingerId) const {
+  return std::any_of(taps_.begin(), taps_.end(), [&](const TouchTap& t) { return t.fingerId == fingerId; });
 }
 
 namespace {

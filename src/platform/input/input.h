@@ -4,13 +4,19 @@
 // Backends (and tests) feed raw events into InputState at any time; they take effect at step 1
 // of the next frame, where the per-frame view is computed:
 //   - a mouse button is "down this frame" on the frame its press arrives, "up" on its release;
+//     a press and release that both arrive between two frames report both edges on that frame
+//     and read as held from it until a physics step has run after it (two frames at least),
+//     so the shortest tap always reaches the flight, which reads input on the next steps;
 //   - a touch is Began on its first frame, Moved on a frame in which its position changed,
 //     Stationary while held without moving, Ended / Canceled on the frame it lifts (it is gone
-//     the frame after);
+//     the frame after); a tap that began and lifted between two frames is Began, then
+//     Stationary until a physics step has run after its first Stationary frame, then Ended,
+//     so the quickest tap holds like a short press;
 //   - the mouse wheel (or a touchpad's two-finger scroll) adds up over the frame: notches, y
 //     up when turned away from the player, x right; zero on a frame without wheel events.
 // Screen positions are pixels with the origin at the bottom left, y up.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -40,6 +46,9 @@ class InputState final : public EngineSystem {
   void touchCancel(int fingerId);
   void backKey();
   void mouseWheel(Vector2 notches);
+  // Everything held is let go, in order with the events before it: held buttons report their
+  // release, live touches are cancelled. For focus loss and a pause.
+  void releaseAll();
 
   // --- this frame's view ---------------------------------------------------------------
   bool mouseHeld(int button) const { return valid(button) && held_[button]; }
@@ -51,10 +60,11 @@ class InputState final : public EngineSystem {
   Vector2 mouseScrollDelta() const { return scrollDelta_; }
 
   void beginFrame(Engine&) override;
+  void physicsStep(Engine&, float) override { ++steps_; }
 
  private:
   static bool valid(int b) { return b >= 0 && b < kButtons; }
-  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, Wheel };
+  enum class EventKind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, Wheel, ReleaseAll };
   struct Event {
     EventKind kind;
     int id;
@@ -64,6 +74,20 @@ class InputState final : public EngineSystem {
 
   std::vector<Event> queue_;
   std::vector<Touch> touches_;
+  // Taps that began and lifted between two frames, held until a physics step has seen them.
+  enum class TapStage : uint8_t { None, Queued, Shown, WaitingForStep };
+  struct TouchTap {
+    int fingerId;
+    TapStage stage;
+    uint32_t stepMark;
+    double since;  // unscaled time when it began to wait for a step
+  };
+  bool tapping(int fingerId) const;
+  std::vector<TouchTap> taps_;
+  TapStage buttonTaps_[kButtons] = {};
+  uint32_t buttonTapMark_[kButtons] = {};
+  double buttonTapSince_[kButtons] = {};
+  uint32_t steps_ = 0;  // physics steps run so far (wraps)
   bool rawHeld_[kButtons] = {};
   bool held_[kButtons] = {};
   bool down_[kButtons] = {};

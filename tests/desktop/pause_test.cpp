@@ -1,0 +1,177 @@
+// The window's interruptions pause a run the way a phone pauses an app in the background:
+// focus loss, minimise, a controller unplugged, a machine that slept. One pause, one resume,
+// every held input let go, no frames while paused; the menus are never paused but by a
+// minimise.
+
+#include <SDL2/SDL_mixer.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_fixture.h"
+#include "platform/input/auto_pause.h"
+
+namespace velmora::test {
+namespace {
+
+using platform::AutoPause;
+
+class PauseProbe final : public platform::Component {
+ public:
+  std::vector<std::string> events;
+  void OnApplicationPause(bool p) override { events.push_back(p ? "pause" : "resume"); }
+};
+
+struct WindowPause : ::testing::Test {
+  Desktop d;
+  PauseProbe* probe = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(d.ok());
+    probe = d.engine->createObject("probe")->addComponent<PauseProbe>();
+    platform::Application::notifyFocus(true);
+    d.step();
+  }
+  void arm(bool inRun) {
+    AutoPause::of(*d.engine).arm(inRun);
+  }
+  std::string title() const { return SDL_GetWindowTitle(d.window->sdlWindow()); }
+  SDL_Event padRemoved(SDL_JoystickID id) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = id;
+    return e;
+  }
+};
+
+// A pad plugged in through SDL's virtual joystick; unplugged by the test.
+struct VirtualPad {
+  int device = -1;
+  SDL_JoystickID id = -1;
+  VirtualPad() {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.nbuttons = 2;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_A) | (1u << SDL_CONTROLLER_BUTTON_B);
+    desc.name = "test pad";
+    device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device >= 0) id = SDL_JoystickGetDeviceInstanceID(device);
+  }
+  void unplug() {
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    device = -1;
+  }
+  ~VirtualPad() {
+    unplug();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+  }
+};
+
+TEST_F(WindowPause, FocusLossInARunPausesReleasesTheKeyAndResumesWithTheFocus) {
+  arm(true);
+  d.send(Key(SDLK_SPACE, true));
+  ASSERT_TRUE(d.input().mouseHeld(0));
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(d.input().mouseHeld(0)) << "the held key is let go";
+  EXPECT_TRUE(platform::Application::isPaused());
+  EXPECT_TRUE(d.window->asleep()) << "no frames run until the focus is back";
+  EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "silent while paused";
+  // Minimised on top of it: still one pause.
+  d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  d.send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_TRUE(platform::Application::isPaused()) << "restored, but still without the focus";
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(platform::Application::isPaused());
+  EXPECT_FALSE(d.window->asleep());
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WindowPause, TheMenusAreNotPausedByFocusPadsOrSleep) {
+  arm(false);
+  VirtualPad pad;
+  ASSERT_GE(pad.device, 0) << SDL_GetError();
+  d.step();
+  ASSERT_EQ(d.window->controllers().count(), 1u);
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  pad.unplug();
+  d.step();
+  d.window->noticeFrameGap(*d.engine, 30.0);
+  d.step();
+  EXPECT_FALSE(platform::Application::isPaused());
+  EXPECT_FALSE(d.window->asleep());
+  EXPECT_TRUE(probe->events.empty());
+  // A minimise is the phone's background, in the menus too.
+  d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_EQ(probe->events, std::vector<std::string>{"pause"});
+  d.send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WindowPause, AnUnpluggedPadPausesTheRunUntilThePlayerPressesAgain) {
+  arm(true);
+  VirtualPad pad;
+  ASSERT_GE(pad.device, 0) << SDL_GetError();
+  d.step();
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(pad.id);
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  d.step();
+  d.send(Key(SDLK_UP, true));  // a second hand on the keyboard
+  ASSERT_TRUE(d.input().mouseHeld(0));
+  pad.unplug();
+  d.step();
+  EXPECT_FALSE(d.input().mouseHeld(0)) << "every hold goes with the pad";
+  EXPECT_TRUE(platform::Application::isPaused());
+  EXPECT_NE(title().find("paused"), std::string::npos) << title();
+  // Focus coming and going is not the player pressing.
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(platform::Application::isPaused());
+  d.send(Key(SDLK_UP, false));  // the old key's release is no press
+  EXPECT_TRUE(platform::Application::isPaused());
+  d.send(Key(SDLK_SPACE, true));
+  EXPECT_FALSE(platform::Application::isPaused());
+  EXPECT_TRUE(d.input().mouseHeld(0)) << "the press that resumes also flies";
+  EXPECT_EQ(title(), "Velmora");
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WindowPause, ASuspendSizedGapPausesTheRunAndAnOrdinaryOneDoesNot) {
+  arm(true);
+  d.window->noticeFrameGap(*d.engine, AutoPause::kSleepGapSeconds * 0.9);
+  d.step();
+  EXPECT_FALSE(platform::Application::isPaused()) << "a slow frame is no sleep";
+  d.window->noticeFrameGap(*d.engine, 600.0);
+  d.step();
+  EXPECT_TRUE(platform::Application::isPaused());
+  d.window->noticeFrameGap(*d.engine, 600.0);  // and again: one pause
+  d.step();
+  d.send(MouseButton(SDL_BUTTON_LEFT, true, 10, 10));
+  EXPECT_FALSE(platform::Application::isPaused());
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WindowPause, NoFrameBeginsWhilePaused) {
+  arm(true);
+  d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  ASSERT_TRUE(d.window->asleep());
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&back);
+  });
+  auto start = std::chrono::steady_clock::now();
+  double frame = d.window->frameSeconds();
+  auto waited = std::chrono::steady_clock::now() - start;
+  later.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(140)) << "the frame waited for the focus";
+  EXPECT_LT(frame, 0.1) << "the time paused is no frame time";
+  EXPECT_FALSE(platform::Application::isPaused());
+}
+
+}  // namespace
+}  // namespace velmora::test
