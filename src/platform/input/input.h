@@ -54,6 +54,8 @@ class InputState final : public EngineSystem {
   bool mouseHeld(int button) const { return valid(button) && held_[button]; }
   bool mouseDown(int button) const { return valid(button) && down_[button]; }
   bool mouseUp(int button) const { return valid(button) && up_[button]; }
+  // Held by the player now, without a short tap's added hold: what a recording keeps.
+  bool mouseHeldByPlayer(int button) const { return valid(button) && rawHeld_[button]; }
   Vector2 mousePosition() const { return mousePosition_; }
   const std::vector<Touch>& touches() const { return touches_; }  // transient
   bool backPressed() const { return backPressed_; }

@@ -21,7 +21,8 @@ bool pointer(const InputState& input, Vector2& at) {
       return true;
     }
   at = input.mousePosition();
-  return input.mouseHeld(0);
+  // The player's own press: a short tap's added hold comes back by itself when the tap replays.
+  return input.mouseHeldByPlayer(0);
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void SessionRecorder::beginFrame(Engine& engine) {
   Vector2 at;
   const bool held = pointer(input, at);
   const Vector2 point{at.x, height - at.y};
-  if (!held_ && !held && input.mouseDown(0)) {  // pressed and released between two frames
+  if (!held_ && !held && input.mouseDown(0) && input.mouseUp(0)) {  // pressed and released between two frames
     line(frame, "down", &point);
     line(frame, "up", nullptr);
   } else if (held && !held_) {
