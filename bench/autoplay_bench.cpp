@@ -98,12 +98,13 @@ void BM_AutoplaySession(benchmark::State& state) {
 BENCHMARK(BM_AutoplaySession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same session played back from its recording: every frame of the game, no pilot.
-// pilotShare is the part of the session's frame time the pilot takes (against one pilot
-// session played for the recording).
+// pilotShare is the part of the session's processor time the pilot takes (against the one
+// piloted session played for the recording; the same frames, so the same set-up).
 void BM_AutoplaySession_ReplayWithoutPilot(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "velmora-autoplay-replay-bench";
   const fs::path recording = fs::temp_directory_path() / "velmora-autoplay-replay-bench.txt";
-  const AutoplayResult piloted = FreshSession(dir, ShortSession()).result;
+  const Session pilotedSession = FreshSession(dir, ShortSession());
+  const AutoplayResult& piloted = pilotedSession.result;
   if (!piloted.ok) return state.SkipWithError(piloted.error.c_str());
   std::ofstream(recording, std::ios::binary) << piloted.recording;
   AutoplayOptions o = ShortSession();
@@ -119,10 +120,8 @@ void BM_AutoplaySession_ReplayWithoutPilot(benchmark::State& state) {
     state.SetIterationTime(r.report["wallSeconds"].get<double>());
   }
   totals.report(state);
-  const double pilotedPerFrame =
-      piloted.report["wallSeconds"].get<double>() / static_cast<double>(piloted.report["frames"].get<uint64_t>());
-  const double replayPerFrame = totals.frames > 0 ? totals.wall / totals.frames : 0;
-  state.counters["pilotShare"] = pilotedPerFrame > 0 ? 1 - replayPerFrame / pilotedPerFrame : 0;
+  const double replayCpu = totals.cpu / static_cast<double>(state.iterations());
+  state.counters["pilotShare"] = pilotedSession.cpuSeconds > 0 ? 1 - replayCpu / pilotedSession.cpuSeconds : 0;
   fs::remove_all(dir);
   fs::remove(recording);
 }
