@@ -15,6 +15,7 @@
 #include "data/save_tool.h"
 #include "flow/game_manager.h"
 #include "data/score_text.h"
+#include "platform/core/duration_histogram.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/input/input_script.h"
@@ -150,13 +151,6 @@ void keepBestRuns(const RunLog& log, uint64_t seed, const std::string& events, c
   }
 }
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(i, values.size() - 1)];
-}
-
 // Where the game stands, for the message of a stuck session.
 std::string stateText() {
   GameManager* gm = GameManager::Instance();
@@ -249,7 +243,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   log.onRunEnded = o.onRunEnded;
   platform::Application::notifyFocus(true);
 
-  std::vector<double> frameMs;
+  // Frame times in fixed memory: a session of any length keeps no list of them.
+  platform::DurationHistogram frameMs;
   const auto wallStart = std::chrono::steady_clock::now();
   double lastEnd = 0;
   size_t runsSeen = 0;
@@ -267,7 +262,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     if (engine->quitRequested()) break;
     const auto t0 = std::chrono::steady_clock::now();
     engine->step();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    frameMs.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -294,7 +289,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   report["frames"] = frames;
   report["simulatedSeconds"] = std::round(engine->time().unscaledTime * 1000) / 1000;
   report["wallSeconds"] = wall;
-  report["frameMs"] = {{"median", percentile(frameMs, 0.5)}, {"p99", percentile(frameMs, 0.99)}};
+  report["frameMs"] = {{"median", frameMs.percentile(0.5)}, {"p99", frameMs.percentile(0.99)}};
   result.report = report;
   if (pilot) {
     SessionFacts facts = start;

@@ -1,12 +1,14 @@
 #pragma once
 // What the engine asks of the device's sound and touch feedback, and the headless stand-in
-// that plays nothing and writes everything down.
+// that plays nothing and writes down what it heard.
 //
 // A voice is one AudioSource: it plays its own clip (restartable, loopable) and any number of
 // one-shots mixed over it. Volumes passed in are the source's own (mute already applied, 0..1);
 // the master volume and pause apply on top, inside the backend.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,12 +73,22 @@ struct HapticEvent {
   uint64_t frame;
 };
 
+// What the headless backend heard. The counts cover everything since the last clear(); the
+// lists keep only the latest events (at least kKept of each, oldest first), so that a long
+// headless session does not grow with every sound it plays.
 struct AudioLog {
+  static constexpr size_t kKept = 256;
   std::vector<AudioPlay> plays;
   std::vector<HapticEvent> haptics;
   int playsOf(std::string_view clip) const;
   int hapticsOf(HapticKind kind) const;
+  void add(AudioPlay play);
+  void add(HapticEvent haptic);
   void clear();
+
+ private:
+  std::map<std::string, int, std::less<>> playCounts_;
+  int hapticCounts_[2] = {0, 0};
 };
 
 // No sound. Keeps each voice's position so that a clip ends after its length in real time.

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "platform/audio/audio_backend.h"
 
@@ -9,23 +10,44 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift in summed frame times
 }
 
+namespace {
+// Keeps the latest kKept entries and at most twice that: the front half goes in one move.
+template <class T>
+void keepLatest(std::vector<T>& list, T entry) {
+  if (list.size() >= 2 * AudioLog::kKept) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(AudioLog::kKept));
+  list.push_back(std::move(entry));
+}
+}  // namespace
+
 int AudioLog::playsOf(std::string_view clip) const {
-  return static_cast<int>(std::count_if(plays.begin(), plays.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
+  auto it = playCounts_.find(clip);
+  return it == playCounts_.end() ? 0 : it->second;
 }
 
-int AudioLog::hapticsOf(HapticKind kind) const {
-  return static_cast<int>(
-      std::count_if(haptics.begin(), haptics.end(), [&](const HapticEvent& h) { return h.kind == kind; }));
+int AudioLog::hapticsOf(HapticKind kind) const { return hapticCounts_[static_cast<int>(kind)]; }
+
+void AudioLog::add(AudioPlay play) {
+  auto it = playCounts_.find(play.clip);
+  if (it == playCounts_.end()) it = playCounts_.emplace(play.clip, 0).first;
+  ++it->second;
+  keepLatest(plays, std::move(play));
+}
+
+void AudioLog::add(HapticEvent haptic) {
+  ++hapticCounts_[static_cast<int>(haptic.kind)];
+  keepLatest(haptics, haptic);
 }
 
 void AudioLog::clear() {
   plays.clear();
   haptics.clear();
+  playCounts_.clear();
+  hapticCounts_[0] = hapticCounts_[1] = 0;
 }
 
 void HeadlessAudio::play(const PlayRequest& r) {
   if (!r.clip) return;
-  log_.plays.push_back({r.clip->name(), std::string(r.source), r.volume, r.oneShot, r.loop, frame_});
+  log_.add(AudioPlay{r.clip->name(), std::string(r.source), r.volume, r.oneShot, r.loop, frame_});
   if (r.oneShot) return;  // mixed over the voice; its own clip and position are untouched
   Voice& v = voices_[r.voice];
   v.clip = r.clip;
@@ -79,10 +101,10 @@ void HeadlessAudio::advance(float unscaledSeconds, uint64_t frame) {
   }
 }
 
-void HeadlessAudio::vibrate() { log_.haptics.push_back({HapticKind::Vibration, frame_}); }
+void HeadlessAudio::vibrate() { log_.add(HapticEvent{HapticKind::Vibration, frame_}); }
 
 bool HeadlessAudio::hapticTick() {
-  log_.haptics.push_back({HapticKind::Tick, frame_});
+  log_.add(HapticEvent{HapticKind::Tick, frame_});
   return tickPerformed_;
 }
 
