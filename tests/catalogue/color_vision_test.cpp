@@ -8,8 +8,7 @@
 #include "data/catalogue.h"
 #include "data/color_vision.h"
 #include "data/database_manager.h"
-#include "platform/core/fields.h"
-#include "platform/core/templates.h"
+#include "shipped_catalogue.h"
 
 using namespace velmora;
 using platform::Color;
@@ -82,27 +81,14 @@ TEST(ColorVision, SimulationUsesTheFullSeverityMatricesInLinearLight) {
 }
 
 // The shipped catalogue through the manager the game uses.
-class ShippedAlternatives : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    platform::Resources::setAssetsRoot(VELMORA_ASSETS_DIR);
-    try {
-      catalogue_ = new Catalogue(Catalogue::read());
-    } catch (const platform::FieldError& e) {
-      error_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() {
-    delete catalogue_;
-    catalogue_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_NE(catalogue_, nullptr) << error_;
-    db_.useCatalogue(*catalogue_);
-  }
+using velmora::test::ShippedCatalogue;
 
-  static inline Catalogue* catalogue_ = nullptr;
-  static inline std::string error_;
+class ShippedAlternatives : public ShippedCatalogue {
+ protected:
+  void SetUp() override {
+    ShippedCatalogue::SetUp();
+    if (catalogue_) db_.useCatalogue(*catalogue_);
+  }
   DatabaseManager db_;
 };
 

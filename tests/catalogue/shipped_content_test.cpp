@@ -6,41 +6,14 @@
 #include <cmath>
 #include <set>
 
-#include "data/catalogue.h"
-#include "platform/core/fields.h"
-#include "platform/core/templates.h"
+#include "shipped_catalogue.h"
 
 using namespace velmora;
 using platform::Color;
 
 namespace {
 
-class ShippedCatalogue : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    platform::Resources::setAssetsRoot(VELMORA_ASSETS_DIR);
-    try {
-      catalogue_ = new Catalogue(Catalogue::read());
-    } catch (const platform::FieldError& e) {
-      error_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() {
-    delete catalogue_;
-    catalogue_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(catalogue_, nullptr) << error_; }
-  const Catalogue& c() const { return *catalogue_; }
-
-  const ColorPaletteGroup* group(const std::string& id) const {
-    for (const auto& g : c().colorPaletteGroups)
-      if (g.groupID == id) return &g;
-    return nullptr;
-  }
-
-  static inline Catalogue* catalogue_ = nullptr;
-  static inline std::string error_;
-};
+using velmora::test::ShippedCatalogue;
 
 float linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }

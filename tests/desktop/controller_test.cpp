@@ -6,6 +6,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/audio/audio_system.h"
+#include "virtual_pad.h"
 
 namespace velmora::test {
 namespace {
@@ -22,23 +23,13 @@ int SDLCALL Rumble(void* userdata, Uint16 low, Uint16 high) {
 TEST(DesktopController, PluggedInWhileRunningPlaysAndRumbles) {
   Desktop d;
   ASSERT_TRUE(d.ok());
-  // An offscreen window never has the focus, and SDL keeps pad input from unfocused games.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   ASSERT_EQ(d.window->controllers().count(), 0u);
   EXPECT_FALSE(platform::Haptics::hapticTick()) << "nothing to tick with";
 
   Rumbles rumbles;
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.nbuttons = 2;
-  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_A) | (1u << SDL_CONTROLLER_BUTTON_B);
-  desc.name = "test pad";
-  desc.userdata = &rumbles;
-  desc.Rumble = Rumble;
-  int device = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(device, 0) << SDL_GetError();
-  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  VirtualPad pad(Rumble, &rumbles);
+  ASSERT_GE(pad.device, 0) << SDL_GetError();
+  const SDL_JoystickID id = pad.id;
   d.step();
   ASSERT_EQ(d.window->controllers().count(), 1u);
   SDL_Joystick* stick = SDL_JoystickFromInstanceID(id);
@@ -60,12 +51,11 @@ TEST(DesktopController, PluggedInWhileRunningPlaysAndRumbles) {
   EXPECT_LT(rumbles.calls[0].second, rumbles.calls[1].second) << "the tick is lighter than the vibration";
 
   // Unplugged with A still down: the button lets go.
-  SDL_JoystickDetachVirtual(device);
+  pad.unplug();
   d.step();
   EXPECT_EQ(d.window->controllers().count(), 0u);
   EXPECT_FALSE(d.input().mouseHeld(0));
   EXPECT_FALSE(platform::Haptics::hapticTick());
-  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace

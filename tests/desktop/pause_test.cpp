@@ -12,6 +12,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/input/auto_pause.h"
+#include "virtual_pad.h"
 
 namespace velmora::test {
 namespace {
@@ -42,31 +43,6 @@ struct WindowPause : ::testing::Test {
     e.type = SDL_CONTROLLERDEVICEREMOVED;
     e.cdevice.which = id;
     return e;
-  }
-};
-
-// A pad plugged in through SDL's virtual joystick; unplugged by the test.
-struct VirtualPad {
-  int device = -1;
-  SDL_JoystickID id = -1;
-  VirtualPad() {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.nbuttons = 2;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_A) | (1u << SDL_CONTROLLER_BUTTON_B);
-    desc.name = "test pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
-    if (device >= 0) id = SDL_JoystickGetDeviceInstanceID(device);
-  }
-  void unplug() {
-    if (device >= 0) SDL_JoystickDetachVirtual(device);
-    device = -1;
-  }
-  ~VirtualPad() {
-    unplug();
-    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
   }
 };
 
