@@ -2,12 +2,26 @@
 // The flying half of the pilot: from the blocks ahead, whether the button should be held in
 // the coming frame so that the avatar keeps to the middle of the gap they leave.
 
+#include <array>
+#include <cstdint>
+
 namespace velmora {
 
 class LevelController;
 class PlayerController;
 
 namespace steering {
+
+constexpr int kHorizon = 120;  // frames the look-ahead plans: two seconds
+
+// What the look-ahead keeps from one decision to the next: the touches of the flight it found,
+// frame by frame from the frame it was made in.
+struct Memory {
+  std::array<bool, kHorizon> touches{};
+  uint64_t frame = 0;
+  int reached = 0;  // frames it gets through (kHorizon: all)
+  bool valid = false;
+};
 
 constexpr float kGapHalf = 1.7f;      // half the corridor gap of a block at unit height
 constexpr float kMiddleHalf = 0.35f;  // half the advanced block's floating obstacle
@@ -19,8 +33,10 @@ bool SafeBand(const LevelController& level, float from, float to, float radius, 
 // Whether to hold the input next frame. gravity is the world's (positive, downwards). The
 // plain rule keeps to the middle of the gap ahead; with lookAhead, a plan of touches through
 // the real parts of the blocks ahead overrules it where it would pass a part too closely.
+// memory, when given, lets a flight found in the last frame be followed instead of searched for
+// again; it must be the same one frame after frame.
 bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius,
-                bool lookAhead = true);
+                bool lookAhead = true, Memory* memory = nullptr);
 
 }  // namespace steering
 }  // namespace velmora
