@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,15 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kMaxBlocked = 6;  // closed stretches of heights per frame
 constexpr int kNodeBudget = 12000;  // search steps per decision before it settles for the furthest
 constexpr size_t kTableSize = size_t{1} << 15;  // states remembered as dead ends
+constexpr int kUncheckedFrames = 4;  // frames a flight is followed before it is checked again
+
+// One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
+// speed is set, not added); a falling one first loses a step of gravity, then moves.
+void fixedStepOf(float& y, float& v, bool climb, float up, float g, float dt) {
+  if (climb) v = up;
+  else v -= g * dt;
+  y += v * dt;
+}
 
 struct Blocked {
   float low, high;
@@ -130,11 +140,7 @@ struct Search {
     const FrameAhead& fa = frames[static_cast<size_t>(s)];
     if (fa.steps == 0) return !hits(s, y);  // the blocks still move up to the avatar
     for (int k = 0; k < fa.steps; ++k) {
-      // A climbing step moves at the climb speed and keeps it; a falling one first loses a
-      // step of gravity, then moves.
-      if (climb) v = up;
-      else v -= g * fixedStep;
-      y += v * fixedStep;
+      fixedStepOf(y, v, climb, up, g, fixedStep);
       if (hits(s, y)) return false;
     }
     return true;
@@ -164,20 +170,25 @@ struct Search {
     return furthest;
   }
 
-  // How far last decision's flight, a frame on, still gets: its touches for the frames it
-  // covers, then either touch for the one frame it does not.
+  // How far last decision's flight, a frame on, still gets: its touches for the frames it was
+  // checked through, then a short search for the frames it was not.
   int follow(const Memory& memory, float y, float v, bool climb) {
-    for (int s = 0; s + 1 < kHorizon; ++s) {
+    const int checked = std::max(1, kHorizon - 1 - memory.unchecked);
+    for (int s = 0; s < checked; ++s) {
       const bool touch = s == 0 ? climb : memory.touches[static_cast<size_t>(s + 1)];
-      path[static_cast<size_t>(s)] = touch;
+      path[static_cast<size_t>(s)] = branch[static_cast<size_t>(s)] = touch;
       if (!step(s, y, v, touch)) return s;
     }
+    forget();
+    nodes = 0;
+    budget = kNodeBudget / 8;
+    deepest = checked;
+    int reached = checked;
     for (bool touch : {false, true}) {
-      float ty = y, tv = v;
-      path[static_cast<size_t>(kHorizon - 1)] = touch;
-      if (step(kHorizon - 1, ty, tv, touch)) return kHorizon;
+      reached = std::max(reached, fly(checked, y, v, touch));
+      if (reached == kHorizon) break;
     }
-    return kHorizon - 1;
+    return reached;
   }
 
   // The furthest a search from the state after frame 0 gets, beginning with this touch.
@@ -191,10 +202,42 @@ struct Search {
   }
 };
 
+// A block's solid parts, x taken from the block's centre. A placed block keeps its parts
+// until it is placed again, so they are kept by block and looked up again while its scale and
+// height stay those they were read at.
+struct Part {
+  float x0, x1, y0, y1;
+};
+struct KnownBlock {
+  platform::Handle handle;
+  platform::Vector3 scale{};
+  float y = 0;
+  int count = 0;
+  std::array<Part, 6> parts{};
+};
+
+std::span<const Part> partsOf(const platform::SceneObject& block) {
+  static thread_local std::array<KnownBlock, 64> known;
+  const platform::Transform& t = block.transform();
+  KnownBlock& k = known[block.handle().index % known.size()];
+  const platform::Vector3 scale = t.lossyScale();
+  const platform::Vector3 at = t.position();
+  if (!(k.handle == block.handle()) || k.scale != scale || k.y != at.y) {
+    k.handle = block.handle();
+    k.scale = scale;
+    k.y = at.y;
+    k.count = 0;
+    forSolidParts(t, [&](float x0, float x1, float y0, float y1) {
+      if (k.count < static_cast<int>(k.parts.size())) k.parts[static_cast<size_t>(k.count++)] = {x0 - at.x, x1 - at.x, y0, y1};
+    });
+  }
+  return {k.parts.data(), static_cast<size_t>(k.count)};
+}
+
 // Adds the heights that a part closes to the avatar's centre at horizontal distance dx.
 void block(FrameAhead& fa, float y0, float y1, float dx, float radius) {
   if (dx >= radius || fa.count == kMaxBlocked) return;
-  const float reach = std::sqrt(radius * radius - dx * dx);
+  const float reach = dx > 0 ? std::sqrt(radius * radius - dx * dx) : radius;
   fa.blocked[static_cast<size_t>(fa.count++)] = {y0 - reach, y1 + reach};
 }
 
@@ -210,13 +253,43 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   const float speed = level.levelSpeed;
   // The middle of the gap ahead: climb while the apex is below it, touch again once the
   // avatar has fallen half a hop below it.
-  const float hop = up * up / (2 * g);
-  float low, high, target = y;
-  if (SafeBand(level, x - radius, x + speed * 0.25f, radius, low, high) ||
-      SafeBand(level, x - radius, x + radius, radius, low, high))
-    target = (low + high) / 2;
-  const bool middle = v > 0 ? y + v * v / (2 * g) < target : y + hop / 2 < target;
-  if (!lookAhead) return middle;
+  float target = y;
+  auto middleChoice = [&] {
+    const float hop = up * up / (2 * g);
+    float low, high;
+    if (SafeBand(level, x - radius, x + speed * 0.25f, radius, low, high) ||
+        SafeBand(level, x - radius, x + radius, radius, low, high))
+      target = (low + high) / 2;
+    return v > 0 ? y + v * v / (2 * g) < target : y + hop / 2 < target;
+  };
+  if (!lookAhead) return middleChoice();
+
+  const platform::TimeState& time = player.engine().time();
+  const float fixedStep = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
+  // What the engine has left over from its fixed steps so far.
+  const float left = std::clamp(static_cast<float>(time.time - time.fixedTime), 0.0f, fixedStep);
+  const uint64_t frame = time.frameCount;
+  const bool climbing = player.controlJump;
+  const platform::SceneObject* newest = level.lastBlockInstance.get();
+  const platform::Handle newestHandle = newest ? newest->handle() : platform::Handle{};
+  // Where the coming frame takes the avatar, by the touch it read last.
+  float nextY = y, nextV = v;
+  for (float acc = left + kFrame; acc + 1e-6f >= fixedStep; acc -= fixedStep)
+    fixedStepOf(nextY, nextV, climbing, up, g, fixedStep);
+  // A flight checked through to the horizon a few frames ago is flown on unchecked while the
+  // avatar is where it said and no block has been placed since: nothing ahead has changed but
+  // for the slow rise of the speed.
+  if (memory && memory->valid && memory->reached == kHorizon && memory->frame + 1 == frame &&
+      memory->unchecked < kUncheckedFrames && memory->touches[1] == climbing && memory->newest == newestHandle &&
+      std::abs(y - memory->y) < 1e-4f && std::abs(v - memory->v) < 1e-4f) {
+    std::copy(memory->touches.begin() + 1, memory->touches.end(), memory->touches.begin());
+    memory->touches[kHorizon - 1] = false;
+    memory->frame = frame;
+    memory->y = nextY;
+    memory->v = nextV;
+    ++memory->unchecked;
+    return memory->touches[1];
+  }
 
   // Then a look ahead through the real parts: a search over the touches of the coming frames
   // for a flight that clears every part to the horizon. The flight found last frame is kept
@@ -225,10 +298,8 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   static thread_local Search search;
   search.up = up;
   search.g = g;
-  const platform::TimeState& time = player.engine().time();
-  search.fixedStep = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
-  // What the engine has left over from its fixed steps so far.
-  float acc = std::clamp(static_cast<float>(time.time - time.fixedTime), 0.0f, search.fixedStep);
+  search.fixedStep = fixedStep;
+  float acc = left;
   for (FrameAhead& fa : search.frames) {
     fa.count = 0;
     fa.steps = 0;
@@ -244,7 +315,8 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
     const auto& t = b->transform();
     const float half = t.lossyScale().x / 2, cx = t.position().x;
     if (cx + half < x - r || cx - half > x + reach) continue;
-    forSolidParts(t, [&](float x0, float x1, float y0, float y1) {
+    for (const Part& p : partsOf(*b)) {
+      const float x0 = cx + p.x0, x1 = cx + p.x1;
       // Only the frames in which the part passes within reach of the avatar.
       int from = 0, to = kHorizon - 1;
       if (perFrame > 0) {
@@ -256,32 +328,40 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
         // the next one: a part counts where it is at both ends of the frame.
         const float shift = perFrame * static_cast<float>(s);
         const float dx = std::max({x0 - (shift + perFrame) - x, 0.0f, x - (x1 - shift)});
-        block(search.frames[static_cast<size_t>(s)], y0, y1, dx, r);
+        block(search.frames[static_cast<size_t>(s)], p.y0, p.y1, dx, r);
       }
-    });
-  }
-  // The aim of each frame: the middle between the floor and the ceiling a few frames on.
-  constexpr int kLead = 8;
-  float aim = target;
-  for (int s = kHorizon - 1; s >= 0; --s) {
-    const FrameAhead& at = search.frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
-    float floor = -1e9f, ceiling = 1e9f;
-    for (int i = 0; i < at.count; ++i) {
-      const Blocked& bl = at.blocked[static_cast<size_t>(i)];
-      if (bl.low < y - 4) floor = std::max(floor, bl.high);
-      if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
     }
-    if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
-    search.frames[static_cast<size_t>(s)].aim = aim;
   }
+  // The aim of each frame, which only a search needs: the middle between the floor and the
+  // ceiling a few frames on.
+  bool aimsSet = false;
+  auto setAims = [&] {
+    if (aimsSet) return;
+    aimsSet = true;
+    constexpr int kLead = 8;
+    float aim = target;
+    for (int s = kHorizon - 1; s >= 0; --s) {
+      const FrameAhead& at = search.frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
+      float floor = -1e9f, ceiling = 1e9f;
+      for (int i = 0; i < at.count; ++i) {
+        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
+        if (bl.low < y - 4) floor = std::max(floor, bl.high);
+        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
+      }
+      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
+      search.frames[static_cast<size_t>(s)].aim = aim;
+    }
+  };
 
-  const bool climbing = player.controlJump;
-  const uint64_t frame = time.frameCount;
   auto remember = [&](bool touch, int reached) {
     if (!memory) return touch;
     memory->valid = true;
     memory->reached = reached;
     memory->frame = frame;
+    memory->unchecked = 0;
+    memory->newest = newestHandle;
+    memory->y = nextY;
+    memory->v = nextV;
     memory->touches = search.path;
     memory->touches[1] = touch;
     return touch;
@@ -289,20 +369,26 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   // Last frame's flight, a frame on, while it gets as far as it did: through to the horizon,
   // or to the same wall when none got through (a search then would only find it again).
   if (memory && memory->valid && memory->frame + 1 == frame && memory->touches[1] == climbing) {
+    setAims();
     const int reached = search.follow(*memory, y, v, climbing);
     if (reached == kHorizon) return remember(memory->touches[2], reached);
     if (memory->reached < kHorizon && reached >= memory->reached - 1) {
       // Now and then a short search for a way out that a longer one missed.
       const std::array<bool, kHorizon> walled = search.path;
       float y0 = y, v0 = v;
-      if (frame % 4 == 0 && search.step(0, y0, v0, climbing) &&
-          search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon)
-        return remember(middle, kHorizon);
+      if (frame % 4 == 0 && search.step(0, y0, v0, climbing)) {
+        const bool middle = middleChoice();
+        aimsSet = false;
+        setAims();
+        if (search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon) return remember(middle, kHorizon);
+      }
       search.path = walled;
       return remember(memory->touches[2], reached);
     }
   }
 
+  const bool middle = middleChoice();
+  setAims();
   // Frame 0 climbs or falls by the touch read last frame; the choice is frame 1's.
   float y0 = y, v0 = v;
   if (!search.step(0, y0, v0, climbing)) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/handle.h"
+
 namespace velmora {
 
 class LevelController;
@@ -21,6 +23,9 @@ struct Memory {
   uint64_t frame = 0;
   int reached = 0;  // frames it gets through (kHorizon: all)
   bool valid = false;
+  int unchecked = 0;  // frames followed since it was last checked against the blocks
+  platform::Handle newest;  // the block placed last when it was checked
+  float y = 0, v = 0;  // where it said the avatar would be a frame on
 };
 
 constexpr float kGapHalf = 1.7f;      // half the corridor gap of a block at unit height
