@@ -291,10 +291,10 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
     return memory->touches[1];
   }
 
-  // Then a look ahead through the real parts: a search over the touches of the coming frames
-  // for a flight that clears every part to the horizon. The flight found last frame is kept
-  // while it still gets through; otherwise the middle's choice stands when a flight begins
-  // with it, and the other choice when it gets further.
+  // Otherwise a look ahead through the real parts: a search over the touches of the coming
+  // frames for a flight that clears every part to the horizon. The flight found last frame is
+  // kept while it still gets through; otherwise the middle's choice stands when a flight
+  // begins with it, and the other choice when it gets further.
   static thread_local Search search;
   search.up = up;
   search.g = g;
@@ -378,7 +378,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       float y0 = y, v0 = v;
       if (frame % 4 == 0 && search.step(0, y0, v0, climbing)) {
         const bool middle = middleChoice();
-        aimsSet = false;
+        aimsSet = false;  // the middle's target is known now
         setAims();
         if (search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon) return remember(middle, kHorizon);
       }
@@ -388,6 +388,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   }
 
   const bool middle = middleChoice();
+  aimsSet = false;  // the middle's target is known now
   setAims();
   // Frame 0 climbs or falls by the touch read last frame; the choice is frame 1's.
   float y0 = y, v0 = v;

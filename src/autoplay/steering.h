@@ -36,10 +36,10 @@ constexpr float kMiddleHalf = 0.35f;  // half the advanced block's floating obst
 bool SafeBand(const LevelController& level, float from, float to, float radius, float& low, float& high);
 
 // Whether to hold the input next frame. gravity is the world's (positive, downwards). The
-// plain rule keeps to the middle of the gap ahead; with lookAhead, a plan of touches through
-// the real parts of the blocks ahead overrules it where it would pass a part too closely.
-// memory, when given, lets a flight found in the last frame be followed instead of searched for
-// again; it must be the same one frame after frame.
+// plain rule keeps to the middle of the gap ahead; with lookAhead, a search over the touches
+// of the coming kHorizon frames, through the real parts of the blocks ahead, overrules it
+// where it leads into a part. memory, when given, lets a flight found in an earlier frame be
+// followed instead of searched for again; it must be the same one frame after frame.
 bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius,
                 bool lookAhead = true, Memory* memory = nullptr);
 

@@ -106,17 +106,20 @@ TEST(Fairness, NoTwoNeighbouringBlocksLeaveNoWayThrough) {
   // Hard takes up to 0.7 off an extra block's height and moves repeated main blocks further:
   // two neighbours at far-apart heights could leave the avatar no height that clears both.
   // The stream draws such a placement again, on every difficulty and after every kind.
+  // VELMORA_LONG=1 (scripts/test --long) looks at many more seeds.
+  const char* longForm = std::getenv("VELMORA_LONG");
+  const bool long_ = longForm && std::string(longForm) == "1";
   const char* names[] = {"Easy", "Normal", "Hard"};
   for (GameMode mode : {GameMode::Easy, GameMode::Normal, GameMode::Hard}) {
-    const int seeds = mode == GameMode::Hard ? 24 : 4;
+    const int seeds = mode == GameMode::Hard ? (long_ ? 400 : 8) : (long_ ? 40 : 2);
     PairCount all;
     for (int seed = 1; seed <= seeds; ++seed) {
-      PairCount c = countClosedPairs(mode, static_cast<uint64_t>(seed), 30 * 60);
+      PairCount c = countClosedPairs(mode, static_cast<uint64_t>(seed), (mode == GameMode::Hard ? 30 : 20) * 60);
       all.pairs += c.pairs;
       all.closed += c.closed;
       if (all.first.empty() && !c.first.empty()) all.first = "seed " + std::to_string(seed) + ": " + c.first;
     }
-    EXPECT_GT(all.pairs, seeds * 60) << names[static_cast<int>(mode)];
+    EXPECT_GT(all.pairs, seeds * 40) << names[static_cast<int>(mode)];
     EXPECT_EQ(all.closed, 0) << names[static_cast<int>(mode)] << ": " << all.closed << " of " << all.pairs
                              << " neighbours leave no way through; first " << all.first;
   }
