@@ -125,6 +125,36 @@ TEST(Fairness, NoTwoNeighbouringBlocksLeaveNoWayThrough) {
   }
 }
 
+// The placements of a stretch of a run: y and height of each block in turn.
+std::vector<std::pair<float, float>> placements(GameMode mode, uint64_t seed, float margin, int frames) {
+  World w(World::difficulty(mode), seed);
+  w.level->passageMargin = margin;
+  platform::Random::initState(seed);
+  w.level->SetupLevel();
+  w.gm->StartGame();
+  w.player->playerRigidbody->setKinematic(true);
+  w.player->transform().setPosition({0, 500, 0});
+  std::vector<std::pair<float, float>> out;
+  for (int f = 0; f < frames; ++f) {
+    SceneObject* before = w.level->lastBlockInstance.get();
+    w.t.step();
+    SceneObject* placed = w.level->lastBlockInstance.get();
+    if (placed != before) out.emplace_back(placed->transform().position().y, placed->transform().lossyScale().y);
+  }
+  return out;
+}
+
+TEST(Fairness, EasyAndNormalNeverNeedARedraw) {
+  // Their gaps never shrink, so every first draw leaves room: the stream is draw for draw the
+  // one the plain rule makes.
+  for (GameMode mode : {GameMode::Easy, GameMode::Normal})
+    for (uint64_t seed : {5u, 6u}) {
+      const auto checked = placements(mode, seed, 0.9f, 20 * 60);
+      EXPECT_GT(checked.size(), 50u);
+      EXPECT_EQ(checked, placements(mode, seed, -10.0f, 20 * 60)) << static_cast<int>(mode) << " seed " << seed;
+    }
+}
+
 TEST(Fairness, WithoutTheRedrawHardWouldCloseTheWay) {
   // The guard above is not idle: the same draws taken as they come (no room asked for, less
   // than none) close some pairs.
