@@ -59,9 +59,9 @@ class LevelController : public platform::Component, public platform::Singleton<L
   ObjectRef basicBlockStack, advancedBlockStack, advancedBlock2Stack, extraBlockStack;
   platform::Ref<platform::ParticleSystem> ambienceEffect;
   platform::Ref<platform::ParticleSystem> ambienceEffectRenderer;  // its material takes the emission colour
-  // Lowest height of a main block that Hard shrinks each time its kind repeats. 0.3 is the
-  // lowest height a Hard extra block can get (its template's 1 less 0.7), so the floor only
-  // stops a copy that would otherwise shrink towards nothing.
+  // Lowest height of a main block that Hard shrinks each time its kind repeats, so that a copy
+  // cannot shrink towards nothing. The settings file keeps it where even the advanced block's
+  // openings beside its obstacle (1.35 of its height) still take the avatar.
   float minHardBlockHeight = 0.3f;
   // Room beyond the avatar's own height that every pair of neighbouring blocks leaves in a
   // shared opening: a draw that leaves less is drawn again.
