@@ -38,7 +38,7 @@ struct AutoplayOptions {
   std::filesystem::path replayFile;     // play this recording instead of the pilot
   // A run that has not ended after this many simulated seconds stops the session (a stuck
   // pilot or a panel it cannot answer must not spin for ever).
-  double stuckSeconds = 1800;
+  double stuckSeconds = 4 * 3600;
   // Hooks for checks (the soak test): after every frame, after every run.
   std::function<void(platform::Engine&)> onFrame;
   std::function<void(platform::Engine&, const RunRecord&)> onRunEnded;

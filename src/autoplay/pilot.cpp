@@ -139,7 +139,7 @@ void Pilot::fly(platform::Engine& engine, GameManager& gm) {
   float radius = 0.25f;
   if (auto* shape = player->getComponent<platform::SphereCollider>()) radius = shape->radius();
   const float gravity = -platform::PhysicsWorld::of(engine).gravity().y;
-  const bool hold = steering::ShouldHold(*level, *player, gravity, radius);
+  const bool hold = steering::ShouldHold(*level, *player, gravity, radius, true, &steering_);
   (void)gm;
   if (hold == holding_) return;
   if (hold) {

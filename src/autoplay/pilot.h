@@ -16,6 +16,7 @@
 
 #include "data/game_types.h"
 #include "platform/core/engine_system.h"
+#include "autoplay/steering.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ class Pilot final : public platform::EngineSystem {
   int errandsDoneAt_ = -1;  // runsEnded_ when the last errands were run
   std::string pickedSkin_;
   double flown_ = 0;  // seconds flown in the current run
+  steering::Memory steering_;  // the flight the look-ahead follows
 };
 
 }  // namespace velmora

@@ -1,7 +1,10 @@
 #include "autoplay/steering.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,20 +19,17 @@ namespace velmora::steering {
 
 namespace {
 
-struct Part {
-  float x0, x1, y0, y1;
-  int fromFrame = 0, toFrame = 1 << 20;  // the frames ahead in which it can come near the avatar
-};
-
-// The solid volumes of a block (pillars and obstacles; not its trigger or its pickups).
-void solidParts(const platform::Transform& t, std::vector<Part>& out) {
+// Calls f(x0, x1, y0, y1) with the box of each solid volume of a block (its pillars and
+// obstacles; not its trigger or its pickups).
+template <class F>
+void forSolidParts(const platform::Transform& t, F&& f) {
   for (const platform::Transform* child : t.children()) {
-    solidParts(*child, out);
+    forSolidParts(*child, f);
     auto* box = child->gameObject()->getComponent<platform::BoxCollider>();
     if (!box || box->isTrigger() || !box->enabled() || !child->gameObject()->activeInHierarchy()) continue;
     platform::Vector3 a = child->transformPoint(box->center() - box->size() * 0.5f);
     platform::Vector3 b = child->transformPoint(box->center() + box->size() * 0.5f);
-    out.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+    f(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y));
   }
 }
 
@@ -58,113 +58,351 @@ bool SafeBand(const LevelController& level, float from, float to, float radius, 
 
 namespace {
 
-// The solid parts ahead of (and around) the avatar, as rectangles at this moment.
-std::vector<Part> partsAhead(const LevelController& level, float x, float reach) {
-  std::vector<Part> parts;
-  for (size_t i = 0; i < level.holderBlocks.size(); ++i) {
-    const platform::SceneObject* b = level.holderBlocks[i].get();
-    if (!b) continue;
-    std::vector<Part> own;
-    solidParts(b->transform(), own);
-    for (const Part& p : own)
-      if (p.x1 > x - 1 && p.x0 < x + reach) parts.push_back(p);
-  }
-  return parts;
-}
-
-struct Flight {
-  float x, y, v, up, g, radius, speed;
-  bool climbing;  // the touch read last frame still climbs in the next fixed steps
-  float fixedStep, accumulated;  // the physics step, and the time the engine has not stepped yet
-};
-
 // The model steps frames, the avatar fixed steps: keep this much further from every part.
 constexpr float kSafety = 0.05f;
-constexpr int kHorizon = 54;  // frames looked ahead: a hop up and most of the way down
 constexpr float kFrame = 1.0f / 60;
-constexpr int kNever = 1 << 20;  // a touch that never comes
-// The middle's choice gives way when its best plan passes a part closer than this.
-constexpr float kTight = 0.2f;
+constexpr int kMaxBlocked = 6;  // closed stretches of heights per frame
+constexpr int kNodeBudget = 12000;  // search steps per decision before it settles for the furthest
+constexpr size_t kTableSize = size_t{1} << 15;  // states remembered as dead ends
+constexpr int kUncheckedFrames = 4;  // frames a flight is followed before it is checked again
 
-// How well a plan of touches goes: the least clearance from any part when it flies clear of
-// everything for the horizon, otherwise minus the frames it had left when it hit.
-float planScore(const Flight& f, const std::vector<Part>& parts, int first, int second) {
-  float y = f.y, v = f.v, least = 1e9f, acc = f.accumulated;
-  for (int s = 0; s < kHorizon; ++s) {
-    // The avatar reads the input in its Update and climbs in the next frame's fixed steps:
-    // a touch held in frame s lifts it in frame s + 1.
-    const bool climb = s == 0 ? f.climbing : (s == first + 1 || s == second + 1);
-    const float shift = f.speed * kFrame * static_cast<float>(s);
-    acc += kFrame;
-    while (acc + 1e-6f >= f.fixedStep) {
-      acc -= f.fixedStep;
-      if (climb) v = f.up;
-      v -= f.g * f.fixedStep;
-      y += v * f.fixedStep;
-      for (const Part& p : parts) {
-        if (s < p.fromFrame || s > p.toFrame) continue;
-        const float dx = std::max({p.x0 - shift - f.x, 0.0f, f.x - (p.x1 - shift)});
-        const float dy = std::max({p.y0 - y, 0.0f, y - p.y1});
-        const float clear = std::sqrt(dx * dx + dy * dy) - f.radius;
-        if (clear <= 0) return -static_cast<float>(kHorizon - s);
-        least = std::min(least, clear);
+// One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
+// speed is set, not added); a falling one first loses a step of gravity, then moves.
+void fixedStepOf(float& y, float& v, bool climb, float up, float g, float dt) {
+  if (climb) v = up;
+  else v -= g * dt;
+  y += v * dt;
+}
+
+struct Blocked {
+  float low, high;
+};
+
+// What the look-ahead knows of one frame ahead: the heights closed to the avatar's centre,
+// and how many fixed steps the engine runs in it.
+struct FrameAhead {
+  std::array<Blocked, kMaxBlocked> blocked;
+  int count = 0;
+  int steps = 0;
+  float aim = 0;  // the middle of the corridor a little further on
+};
+
+// The flight model and what lies ahead, built once per decision.
+struct Search {
+  std::array<FrameAhead, kHorizon> frames;
+  std::array<bool, kHorizon> path{};  // the touches of the furthest flight found
+  std::array<bool, kHorizon> branch{};  // the touches of the flight being tried
+  float up = 3.6f, g = 9.0f, fixedStep = 0.02f;
+  int nodes = 0, budget = kNodeBudget;
+  int deepest = 0;  // frames the furthest flight found gets through
+  // States already seen to lead nowhere (frame, height and speed, roughly), in an open table
+  // that a new stamp empties.
+  std::vector<uint64_t> keys = std::vector<uint64_t>(kTableSize);
+  std::vector<uint32_t> stamps = std::vector<uint32_t>(kTableSize);
+  uint32_t stamp = 0;
+  size_t filled = 0;
+
+  void forget() {
+    ++stamp;
+    filled = 0;
+  }
+
+  // False when the state was seen before (or the table is too full to tell).
+  bool firstVisit(uint64_t key) {
+    if (filled * 4 > kTableSize * 3) return false;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 49;
+    for (;; i = (i + 1) & (kTableSize - 1)) {
+      if (stamps[i] != stamp) {
+        stamps[i] = stamp;
+        keys[i] = key;
+        ++filled;
+        return true;
       }
+      if (keys[i] == key) return false;
     }
   }
-  return least;
+
+  bool hits(int s, float y) const {
+    const FrameAhead& fa = frames[static_cast<size_t>(s)];
+    for (int i = 0; i < fa.count; ++i)
+      if (y > fa.blocked[static_cast<size_t>(i)].low && y < fa.blocked[static_cast<size_t>(i)].high) return true;
+    return false;
+  }
+
+  static uint64_t key(int s, float y, float v) {
+    const auto yq = static_cast<uint64_t>(std::lround(y * 50) + (1 << 20)) & 0xFFFFF;
+    const auto vq = static_cast<uint64_t>(std::lround(v * 50) + (1 << 15)) & 0xFFFF;
+    return (static_cast<uint64_t>(s) << 40) | (yq << 16) | vq;
+  }
+
+  // Frame s's fixed steps; false when one of them touches a part.
+  bool step(int s, float& y, float& v, bool climb) const {
+    const FrameAhead& fa = frames[static_cast<size_t>(s)];
+    if (fa.steps == 0) return !hits(s, y);  // the blocks still move up to the avatar
+    for (int k = 0; k < fa.steps; ++k) {
+      fixedStepOf(y, v, climb, up, g, fixedStep);
+      if (hits(s, y)) return false;
+    }
+    return true;
+  }
+
+  // The furthest frame a flight from this state reaches (kHorizon: clear to the end), trying
+  // first the touch that heads for the frame's aim; a flight that gets through leaves its
+  // touches in path.
+  int fly(int s, float y, float v, bool climb) {
+    if (++nodes > budget) return s;
+    branch[static_cast<size_t>(s)] = climb;
+    if (!step(s, y, v, climb)) return s;
+    if (s >= deepest) {
+      // The furthest flight so far, for when none gets through.
+      std::copy(branch.begin() + 1, branch.begin() + s + 1, path.begin() + 1);
+      deepest = s + 1;
+    }
+    if (s + 1 == kHorizon) return kHorizon;
+    if (!firstVisit(key(s, y, v))) return s;
+    const float aim = frames[static_cast<size_t>(s)].aim;
+    const bool first = v > 0 ? y + v * v / (2 * g) < aim : y + up * up / (4 * g) < aim;
+    int furthest = s;
+    for (bool touch : {first, !first}) {
+      furthest = std::max(furthest, fly(s + 1, y, v, touch));
+      if (furthest == kHorizon) break;
+    }
+    return furthest;
+  }
+
+  // How far last decision's flight, a frame on, still gets: its touches for the frames it was
+  // checked through, then a short search for the frames it was not.
+  int follow(const Memory& memory, float y, float v, bool climb) {
+    const int checked = std::max(1, kHorizon - 1 - memory.unchecked);
+    for (int s = 0; s < checked; ++s) {
+      const bool touch = s == 0 ? climb : memory.touches[static_cast<size_t>(s + 1)];
+      path[static_cast<size_t>(s)] = branch[static_cast<size_t>(s)] = touch;
+      if (!step(s, y, v, touch)) return s;
+    }
+    forget();
+    nodes = 0;
+    budget = kNodeBudget / 8;
+    deepest = checked;
+    int reached = checked;
+    for (bool touch : {false, true}) {
+      reached = std::max(reached, fly(checked, y, v, touch));
+      if (reached == kHorizon) break;
+    }
+    return reached;
+  }
+
+  // The furthest a search from the state after frame 0 gets, beginning with this touch.
+  int searchFrom(float y, float v, bool touch, int nodeBudget) {
+    forget();
+    nodes = 0;
+    budget = nodeBudget;
+    deepest = 1;
+    path[1] = touch;
+    return fly(1, y, v, touch);
+  }
+};
+
+// A block's solid parts, x taken from the block's centre. A placed block keeps its parts
+// until it is placed again, so they are kept by block and looked up again while its scale and
+// height stay those they were read at.
+struct Part {
+  float x0, x1, y0, y1;
+};
+struct KnownBlock {
+  platform::Handle handle;
+  platform::Vector3 scale{};
+  float y = 0;
+  int count = 0;
+  std::array<Part, 6> parts{};
+};
+
+std::span<const Part> partsOf(const platform::SceneObject& block) {
+  static thread_local std::array<KnownBlock, 64> known;
+  const platform::Transform& t = block.transform();
+  KnownBlock& k = known[block.handle().index % known.size()];
+  const platform::Vector3 scale = t.lossyScale();
+  const platform::Vector3 at = t.position();
+  if (!(k.handle == block.handle()) || k.scale != scale || k.y != at.y) {
+    k.handle = block.handle();
+    k.scale = scale;
+    k.y = at.y;
+    k.count = 0;
+    forSolidParts(t, [&](float x0, float x1, float y0, float y1) {
+      if (k.count < static_cast<int>(k.parts.size())) k.parts[static_cast<size_t>(k.count++)] = {x0 - at.x, x1 - at.x, y0, y1};
+    });
+  }
+  return {k.parts.data(), static_cast<size_t>(k.count)};
+}
+
+// Adds the heights that a part closes to the avatar's centre at horizontal distance dx.
+void block(FrameAhead& fa, float y0, float y1, float dx, float radius) {
+  if (dx >= radius || fa.count == kMaxBlocked) return;
+  const float reach = dx > 0 ? std::sqrt(radius * radius - dx * dx) : radius;
+  fa.blocked[static_cast<size_t>(fa.count++)] = {y0 - reach, y1 + reach};
 }
 
 }  // namespace
 
 bool ShouldHold(const LevelController& level, const PlayerController& player, float gravity, float radius,
-                bool lookAhead) {
-  Flight f;
-  f.x = player.transform().position().x;
-  f.y = player.transform().position().y;
-  f.v = player.playerRigidbody ? player.playerRigidbody->velocity().y : 0.0f;
-  f.up = player.upForce;
-  f.g = gravity > 0 ? gravity : 9.0f;
-  f.radius = radius + kSafety;
-  f.speed = level.levelSpeed;
-  f.climbing = player.controlJump;
-  const platform::TimeState& time = player.engine().time();
-  f.fixedStep = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
-  f.accumulated = std::clamp(static_cast<float>(time.time + time.deltaTime - time.fixedTime), 0.0f, f.fixedStep);
+                bool lookAhead, Memory* memory) {
+  const float x = player.transform().position().x;
+  const float y = player.transform().position().y;
+  const float v = player.playerRigidbody ? player.playerRigidbody->velocity().y : 0.0f;
+  const float up = player.upForce;
+  const float g = gravity > 0 ? gravity : 9.0f;
+  const float speed = level.levelSpeed;
   // The middle of the gap ahead: climb while the apex is below it, touch again once the
   // avatar has fallen half a hop below it.
-  const float hop = f.up * f.up / (2 * f.g);
-  float low, high, target = f.y;
-  if (SafeBand(level, f.x - radius, f.x + f.speed * 0.25f, radius, low, high) ||
-      SafeBand(level, f.x - radius, f.x + radius, radius, low, high))
-    target = (low + high) / 2;
-  const bool middle = f.v > 0 ? f.y + f.v * f.v / (2 * f.g) < target : f.y + hop / 2 < target;
-  if (!lookAhead) return middle;
-
-  // Then a look ahead through the real parts: the best plan of at most two touches that begins
-  // with a touch now, against the best that does not. A touch sets the climb speed at once, so
-  // the choice is when, not how hard. The middle's choice stands unless it leads into a part
-  // that the other choice misses.
-  std::vector<Part> parts = partsAhead(level, f.x, f.speed * kFrame * kHorizon + 2);
-  // A part further than this from the avatar in x cannot change a choice (scores at or above
-  // kTight all count alike), so each is only looked at in the frames it passes close by.
-  const float near = f.radius + kTight + 0.5f;
-  const float perFrame = f.speed * kFrame;
-  if (perFrame > 0)
-    for (Part& p : parts) {
-      p.fromFrame = static_cast<int>(std::floor((p.x0 - f.x - near) / perFrame));
-      p.toFrame = static_cast<int>(std::ceil((p.x1 - f.x + near) / perFrame));
-    }
-  // The best plan of a group, stopping at the first that passes everything comfortably.
-  auto best = [&](bool touchFirst) {
-    float top = touchFirst ? -1e9f : planScore(f, parts, kNever, kNever);
-    for (int first = touchFirst ? 0 : 2; first <= (touchFirst ? 0 : 30) && top < kTight; first += 2)
-      for (int second = first + 2; second <= kHorizon && top < kTight; second += 2)
-        top = std::max(top, planScore(f, parts, first, second == kHorizon ? kNever : second));
-    return top;
+  float target = y;
+  auto middleChoice = [&] {
+    const float hop = up * up / (2 * g);
+    float low, high;
+    if (SafeBand(level, x - radius, x + speed * 0.25f, radius, low, high) ||
+        SafeBand(level, x - radius, x + radius, radius, low, high))
+      target = (low + high) / 2;
+    return v > 0 ? y + v * v / (2 * g) < target : y + hop / 2 < target;
   };
-  const float chosen = best(middle);
-  if (chosen >= kTight) return middle;
-  return best(!middle) > chosen ? !middle : middle;
+  if (!lookAhead) return middleChoice();
+
+  const platform::TimeState& time = player.engine().time();
+  const float fixedStep = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
+  // What the engine has left over from its fixed steps so far.
+  const float left = std::clamp(static_cast<float>(time.time - time.fixedTime), 0.0f, fixedStep);
+  const uint64_t frame = time.frameCount;
+  const bool climbing = player.controlJump;
+  const platform::SceneObject* newest = level.lastBlockInstance.get();
+  const platform::Handle newestHandle = newest ? newest->handle() : platform::Handle{};
+  // Where the coming frame takes the avatar, by the touch it read last.
+  float nextY = y, nextV = v;
+  for (float acc = left + kFrame; acc + 1e-6f >= fixedStep; acc -= fixedStep)
+    fixedStepOf(nextY, nextV, climbing, up, g, fixedStep);
+  // A flight checked through to the horizon a few frames ago is flown on unchecked while the
+  // avatar is where it said and no block has been placed since: nothing ahead has changed but
+  // for the slow rise of the speed.
+  if (memory && memory->valid && memory->reached == kHorizon && memory->frame + 1 == frame &&
+      memory->unchecked < kUncheckedFrames && memory->touches[1] == climbing && memory->newest == newestHandle &&
+      std::abs(y - memory->y) < 1e-4f && std::abs(v - memory->v) < 1e-4f) {
+    std::copy(memory->touches.begin() + 1, memory->touches.end(), memory->touches.begin());
+    memory->touches[kHorizon - 1] = false;
+    memory->frame = frame;
+    memory->y = nextY;
+    memory->v = nextV;
+    ++memory->unchecked;
+    return memory->touches[1];
+  }
+
+  // Otherwise a look ahead through the real parts: a search over the touches of the coming
+  // frames for a flight that clears every part to the horizon. The flight found last frame is
+  // kept while it still gets through; otherwise the middle's choice stands when a flight
+  // begins with it, and the other choice when it gets further.
+  static thread_local Search search;
+  search.up = up;
+  search.g = g;
+  search.fixedStep = fixedStep;
+  float acc = left;
+  for (FrameAhead& fa : search.frames) {
+    fa.count = 0;
+    fa.steps = 0;
+    acc += kFrame;
+    while (acc + 1e-6f >= search.fixedStep) acc -= search.fixedStep, ++fa.steps;
+  }
+  const float r = radius + kSafety;
+  const float perFrame = speed * kFrame;
+  const float reach = perFrame * kHorizon + r;
+  for (size_t i = 0; i < level.holderBlocks.size(); ++i) {
+    const platform::SceneObject* b = level.holderBlocks[i].get();
+    if (!b) continue;
+    const auto& t = b->transform();
+    const float half = t.lossyScale().x / 2, cx = t.position().x;
+    if (cx + half < x - r || cx - half > x + reach) continue;
+    for (const Part& p : partsOf(*b)) {
+      const float x0 = cx + p.x0, x1 = cx + p.x1;
+      // Only the frames in which the part passes within reach of the avatar.
+      int from = 0, to = kHorizon - 1;
+      if (perFrame > 0) {
+        from = std::max(0, static_cast<int>(std::floor((x0 - x - r) / perFrame)) - 2);
+        to = std::min(kHorizon - 1, static_cast<int>(std::ceil((x1 - x + r) / perFrame)) + 1);
+      }
+      for (int s = from; s <= to; ++s) {
+        // The engine moves the blocks after the frame's fixed steps and finds the contact at
+        // the next one: a part counts where it is at both ends of the frame.
+        const float shift = perFrame * static_cast<float>(s);
+        const float dx = std::max({x0 - (shift + perFrame) - x, 0.0f, x - (x1 - shift)});
+        block(search.frames[static_cast<size_t>(s)], p.y0, p.y1, dx, r);
+      }
+    }
+  }
+  // The aim of each frame, which only a search needs: the middle between the floor and the
+  // ceiling a few frames on.
+  bool aimsSet = false;
+  auto setAims = [&] {
+    if (aimsSet) return;
+    aimsSet = true;
+    constexpr int kLead = 8;
+    float aim = target;
+    for (int s = kHorizon - 1; s >= 0; --s) {
+      const FrameAhead& at = search.frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
+      float floor = -1e9f, ceiling = 1e9f;
+      for (int i = 0; i < at.count; ++i) {
+        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
+        if (bl.low < y - 4) floor = std::max(floor, bl.high);
+        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
+      }
+      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
+      search.frames[static_cast<size_t>(s)].aim = aim;
+    }
+  };
+
+  auto remember = [&](bool touch, int reached) {
+    if (!memory) return touch;
+    memory->valid = true;
+    memory->reached = reached;
+    memory->frame = frame;
+    memory->unchecked = 0;
+    memory->newest = newestHandle;
+    memory->y = nextY;
+    memory->v = nextV;
+    memory->touches = search.path;
+    memory->touches[1] = touch;
+    return touch;
+  };
+  // Last frame's flight, a frame on, while it gets as far as it did: through to the horizon,
+  // or to the same wall when none got through (a search then would only find it again).
+  if (memory && memory->valid && memory->frame + 1 == frame && memory->touches[1] == climbing) {
+    setAims();
+    const int reached = search.follow(*memory, y, v, climbing);
+    if (reached == kHorizon) return remember(memory->touches[2], reached);
+    if (memory->reached < kHorizon && reached >= memory->reached - 1) {
+      // Now and then a short search for a way out that a longer one missed.
+      const std::array<bool, kHorizon> walled = search.path;
+      float y0 = y, v0 = v;
+      if (frame % 4 == 0 && search.step(0, y0, v0, climbing)) {
+        const bool middle = middleChoice();
+        aimsSet = false;  // the middle's target is known now
+        setAims();
+        if (search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon) return remember(middle, kHorizon);
+      }
+      search.path = walled;
+      return remember(memory->touches[2], reached);
+    }
+  }
+
+  const bool middle = middleChoice();
+  aimsSet = false;  // the middle's target is known now
+  setAims();
+  // Frame 0 climbs or falls by the touch read last frame; the choice is frame 1's.
+  float y0 = y, v0 = v;
+  if (!search.step(0, y0, v0, climbing)) {
+    if (memory) memory->valid = false;
+    return middle;  // too late to choose
+  }
+  const int withMiddle = search.searchFrom(y0, v0, middle, kNodeBudget);
+  if (withMiddle == kHorizon) return remember(middle, kHorizon);
+  const std::array<bool, kHorizon> middlePath = search.path;
+  const int withOther = search.searchFrom(y0, v0, !middle, kNodeBudget / 2);
+  if (withOther > withMiddle) return remember(!middle, withOther);
+  search.path = middlePath;
+  return remember(middle, withMiddle);
 }
 
 }  // namespace velmora::steering

@@ -10,6 +10,7 @@
 //   level_controller_speed.cpp        LevelSpeedModification, ChangeAmbienceSpeed
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,13 @@ class LevelController : public platform::Component, public platform::Singleton<L
   ObjectRef basicBlockStack, advancedBlockStack, advancedBlock2Stack, extraBlockStack;
   platform::Ref<platform::ParticleSystem> ambienceEffect;
   platform::Ref<platform::ParticleSystem> ambienceEffectRenderer;  // its material takes the emission colour
-  // Lowest height of a main block that Hard shrinks each time its kind repeats. 0.3 is the
-  // lowest height a Hard extra block can get (its template's 1 less 0.7), so the floor only
-  // stops a copy that would otherwise shrink towards nothing.
+  // Lowest height of a main block that Hard shrinks each time its kind repeats, so that a copy
+  // cannot shrink towards nothing. The settings file keeps it where even the advanced block's
+  // openings beside its obstacle (1.35 of its height) still take the avatar.
   float minHardBlockHeight = 0.3f;
+  // Room beyond the avatar's own height that every pair of neighbouring blocks leaves in a
+  // shared opening: a draw that leaves less is drawn again.
+  float passageMargin = 0.9f;
 
   // --- state ---------------------------------------------------------------------------
   float minLevelSpeed = 0, maxLevelSpeed = 0, maxLevelSpeedLandscape = 0;
@@ -158,6 +162,40 @@ class LevelController : public platform::Component, public platform::Singleton<L
   void destroyPickupsOn(platform::SceneObject* block);
   void setColourTrigger(platform::SceneObject* block, bool enabled);
   const class Block* blockStyle() const;
+
+  // --- way through (level_controller_passage.cpp) ----------------------------------------
+ public:
+  // An open stretch of heights between a block's solid parts, in the holder's space.
+  struct Opening {
+    float low, high;
+  };
+  // The openings of a block were it placed at height `height` and y `y` (holder space);
+  // its parts are taken as wide as the block. At most out.size() are kept.
+  static size_t OpeningsOf(const platform::SceneObject& block, float height, float y, std::span<Opening> out);
+  // The tallest stretch of heights open in both lists (negative when none overlaps).
+  static float SharedOpening(std::span<const Opening> a, std::span<const Opening> b);
+  // The stretch that the avatar needs to pass from one block into the next.
+  float NeededPassage() const;
+
+ private:
+  struct Draw {
+    MainBlockType kind = MainBlockType::basicBlock;
+    float width = 1, height = 1, y = 0;
+  };
+  // The placement that follows `last`: the rule's draws, kept to ones that leave a way through.
+  Draw nextDraw(const platform::SceneObject& last, bool extra, bool hard);
+  Draw drawExtra(float lastY, float currentHeight, bool hard) const;
+  float extraHeight();
+  Draw drawMain(float lastY, bool hard);
+  float currentHeightOf(MainBlockType kind);
+  // How much room the draw leaves in a shared opening with the last block.
+  float roomAfter(std::span<const Opening> last, const Draw& draw, bool extra);
+  Draw repairDraw(std::span<const Opening> last, Draw best, float bestRoom, bool extra, float lastY, bool hard);
+  Pool& poolOf(MainBlockType kind);
+  const platform::ObjectTemplate* prefabOf(MainBlockType kind) const;
+  platform::SceneObject* stackOf(MainBlockType kind) const;
+  // The copy that the next take from the pool returns (a dry pool grows by one); null if none.
+  platform::SceneObject* frontOf(Pool& pool, const platform::ObjectTemplate* prefab, platform::SceneObject* stack);
 };
 
 }  // namespace velmora

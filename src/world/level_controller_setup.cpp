@@ -39,14 +39,19 @@ void LevelController::fillPool(Pool& pool, const ObjectTemplate* prefab, SceneOb
   }
 }
 
-LevelController::ObjectRef LevelController::takeFront(Pool& pool, const ObjectTemplate* prefab, SceneObject* stack) {
+SceneObject* LevelController::frontOf(Pool& pool, const ObjectTemplate* prefab, SceneObject* stack) {
   // A pool that ran dry grows by one copy rather than failing the placement.
   while (!pool.empty() && !pool.front()) pool.popFront();
   if (pool.empty()) {
     platform::Log::warning("LevelController: a block pool ran dry; making one more copy");
     fillPool(pool, prefab, stack, 1.0f);
-    if (pool.empty()) return {};
+    if (pool.empty()) return nullptr;
   }
+  return pool.front().get();
+}
+
+LevelController::ObjectRef LevelController::takeFront(Pool& pool, const ObjectTemplate* prefab, SceneObject* stack) {
+  if (!frontOf(pool, prefab, stack)) return {};
   return pool.popFront();
 }
 

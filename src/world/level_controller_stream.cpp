@@ -29,65 +29,22 @@ void LevelController::BlockAllocatorImproved() {
   SceneObject* last = lastBlockInstance.get();
   if (!last || !holder) return;
   const Transform& lt = last->transform();
-  const float lastY = lt.localPosition().y;
-  const bool hard = isHard();
+  const bool extra = currentMainBlockDistance < mainBlockDistance;
+  const Draw d = nextDraw(*last, extra, isHard());
 
-  ObjectRef n;
-  float width, height, y;
-  if (currentMainBlockDistance < mainBlockDistance) {
-    n = takeIntoHolder(globalExtraBlockConatiner, extraBlockPrefab, extraBlockStack.get());
-    if (!n) return;
-    do {
-      y = Random::Range(yMinExtraPos, yMaxExtraPos);
-    } while (y == lastY);
-    height = n->transform().lossyScale().y;
-    if (hard) {
-      float a = lastMainBlockType == MainBlockType::advancedBlock ? -0.2f : -0.7f;
-      height = Random::Range(a, 0.0f) + height;
-    }
-    width = Random::Range(minExtraBlockSizeX, maxExtraBlockSizeX);
+  ObjectRef n = extra ? takeIntoHolder(globalExtraBlockConatiner, extraBlockPrefab, extraBlockStack.get())
+                      : takeIntoHolder(poolOf(d.kind), prefabOf(d.kind), stackOf(d.kind));
+  if (!n) return;
+  if (extra) {
     currentMainBlockDistance += 1;
   } else {
-    if (unlockedBlockTypes.empty()) unlockedBlockTypes.push_back(MainBlockType::basicBlock);
-    auto kind = unlockedBlockTypes[static_cast<size_t>(Random::Range(0, static_cast<int>(unlockedBlockTypes.size())))];
-    switch (kind) {
-      case MainBlockType::basicBlock:
-        n = takeIntoHolder(globalBasicBlockConatiner, basicBlockPrefab, basicBlockStack.get());
-        break;
-      case MainBlockType::advancedBlock:
-        n = takeIntoHolder(globalAdvancedBlockConatiner, advancedBlockPrefab, advancedBlockStack.get());
-        break;
-      case MainBlockType::advancedBlock2:
-        n = takeIntoHolder(globalAdvancedBlock2Conatiner, advancedBlock2Prefab, advancedBlock2Stack.get());
-        break;
-    }
-    if (!n) return;
-    const float currentHeight = n->transform().lossyScale().y;
-    if (kind == lastMainBlockType) {
-      if (hard) {
-        float lo = kind == MainBlockType::basicBlock ? -0.4f : kind == MainBlockType::advancedBlock ? -0.5f : -0.3f;
-        float hi = kind == MainBlockType::basicBlock ? -0.3f : 0.0f;
-        // A copy that keeps coming back as the same kind shrinks each time; the floor keeps
-        // its gap open.
-        height = std::max(Random::Range(lo, hi) + currentHeight, minHardBlockHeight);
-        y = Random::Range(yMinMainPos - 0.1f, yMaxMainPos + 0.1f);
-      } else {
-        height = currentHeight;
-        y = Random::Range(yMinMainPos, yMaxMainPos);
-      }
-      width = Random::Range(1.0f, 1.4f);
-    } else {
-      height = Random::Range(1.2f, 1.5f);
-      width = Random::Range(1.0f, 1.4f);
-      y = lastY + Random::Range(-0.2f, 0.1f);
-    }
-    lastMainBlockType = kind;
+    lastMainBlockType = d.kind;
     currentMainBlockDistance = 0;
   }
   Transform& t = n->transform();
   const float x = nextBlockX(lt, t);
-  t.setLocalScale({width, height, 1});
-  t.setLocalPosition({x, y, 0});
+  t.setLocalScale({d.width, d.height, 1});
+  t.setLocalPosition({x, d.y, 0});
   if (!n->activeSelf()) n->setActive(true);
   lastBlockInstance = n;
 

@@ -43,6 +43,7 @@ void readLevel(platform::Fields f, LevelController& l) {
   f.require("maxSpawningGap", l.maxSpawningGap);
   f.require("collectiblePrefabs", l.collectiblePrefabs);
   f.read("minHardBlockHeight", l.minHardBlockHeight);
+  f.read("passageMargin", l.passageMargin);
   // The corridor's middle line runs through the holder. The avatar starts and restarts at
   // y 1; a line somewhat lower keeps every safe-zone gap (centred within 0.5 of the line,
   // reaching 1.7 to either side) clear of it and leaves a run room to fall.
@@ -58,6 +59,7 @@ void readLevel(platform::Fields f, LevelController& l) {
   if (l.minSpawningGap > l.maxSpawningGap) f.fail("minSpawningGap", "must not exceed maxSpawningGap");
   if (l.collectiblePrefabs.size() != 5) f.fail("collectiblePrefabs", "needs the five pickup templates in kind order");
   if (l.minHardBlockHeight <= 0) f.fail("minHardBlockHeight", "must be positive");
+  if (!(l.passageMargin >= 0)) f.fail("passageMargin", "must not be negative");
   f.finish();
 }
 

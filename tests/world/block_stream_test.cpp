@@ -1,5 +1,6 @@
 // The block stream of a run: movement, placement rules, recycling and the rebuild after a crash.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -119,7 +120,16 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
       // The floor keeps a repeated kind from closing its gap; it must not flatten the draws.
       EXPECT_GT(lowExtras, 0) << "extra blocks shrink by their own draw, unfloored";
       EXPECT_GT(lowRepeats, 0) << "a repeated kind keeps shrinking below its first draws";
-      EXPECT_LE(l.minHardBlockHeight, 1.0f - 0.7f + 1e-5f) << "no higher than the lowest extra block";
+      // A copy held at the floor still leaves the avatar a way through, by itself.
+      const float diameter = 2 * w.player->getComponent<platform::SphereCollider>()->radius();
+      for (auto* pool : {&l.globalBasicBlockConatiner, &l.globalAdvancedBlockConatiner}) {
+        ASSERT_FALSE(pool->empty());
+        std::array<LevelController::Opening, 8> open;
+        const size_t n = LevelController::OpeningsOf(*pool->front().get(), l.minHardBlockHeight, 0, open);
+        float widest = 0;
+        for (size_t i = 0; i < n; ++i) widest = std::max(widest, open[i].high - open[i].low);
+        EXPECT_GT(widest, diameter) << pool->front()->name();
+      }
     }
   }
 }

@@ -1,9 +1,11 @@
 // The corridor is fair: a careful pilot that only looks at the blocks ahead survives Normal and
-// Easy for minutes, and Hard seldom closes the way. This guards the tuning of the settings file
-// and the block templates.
+// Easy for minutes, and no two neighbouring blocks ever close the way. This guards the tuning of
+// the settings file, the block templates and the stream's redraws.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,27 +66,102 @@ bool shareAHeight(const SceneObject* a, const SceneObject* b, float radius) {
   return false;
 }
 
-TEST(Fairness, HardRarelyLeavesNoWayBetweenNeighbouringBlocks) {
-  // Hard takes up to 0.7 off an extra block's height: two narrow neighbours at far-apart
-  // heights can leave the avatar no height that clears both. That must stay rare.
+struct PairCount {
   int pairs = 0, closed = 0;
-  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-    World w(World::difficulty(GameMode::Hard), seed);
-    const float radius = w.player->getComponent<platform::SphereCollider>()->radius();
-    w.gm->StartGame();
-    w.player->playerRigidbody->setKinematic(true);
-    w.player->transform().setPosition({0, 500, 0});
-    for (int f = 0; f < 40 * 60; ++f) {
-      SceneObject* before = w.level->lastBlockInstance.get();
-      w.t.step();
-      SceneObject* placed = w.level->lastBlockInstance.get();
-      if (placed == before) continue;
-      ++pairs;
-      closed += !shareAHeight(before, placed, radius);
+  std::string first;  // the first closed pair, described
+};
+
+// Neighbouring blocks placed over a stretch of a run, with the avatar parked out of the way.
+PairCount countClosedPairs(GameMode mode, uint64_t seed, int frames, std::optional<float> margin = {}) {
+  World w(World::difficulty(mode), seed);
+  if (margin) {
+    w.level->passageMargin = *margin;
+    platform::Random::initState(seed);
+    w.level->SetupLevel();
+  }
+  const float radius = w.player->getComponent<platform::SphereCollider>()->radius();
+  w.gm->StartGame();
+  w.player->playerRigidbody->setKinematic(true);
+  w.player->transform().setPosition({0, 500, 0});
+  PairCount count;
+  for (int f = 0; f < frames; ++f) {
+    SceneObject* before = w.level->lastBlockInstance.get();
+    w.t.step();
+    SceneObject* placed = w.level->lastBlockInstance.get();
+    if (placed == before) continue;
+    ++count.pairs;
+    if (shareAHeight(before, placed, radius)) continue;
+    if (count.closed++ == 0) {
+      char text[160];
+      snprintf(text, sizeof text, "%s y %.3f h %.3f, then %s y %.3f h %.3f", before->name().c_str(),
+               before->transform().position().y, before->transform().lossyScale().y, placed->name().c_str(),
+               placed->transform().position().y, placed->transform().lossyScale().y);
+      count.first = text;
     }
   }
-  EXPECT_GT(pairs, 400);
-  EXPECT_LE(closed * 50, pairs) << closed << " of " << pairs << " neighbours leave no way through";
+  return count;
+}
+
+TEST(Fairness, NoTwoNeighbouringBlocksLeaveNoWayThrough) {
+  // Hard takes up to 0.7 off an extra block's height and moves repeated main blocks further:
+  // two neighbours at far-apart heights could leave the avatar no height that clears both.
+  // The stream draws such a placement again, on every difficulty and after every kind.
+  // VELMORA_LONG=1 (scripts/test --long) looks at many more seeds.
+  const char* longForm = std::getenv("VELMORA_LONG");
+  const bool long_ = longForm && std::string(longForm) == "1";
+  const char* names[] = {"Easy", "Normal", "Hard"};
+  for (GameMode mode : {GameMode::Easy, GameMode::Normal, GameMode::Hard}) {
+    const int seeds = mode == GameMode::Hard ? (long_ ? 400 : 8) : (long_ ? 40 : 2);
+    PairCount all;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      PairCount c = countClosedPairs(mode, static_cast<uint64_t>(seed), (mode == GameMode::Hard ? 30 : 20) * 60);
+      all.pairs += c.pairs;
+      all.closed += c.closed;
+      if (all.first.empty() && !c.first.empty()) all.first = "seed " + std::to_string(seed) + ": " + c.first;
+    }
+    EXPECT_GT(all.pairs, seeds * 40) << names[static_cast<int>(mode)];
+    EXPECT_EQ(all.closed, 0) << names[static_cast<int>(mode)] << ": " << all.closed << " of " << all.pairs
+                             << " neighbours leave no way through; first " << all.first;
+  }
+}
+
+// The placements of a stretch of a run: y and height of each block in turn.
+std::vector<std::pair<float, float>> placements(GameMode mode, uint64_t seed, float margin, int frames) {
+  World w(World::difficulty(mode), seed);
+  w.level->passageMargin = margin;
+  platform::Random::initState(seed);
+  w.level->SetupLevel();
+  w.gm->StartGame();
+  w.player->playerRigidbody->setKinematic(true);
+  w.player->transform().setPosition({0, 500, 0});
+  std::vector<std::pair<float, float>> out;
+  for (int f = 0; f < frames; ++f) {
+    SceneObject* before = w.level->lastBlockInstance.get();
+    w.t.step();
+    SceneObject* placed = w.level->lastBlockInstance.get();
+    if (placed != before) out.emplace_back(placed->transform().position().y, placed->transform().lossyScale().y);
+  }
+  return out;
+}
+
+TEST(Fairness, EasyAndNormalNeverNeedARedraw) {
+  // Their gaps never shrink, so every first draw leaves room: the stream is draw for draw the
+  // one the plain rule makes.
+  for (GameMode mode : {GameMode::Easy, GameMode::Normal})
+    for (uint64_t seed : {5u, 6u}) {
+      const auto checked = placements(mode, seed, 0.9f, 20 * 60);
+      EXPECT_GT(checked.size(), 50u);
+      EXPECT_EQ(checked, placements(mode, seed, -10.0f, 20 * 60)) << static_cast<int>(mode) << " seed " << seed;
+    }
+}
+
+TEST(Fairness, WithoutTheRedrawHardWouldCloseTheWay) {
+  // The guard above is not idle: the same draws taken as they come (no room asked for, less
+  // than none) close some pairs.
+  int closed = 0;
+  for (uint64_t seed = 1; seed <= 8 && closed == 0; ++seed)
+    closed += countClosedPairs(GameMode::Hard, seed, 30 * 60, -10.0f).closed;
+  EXPECT_GT(closed, 0);
 }
 
 }  // namespace
