@@ -31,7 +31,7 @@ namespace velmora {
 
 class DatabaseManager;
 class GameManager;
-struct PlayerData;
+class PlayerData;
 
 class ChallengesManager : public platform::Component, public platform::Singleton<ChallengesManager> {
  public:

@@ -161,7 +161,7 @@ class LevelController : public platform::Component, public platform::Singleton<L
   void recycle(platform::SceneObject* block);
   void destroyPickupsOn(platform::SceneObject* block);
   void setColourTrigger(platform::SceneObject* block, bool enabled);
-  const class Block* blockStyle() const;
+  const struct Block* blockStyle() const;
 
   // --- way through (level_controller_passage.cpp) ----------------------------------------
  public:
