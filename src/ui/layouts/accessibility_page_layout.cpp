@@ -1,6 +1,7 @@
 // The accessibility page: four rows that are buttons (reduced flashing, colour palette,
-// screen shake, the ghost of the best run) and three sliders (interface scale, music and effects volume), each with its
-// value beside its name.
+// screen shake, the ghost of the best run) and three sliders (interface scale, music and
+// effects volume), each with its value beside its name. Row pitch is tight enough for all
+// seven to fit the panel in both orientations.
 
 #include <cmath>
 #include <string>
