@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/comfort_settings.h"
+#include "platform/services/preferences.h"
 #include "platform/ui/ui_system.h"
+#include "world/ghost.h"
 
 namespace velmora {
 
@@ -14,6 +16,7 @@ void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
 }
 
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
+bool GhostOn() { return platform::Preferences::getInt(Ghost::kPreference, 0) == 1; }
 std::string Percent(int value) { return std::to_string(value) + "%"; }
 
 // The sliders move in whole steps: scale 8..15 tenths, volume 0..10 tenths.
@@ -28,6 +31,7 @@ void AccessibilityPage::Refresh() {
   SetLabel(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
   SetLabel(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
   SetLabel(screenShakeStateTextUI, OnOff(c.screenShake));
+  SetLabel(ghostStateTextUI, OnOff(GhostOn()));
   SetLabel(interfaceScaleValueTextUI, Percent(c.interfaceScale));
   SetLabel(musicVolumeValueTextUI, Percent(c.musicVolume));
   SetLabel(effectsVolumeValueTextUI, Percent(c.effectsVolume));
@@ -54,6 +58,12 @@ void AccessibilityPage::NextPalette() {
 
 void AccessibilityPage::ToggleScreenShake() {
   change([](ComfortSettings& c, int) { c.screenShake = !c.screenShake; }, 0);
+}
+
+void AccessibilityPage::ToggleGhost() {
+  platform::Preferences::setInt(Ghost::kPreference, GhostOn() ? 0 : 1);
+  platform::Preferences::save();
+  Refresh();
 }
 
 void AccessibilityPage::SetInterfaceScale(int percent) {

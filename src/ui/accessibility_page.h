@@ -1,6 +1,7 @@
 #pragma once
 // The accessibility and comfort page, opened from the settings menu: reduced flashing, the
-// colour palette, screen shake, the interface scale and the music and effects volumes.
+// colour palette, screen shake, the ghost of the best run, the interface scale and the music
+// and effects volumes.
 //
 // The page changes the comfort settings (data/comfort_settings.h) and shows them; each reader
 // applies its own setting. The interface scale is the page's own to apply: it waits until the
@@ -20,7 +21,7 @@ class AccessibilityPage final : public platform::Component {
   using Ref = platform::Ref<T>;
 
   // Bound by the page's builder.
-  Ref<platform::Text> reducedFlashingStateTextUI, paletteStateTextUI, screenShakeStateTextUI;
+  Ref<platform::Text> reducedFlashingStateTextUI, paletteStateTextUI, screenShakeStateTextUI, ghostStateTextUI;
   Ref<platform::Text> interfaceScaleValueTextUI, musicVolumeValueTextUI, effectsVolumeValueTextUI;
   Ref<platform::Slider> interfaceScaleSlider, musicVolumeSlider, effectsVolumeSlider;
 
@@ -31,6 +32,8 @@ class AccessibilityPage final : public platform::Component {
   void ToggleReducedFlashing();
   void NextPalette();
   void ToggleScreenShake();
+  // The ghost is a stored preference of its own, read when a run starts.
+  void ToggleGhost();
   void SetInterfaceScale(int percent);
   void SetMusicVolume(int percent);
   void SetEffectsVolume(int percent);

@@ -308,12 +308,21 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   // Stops the running open or close of a layer and its panel, without their end steps.
   void stopPanel(SceneObject& canvas, SceneObject& menu);
   void showMenuButtons();
+  // The corner routine of a closing panel, remembered so that a reopen can stop it: value
+  // animations die with a kill, a routine does not.
+  void roundCorners(platform::Image& body);
+  void stopCornerRound(platform::Image& body);
   platform::RectTransform* startPopup(const Ref<platform::RectTransform>& popup);
   // Stops the feedback running on a button and puts it back at scale 1 and its rest position.
   platform::RectTransform* restoreButtonRest(SceneObject& button);
   void punchButton(SceneObject* button, platform::Vector3 punch, float duration, int vibrato, float elasticity);
 
   std::vector<RestPosition> popupRests_, buttonRests_;
+  struct CornerRound {
+    platform::Handle body;
+    platform::RoutineHandle routine;
+  };
+  std::vector<CornerRound> cornerRounds_;
   Ref<platform::Component> gameViewObject_;
   const GameView* gameView_ = nullptr;
 };

@@ -77,11 +77,27 @@ void GrowToRest(SceneObject& canvas, SceneObject& menu) {
 
 }  // namespace
 
+// A panel opened again while its close rounds the corners would otherwise be left an oval.
 void UIManager::stopPanel(SceneObject& canvas, SceneObject& menu) {
   Tweens::kill(canvas);
   Tweens::kill(menu);
+  if (auto* body = menu.getComponent<Image>()) stopCornerRound(*body);
   if (Image* backdrop = Backdrop(canvas)) Tweens::kill(*backdrop->gameObject());
   if (Image* cover = Cover(menu)) Tweens::kill(*cover->gameObject());
+}
+
+void UIManager::stopCornerRound(Image& body) {
+  const platform::Handle key = body.gameObject()->handle();
+  std::erase_if(cornerRounds_, [&](const CornerRound& r) {
+    if (r.body == key) stopRoutine(r.routine);
+    return r.body == key || !engine().routines().isRunning(r.routine);
+  });
+}
+
+void UIManager::roundCorners(Image& body) {
+  stopCornerRound(body);
+  const platform::RoutineHandle routine = startRoutine(CustomImageCornerTween(&body, 0.25f));
+  if (routine) cornerRounds_.push_back({body.gameObject()->handle(), routine});
 }
 
 // A fold that was stopped half-way must not leave its menu button hidden.
@@ -105,7 +121,7 @@ void UIManager::DisableTweenTool(SceneObject* canvas, SceneObject* menu) {
   stopPanel(*canvas, *menu);
   SetInteractable(*menu, false);
   auto* body = menu->getComponent<Image>();
-  if (body) startRoutine(CustomImageCornerTween(body, 0.25f));
+  if (body) roundCorners(*body);
   if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0, 0.45f);
   if (body) Tweens::fade(*body, 0.1f, 0.45f);
   platform::Ref<SceneObject> layer(canvas);
@@ -152,7 +168,7 @@ void UIManager::DisableTweenTool(UISections section, SceneObject* canvas, SceneO
     Tweens::color(*cover, Color::white(), 0.45f);
   }
   auto* body = menu->getComponent<Image>();
-  if (body) startRoutine(CustomImageCornerTween(body, 0.25f));
+  if (body) roundCorners(*body);
   if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0, 0.45f);
   const bool landscapeMode = landscapeInRecord();
   if (platform::Button* button = sectionButton(section, landscapeMode)) {

@@ -173,7 +173,7 @@ TEST(RunScreens, DoubleRewardButtonGrowsTheDialog) {
 
 // Opening the continue screen stops every value animation; the corner routine of the close it
 // cancels is a timed routine and goes on rounding the dialog.
-TEST(RunScreens, OpeningTheContinueScreenKillsAnimationsButNotTheCornerRoutine) {
+TEST(RunScreens, OpeningTheContinueScreenStopsAnimationsAndTheCornersOfTheCancelledClose) {
   Screens s;
   UIManager& ui = *s.ui;
   ui.SetupGameHUD(0, 1, 0);
@@ -187,9 +187,11 @@ TEST(RunScreens, OpeningTheContinueScreenKillsAnimationsButNotTheCornerRoutine) 
   EXPECT_FALSE(Tweens::isTweening(*ui.warningPopup->gameObject()));
   s.t.advance(0.3);
   EXPECT_EQ(ui.warningPopup->anchoredPosition(), stopped) << "the popup stops where it was";
-  EXPECT_FLOAT_EQ(ui.continuePanel->getComponent<Image>()->cornerFactor(), 0.01f);
+  EXPECT_FLOAT_EQ(ui.continuePanel->getComponent<Image>()->cornerFactor(), 2)
+      << "the HUD reset's close rounds no corners of the panel that opened over it";
   s.t.advance(1);
   EXPECT_TRUE(s.active(ui.continueScreen));
+  EXPECT_FLOAT_EQ(ui.continuePanel->getComponent<Image>()->cornerFactor(), 2);
 }
 
 }  // namespace

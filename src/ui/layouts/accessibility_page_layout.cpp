@@ -1,6 +1,7 @@
-// The accessibility page: three rows that are buttons (reduced flashing, colour palette,
-// screen shake) and three sliders (interface scale, music and effects volume), each with its
-// value beside its name.
+// The accessibility page: four rows that are buttons (reduced flashing, colour palette,
+// screen shake, the ghost of the best run) and three sliders (interface scale, music and
+// effects volume), each with its value beside its name. Row pitch is tight enough for all
+// seven to fit the panel in both orientations.
 
 #include <cmath>
 #include <string>
@@ -70,10 +71,11 @@ void BuildAccessibilityPage(Kit& kit) {
        &AccessibilityPage::reducedFlashingStateTextUI},
       {"Palette", "Colour palette", &AccessibilityPage::NextPalette, &AccessibilityPage::paletteStateTextUI},
       {"ScreenShake", "Screen shake", &AccessibilityPage::ToggleScreenShake, &AccessibilityPage::screenShakeStateTextUI},
+      {"Ghost", "Ghost of your best run", &AccessibilityPage::ToggleGhost, &AccessibilityPage::ghostStateTextUI},
   };
   float top = 190;
   for (const Row& row : rows) {
-    platform::Button* button = kit.button(panel, row.name, Band(top, 105, 50), "", "", Look::Plain);
+    platform::Button* button = kit.button(panel, row.name, Band(top, 100, 50), "", "", Look::Plain);
     kit.text(button->gameObject(), "Label", At({0, 0.5f}, {290, 0}, {520, 80}), row.label, size::kBody,
              TextAnchor::MiddleLeft);
     page->*(row.state) = kit.text(button->gameObject(), "State", At({1, 0.5f}, {-170, 0}, {300, 80}), "", size::kBody,
@@ -82,7 +84,7 @@ void BuildAccessibilityPage(Kit& kit) {
     button->onClick.addListener([self, handler] {
       if (AccessibilityPage* p = self.get()) (p->*handler)();
     });
-    top += 120;
+    top += 110;
   }
 
   struct SliderRow {
@@ -105,7 +107,7 @@ void BuildAccessibilityPage(Kit& kit) {
   };
   top += 20;
   for (const SliderRow& row : sliders) {
-    SceneObject* holder = kit.node(panel, row.name, Band(top, 200, 50));
+    SceneObject* holder = kit.node(panel, row.name, Band(top, 180, 50));
     kit.text(holder, "Label", TopLeft({20, 0}, {600, 80}), row.label, size::kBody, TextAnchor::MiddleLeft);
     page->*(row.value) = kit.text(holder, "Value", TopRight({-20, 0}, {220, 80}), "", size::kBody,
                                   TextAnchor::MiddleRight, palette::kAccent);
@@ -116,7 +118,7 @@ void BuildAccessibilityPage(Kit& kit) {
     slider->onValueChanged.addListener([self, handler, step](float v) {
       if (AccessibilityPage* p = self.get()) (p->*handler)(static_cast<int>(std::lround(v)) * step);
     });
-    top += 200;
+    top += 180;
   }
   page->Refresh();
 }
