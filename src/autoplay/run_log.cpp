@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/engine.h"
+#include "world/ghost_keeper.h"
 #include "world/player_controller.h"
 
 namespace velmora {
@@ -11,6 +12,8 @@ namespace velmora {
 RunLog& RunLog::install(platform::Engine& engine) {
   RunLog* log = engine.system<RunLog>();
   if (!log) log = engine.addSystem(std::make_unique<RunLog>());
+  // A session keeps the tracks of its best runs beside their recordings, not as played runs.
+  if (!engine.system<GhostKeeper::KeptElsewhere>()) engine.addSystem(std::make_unique<GhostKeeper::KeptElsewhere>());
   return *log;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/post_processing.h"
 #include "world/camera_controller.h"
 #include "world/ghost.h"
+#include "world/ghost_keeper.h"
 #include "world/level_controller.h"
 #include "world/level_settings.h"
 #include "world/player_controller.h"
@@ -84,6 +85,7 @@ void BuildCorridorParts(Engine& e, GameManager& gm, LevelController& level,
   player->skinsContainer = e.createObject("SkinsContainer", &avatar->transform());
   // Stays empty unless the player turned the ghost of the kept best run on.
   e.createObject("Ghost")->addComponent<Ghost>();
+  e.createObject("GhostKeeper")->addComponent<GhostKeeper>();
 
   CameraSettings portrait, landscape;
   AvatarSettings avatarSettings;
