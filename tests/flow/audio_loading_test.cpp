@@ -19,14 +19,7 @@ namespace {
 
 using platform::HapticKind;
 
-struct Effects : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
-  void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
-  }
-};
+struct Effects : LaterStart {};
 
 TEST_F(Effects, EachEffectSoundsAndVibratesAsTheSettingsSay) {
   struct Case {

@@ -8,14 +8,7 @@
 namespace velmora::test {
 namespace {
 
-struct EndOfRun : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
-  void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
-  }
-  GameManager& gm() { return g->gm(); }
+struct EndOfRun : LaterStart {
   void endRunWithScore(float score) {
     g->startRun();
     gm().currentScore = score;

@@ -3,6 +3,8 @@
 // second Game on the same directory is the next start of the application. Unless a test
 // names one, the version check goes to a closed port on 127.0.0.1: tests never reach out.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,5 +149,16 @@ inline void FirstStartDone(const std::filesystem::path& dir) {
   g.gm()._CloseFirstRunMenu();
   g.step();
 }
+
+// A test on a later start's main scene: the first-run menu closed on an earlier start.
+struct LaterStart : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Game> g;
+  void SetUp() override {
+    FirstStartDone(dir.path());
+    g = std::make_unique<Game>(dir.path());
+  }
+  GameManager& gm() { return g->gm(); }
+};
 
 }  // namespace velmora::test

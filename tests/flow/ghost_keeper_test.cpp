@@ -19,16 +19,12 @@ std::string fileText(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct GhostKeeping : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
+struct GhostKeeping : LaterStart {
   void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
+    LaterStart::SetUp();
     gm().playerData.selectedDifficulty = static_cast<int>(GameMode::Normal);
     gm().playerData.highScore = 20;
   }
-  GameManager& gm() { return g->gm(); }
   std::filesystem::path ghostFile() const { return GhostTrackFile(static_cast<int>(GameMode::Normal)); }
   // Flies for `seconds`, crashes, waits on the continue screen, then ends with `score`.
   void playRun(double seconds, float score) {

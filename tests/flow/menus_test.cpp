@@ -13,15 +13,11 @@
 namespace velmora::test {
 namespace {
 
-struct Menus : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
+struct Menus : LaterStart {
   void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
+    LaterStart::SetUp();
     g->settleServices();
   }
-  GameManager& gm() { return g->gm(); }
   void restart() {
     g.reset();
     g = std::make_unique<Game>(dir.path());

@@ -16,15 +16,11 @@ namespace {
 constexpr float kOpenCorners = 2;
 constexpr float kClosedCorners = 0.01f;
 
-struct PanelCorners : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
+struct PanelCorners : LaterStart {
   void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
+    LaterStart::SetUp();
     g->settleServices();
   }
-  GameManager& gm() { return g->gm(); }
   UIManager& ui() { return *UIManager::Instance(); }
   static platform::Image& body(const platform::Ref<platform::SceneObject>& panel) {
     return *panel.get()->getComponent<platform::Image>();

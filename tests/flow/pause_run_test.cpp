@@ -13,13 +13,7 @@ namespace {
 using platform::AutoPause;
 using platform::Interruption;
 
-struct PauseRun : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
-  void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
-  }
+struct PauseRun : LaterStart {
   AutoPause& pause() { return AutoPause::of(g->engine()); }
 };
 

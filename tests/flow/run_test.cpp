@@ -8,14 +8,7 @@
 namespace velmora::test {
 namespace {
 
-struct RunTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
-  void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
-  }
-  GameManager& gm() { return g->gm(); }
+struct RunTest : LaterStart {
   // A crash inside one physics step, as the avatar's contacts deliver it.
   void crashInStep(int contacts) {
     platform::TimeState& t = g->engine().time();

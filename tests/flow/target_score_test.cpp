@@ -16,15 +16,11 @@ const nlohmann::json* Drawn(const nlohmann::json& dump, const std::string& tail)
   return nullptr;
 }
 
-struct TargetScore : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
+struct TargetScore : LaterStart {
   void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
+    LaterStart::SetUp();
     g->step(2);
   }
-  GameManager& gm() { return g->gm(); }
   nlohmann::json dump() {
     g->advance(0.6);  // opening animations done
     return platform::DumpInterface(g->engine());

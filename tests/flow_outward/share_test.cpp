@@ -34,12 +34,9 @@ std::string PopupText() {
   return label ? label->text() : "";
 }
 
-struct Share : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
+struct Share : LaterStart {
   void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
+    LaterStart::SetUp();
     platform::Clipboard::reset();
   }
   std::filesystem::path picture() const { return dir.path() / "cache" / GameManager::kScreenshotFile; }

@@ -38,16 +38,7 @@ inline std::string TextOf(SceneObject* o) {
 
 inline bool Active(SceneObject* o) { return o && o->activeSelf(); }
 
-struct ShopTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Game> g;
-
-  void SetUp() override {
-    FirstStartDone(dir.path());
-    g = std::make_unique<Game>(dir.path());
-  }
-
-  GameManager& gm() { return g->gm(); }
+struct ShopTest : LaterStart {
   PlayerData& record() { return gm().playerData; }
   ShopManager& shop() { return *ShopManager::Instance(); }
   UIManager& ui() { return *UIManager::Instance(); }

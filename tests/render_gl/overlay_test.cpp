@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "render_gl/alloc_counter.h"
+#include "alloc_counter.h"
 #include "render_gl/gl_fixture.h"
 
 namespace velmora::test {
@@ -64,7 +64,7 @@ TEST_F(OverlayPictures, F3OverlayDrawsOverTheInterfaceAndLeavesNoTrace) {
 }
 
 TEST_F(OverlayPictures, ShowingTheOverlayAllocatesNothingPerFrame) {
-  if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
+  if (!bench::allocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
   TestEngine t([&](platform::Engine& e) {
     e.createObject("Camera")->addComponent<platform::Camera>();
     auto* canvas = e.createObject("Canvas");
@@ -77,9 +77,9 @@ TEST_F(OverlayPictures, ShowingTheOverlayAllocatesNothingPerFrame) {
   auto allocationsOf = [&](bool overlay) {
     renderer().setOverlayVisible(overlay);
     for (int i = 0; i < 3; ++i) render(t, 256, 256);  // warmed up
-    const size_t before = Allocations();
+    const size_t before = bench::allocations();
     for (int i = 0; i < 20; ++i) renderer().draw(t.engine(), 256, 256);
-    return Allocations() - before;
+    return bench::allocations() - before;
   };
   const size_t without = allocationsOf(false);
   const size_t with = allocationsOf(true);

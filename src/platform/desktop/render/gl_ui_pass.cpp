@@ -322,6 +322,23 @@ void UiPass::flush() {
   vertices_.clear();
 }
 
+void UiPass::begin(int pixelWidth, int pixelHeight, Vector2 screen) {
+  glViewport(0, 0, pixelWidth, pixelHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glUniform2f(screenUniform_, screen.x, screen.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  clip_ = {};
+  boundIcon_ = 0;
+}
+
 void UiPass::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   drawCalls_ = 0;
   UISystem& ui = UISystem::of(engine);
@@ -331,20 +348,7 @@ void UiPass::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   if (screen_.x <= 0 || screen_.y <= 0) screen_ = {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
   pixelsPerUnit_ = {static_cast<float>(pixelWidth) / screen_.x, static_cast<float>(pixelHeight) / screen_.y};
 
-  glViewport(0, 0, pixelWidth, pixelHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(screenUniform_, screen_.x, screen_.y);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  clip_ = {};
-  boundIcon_ = 0;
-  glDisable(GL_SCISSOR_TEST);
+  begin(pixelWidth, pixelHeight, screen_);
 
   for (const Ref<Graphic>& ref : list) {
     Graphic* g = ref.get();

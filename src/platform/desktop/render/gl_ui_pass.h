@@ -47,6 +47,8 @@ class UiPass {
   void drawOverlay(std::string_view line, int pixelWidth, int pixelHeight);
 
  private:
+  // The interface shader's state for a pass over the whole window, in `screen` units.
+  void begin(int pixelWidth, int pixelHeight, Vector2 screen);
   struct Vertex {
     float x, y;          // screen units
     float lx, ly;        // shape space, or atlas uv

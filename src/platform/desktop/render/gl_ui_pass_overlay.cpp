@@ -16,20 +16,7 @@ void UiPass::drawOverlay(std::string_view line, int pixelWidth, int pixelHeight)
   const float height = size * 1.5f;
   const Rect plate{pad, screen.y - pad - height, width, height};
 
-  glViewport(0, 0, pixelWidth, pixelHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(screenUniform_, screen.x, screen.y);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  clip_ = {};
-  boundIcon_ = 0;
+  begin(pixelWidth, pixelHeight, screen);
 
   const Matrix4 identity(1.0f);
   Vertex v{};

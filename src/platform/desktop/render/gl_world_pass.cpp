@@ -189,16 +189,22 @@ void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, co
   ++drawCalls_;
 }
 
-void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
-                           const Vector3& eye, const Color& ambient) {
+void WorldPass::beginOpaque() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // The meshes wind clockwise seen from outside in the engine's left-handed world, and the
+  // view matrix mirrors z.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   mesh_.use();
+}
+
+void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
+                           const Vector3& eye, const Color& ambient) {
+  beginOpaque();
   const Matrix4 viewProjection = projection * view;
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
@@ -254,17 +260,7 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   const Matrix4 viewProjection = projection * view;
   const Vector3 eye = camera.gameObject()->transform().position();
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // The meshes wind clockwise seen from outside in the engine's left-handed world, and the
-  // view matrix mirrors z.
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-
-  mesh_.use();
+  beginOpaque();
   setSceneUniforms(engine, eye, viewProjection);
   outlineTag_ = RenderWorld::of(engine).settings().outlineTag;
   if (!outlineTag_.empty()) {

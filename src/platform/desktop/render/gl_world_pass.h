@@ -49,6 +49,8 @@ class WorldPass {
                   const Vector3& eye, const Color& ambient);
 
  private:
+  // Depth test and write, back faces culled, no blending, the mesh shader in use.
+  void beginOpaque();
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
