@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "data/score_text.h"
+#include "platform/core/fnv1a.h"
 #include "platform/core/templates.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-void fnv(uint64_t& h, std::string_view bytes) {
-  for (unsigned char c : bytes) h = (h ^ c) * kFnvPrime;
-}
 
 std::string computeContentHash(const std::filesystem::path& root) {
   std::vector<std::string> files;
@@ -30,15 +24,15 @@ std::string computeContentHash(const std::filesystem::path& root) {
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
       files.push_back(it->path().lexically_relative(root).generic_string());
   std::sort(files.begin(), files.end());
-  uint64_t h = kFnvOffset;
+  platform::Fnv1a h;
   for (const std::string& file : files) {
-    fnv(h, file);
-    fnv(h, std::string_view("\0", 1));
-    fnv(h, ReadFileBytes(root / file, uintmax_t(1) << 30).value_or(""));
-    fnv(h, std::string_view("\0", 1));
+    h.bytes(file);
+    h.bytes(std::string_view("\0", 1));
+    h.bytes(ReadFileBytes(root / file, uintmax_t(1) << 30).value_or(""));
+    h.bytes(std::string_view("\0", 1));
   }
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.value));
   return std::string("fnv1a64:") + hex;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/fnv1a.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_system.h"
@@ -22,12 +23,11 @@ const std::initializer_list<std::pair<std::string_view, TextAnchor>> kAnchors = 
     {"LowerRight", TextAnchor::LowerRight}};
 
 // FNV-1a over the inputs of a layout.
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
+struct Hash : Fnv1a {
   void mix(uint64_t v) {
     for (int i = 0; i < 8; ++i) {
-      h ^= (v >> (i * 8)) & 0xFF;
-      h *= 1099511628211ull;
+      const unsigned char byte = static_cast<unsigned char>(v >> (i * 8));
+      bytes(&byte, 1);
     }
   }
   void mix(float f) { mix(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
@@ -141,7 +141,7 @@ uint64_t LayoutGroup::signature() {
     if (auto* t = o.getComponent<Text>()) h.mix(t->version());
     if (auto* e = o.getComponent<LayoutElement>()) h.mix(e->version() * 2 + (e->enabled() ? 1 : 0));
   }
-  return h.h;
+  return h.value;
 }
 
 // --- Horizontal / vertical ----------------------------------------------------------------
@@ -371,7 +371,7 @@ uint64_t ContentSizeFitter::signature() {
     h.mix(t->version());
     h.mix(RectTransform::of(*gameObject()).rect().width);
   }
-  return h.h;
+  return h.value;
 }
 
 // --- LayoutRebuilder ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "platform/core/fnv1a.h"
 #include "platform/services/atomic_file.h"
 
 namespace platform::gl {
@@ -27,12 +28,7 @@ namespace {
 // Bumped when the framing or lighting of a baked icon changes.
 constexpr uint32_t kBakeVersion = 1;
 
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
+struct Fnv : Fnv1a {
   void f(float v) { bytes(&v, sizeof v); }
   void i(int64_t v) { bytes(&v, sizeof v); }
   void color(const Color& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
@@ -67,7 +63,7 @@ uint64_t IconContentKey(const IconModel& model, int size) {
     h.f(m.metallic);
     h.f(m.smoothness);
   }
-  return h.h;
+  return h.value;
 }
 
 // Only letters, digits, '-' and '_' reach the file name: a sprite path from the content never
