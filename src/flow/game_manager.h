@@ -294,6 +294,8 @@ class GameManager : public platform::Component,
   void openContinueScreen();
   void closeMenuToMain();
   void redrawEndScreen();
+  // Shows SatAnim when the run that ended reached the load's target score.
+  void showTargetMark();
   void answerRating(int tracker);
   void cycleGameMode(int step);
   void completeChallengeByCoin(int slot);
@@ -318,8 +320,8 @@ class GameManager : public platform::Component,
   platform::RoutineHandle tapToStartInstance_;
   unsigned loggedFlags_ = 0;
   bool recordReady_ = false;
-  bool setUp_ = false;
-  float bestBeforeRun_ = 0;  // the selected difficulty's best when the last run ended  // this scene's start-up ran GameSetup (the real main scene)
+  bool setUp_ = false;  // this scene's start-up ran GameSetup (the real main scene)
+  float bestBeforeRun_ = 0;  // the selected difficulty's best when the last run ended
 };
 
 }  // namespace velmora

@@ -134,6 +134,8 @@ void GameManager::redrawEndScreen() {
   PlayerData shown = playerData;
   if (float* best = HighScoreField(shown)) *best = bestBeforeRun_;
   ui->SetupEndScreen(shown, currentScore, scoreBasedCurrency, bundleBasedCurrency);
+  // The set-up clears the mark; the run reached the target all the same.
+  showTargetMark();
 }
 
 void GameManager::answerRating(int tracker) {

@@ -113,8 +113,7 @@ void GameManager::EndGame() {
     ui->DisableDoubleRewardButton();
   }
   GameScoreHandler();
-  if (currentScore >= Target)
-    if (platform::SceneObject* sat = SatAnim.get()) sat->setActive(true);
+  showTargetMark();
 
   GameConfig* c = config();
   if (c) {
@@ -141,6 +140,11 @@ void GameManager::EndGame() {
     prompt = games >= 11 && games >= tracker + 20 && currentSessionGames >= 3 && !askedThisLaunch;
   }
   if (prompt) SetupRateGame();
+}
+
+void GameManager::showTargetMark() {
+  if (currentScore >= Target)
+    if (platform::SceneObject* sat = SatAnim.get()) sat->setActive(true);
 }
 
 void GameManager::ResetScene() {

@@ -62,5 +62,39 @@ TEST_F(TargetScore, TheEndScreenMarksOnlyARunThatReachedIt) {
   EXPECT_EQ((*mark)["text"], "Target reached!");
 }
 
+// Each way the end screen is drawn again after EndGame: the rating prompt's three answers and
+// the extra reward. The mark follows the run, not the first drawing.
+struct RedrawCase {
+  const char* what;
+  bool rating;  // the run ends in the rating prompt, answered by `redraw`
+  void (GameManager::*redraw)();
+};
+
+TEST_F(TargetScore, ARedrawOfTheEndScreenKeepsTheMarkOfARunThatReachedIt) {
+  const RedrawCase cases[] = {
+      {"rating: later", true, &GameManager::_AskRatingsLater},
+      {"rating: never", true, &GameManager::_NeverRate},
+      {"rating: rate", true, &GameManager::_RateGame},
+      {"extra reward", false, &GameManager::EndScreenExtraRewards},
+  };
+  for (const RedrawCase& c : cases) {
+    for (bool reached : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (reached ? ", target reached" : ", target missed"));
+      g->config().SetRateGameTracker(c.rating ? 0 : -1);
+      g->config().SetCurrentSessionGames(5);
+      gm().playerData.totalGamesPlayed = 9;
+      endRunWithScore(reached ? gm().Target + 1 : gm().Target - 1);
+      ASSERT_EQ(gm().currentGameState, c.rating ? GameState::Pre_End : GameState::End);
+      (gm().*c.redraw)();
+      EXPECT_EQ(gm().currentGameState, GameState::End);
+      const nlohmann::json shown = dump();
+      EXPECT_TRUE(Drawn(shown, "/EndScreenPanel/Score"));
+      EXPECT_EQ(Drawn(shown, "/EndScreenPanel/TargetReached") != nullptr, reached);
+      gm().ResetGame();
+      g->step(2);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora::test
