@@ -56,7 +56,11 @@ void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& option
   MainSceneOptions main;
   main.versionURL = options.versionURL;
   main.orientation = options.orientation;
-  engine.scenes().addScene("Main", [main](platform::Engine& e) { BuildMainScene(e, main); });
+  engine.scenes().addScene("Main", [main](platform::Engine& e) mutable {
+    BuildMainScene(e, main);
+    // A launch option: later loads keep what the player has chosen in the settings since.
+    main.orientation = -1;
+  });
   engine.setLaunchScene("Main");
 }
 

@@ -6,6 +6,7 @@
 
 #include "flow_fixture.h"
 #include "platform/core/execution_order.h"
+#include "scenes/game_scenes.h"
 
 namespace velmora::test {
 namespace {
@@ -52,6 +53,50 @@ TEST(Startup, TheLaunchOrientationBecomesTheSettingOnAFirstAndALaterStart) {
   }
   Game g(dir.path());
   EXPECT_FALSE(g.gm().playerData.orientationMode) << "without a flag the record's setting stays";
+}
+
+// The program's own scene list, which every reload goes through: the launch option is taken
+// by the first main scene, and a setting the player changes afterwards is kept.
+TEST(Startup, TheLaunchOrientationAppliesOnceAndThePlayersLaterChoiceSurvivesTheReloads) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  platform::Paths::setDataRoot(dir.path());
+  platform::Preferences::reload();
+  platform::Screen::reset();
+  platform::Application::reset();
+  TestEngine t([](platform::Engine&) {});
+  GameSceneOptions options;
+  options.orientation = 1;  // --landscape
+  options.versionURL = "http://127.0.0.1:" + std::to_string(closedPort()) + "/version.txt";
+  RegisterGameScenes(t.engine(), options);
+  t.engine().scenes().loadScene("Main");
+  platform::Application::notifyFocus(true);
+  t.step();
+  ASSERT_TRUE(GameManager::Instance());
+  EXPECT_TRUE(GameManager::Instance()->playerData.orientationMode) << "the launch option";
+  GameManager::Instance()->_Settings_OrientationToggle();  // the player picks portrait
+  ASSERT_FALSE(GameManager::Instance()->playerData.orientationMode);
+
+  const std::pair<const char*, void (GameManager::*)()> reloads[] = {
+      {"back to the menu after a run", &GameManager::ResetGame},
+      {"a plain reload", &GameManager::ResetScene},
+      {"straight into the next run", &GameManager::ReplayGame},
+  };
+  for (const auto& [what, reload] : reloads) {
+    SCOPED_TRACE(what);
+    GameManager& before = *GameManager::Instance();
+    before.StartGame();
+    t.step();
+    before.PauseGame(nullptr);
+    before._EndGameButton();
+    (before.*reload)();
+    t.step(2);
+    ASSERT_TRUE(GameManager::Instance());
+    ASSERT_NE(GameManager::Instance(), &before) << "a new scene";
+    EXPECT_FALSE(GameManager::Instance()->playerData.orientationMode);
+    EXPECT_EQ(platform::Screen::shownOrientation(), platform::ScreenOrientation::Portrait);
+    EXPECT_FALSE(ReadSaveFile(dir.path() / "data" / "Data" / "velmora.dat").save->record.orientationMode) << "saved";
+  }
 }
 
 TEST(Startup, AChangedVersionShowsTheDetailsPanelOnceThenChecksAgain) {
