@@ -269,6 +269,11 @@ class GameManager : public platform::Component,
   // --- version check, rating, links and sharing (game_manager_outward.cpp) ------------
   // A version text longer than this fails the check: no real one comes near it.
   static constexpr size_t kMaxVersionTextBytes = 1024;
+  // A version text is 1 to this many printable characters (one trailing line break aside).
+  static constexpr size_t kMaxVersionTextChars = 64;
+  // Why a version file's body is no version text (an empty answer, a captive portal's page,
+  // binary bytes), or empty when it is one.
+  static std::string_view NotAVersionText(std::string_view body);
   // The end screen's picture, in the temporary cache folder.
   static constexpr const char* kScreenshotFile = "RUVO_ss.png";
   platform::Routine CheckForUpdates(std::string uri);

@@ -1,10 +1,10 @@
 // The outward-facing features: the version check, the rating prompt, the store links and
 // sharing.
 //
-// The version file is outside input: its body is kept and compared byte for byte (the
-// preference store keeps any bytes), a body over kMaxVersionTextBytes fails the check, and
-// what reaches the log is escaped and bounded so that a hostile answer cannot forge, break or
-// flood log lines.
+// The version file is outside input: a body over kMaxVersionTextBytes, or one that is no
+// version text (NotAVersionText), fails the check; a version text is kept and compared byte
+// for byte; what reaches the log is escaped and bounded so that a hostile answer cannot
+// forge, break or flood log lines.
 
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +73,26 @@ std::string WebStorePage(const std::string& host, std::string_view page, std::st
 
 // --- version check --------------------------------------------------------------------------
 
+std::string_view GameManager::NotAVersionText(std::string_view body) {
+  if (body.ends_with("\r\n")) body.remove_suffix(2);
+  else if (body.ends_with('\n')) body.remove_suffix(1);
+  if (body.empty()) return "empty response body";
+  size_t chars = 0;
+  size_t i = 0;
+  while (i < body.size()) {
+    const size_t start = i;
+    const char32_t cp = platform::DecodeUtf8(body, i);
+    const bool illFormed = cp == 0xFFFD && body.substr(start, i - start) != "\xEF\xBF\xBD";
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || illFormed)
+      return "response body is not printable text";
+    // Markup: a web page (a captive portal's sign-in) answered in place of the file.
+    if (cp == '<' || cp == '>') return "response body is a web page, not a version text";
+    static_assert(kMaxVersionTextChars == 64, "the reason names the limit");
+    if (++chars > kMaxVersionTextChars) return "response body is longer than 64 characters";
+  }
+  return {};
+}
+
 platform::Routine GameManager::CheckForUpdates(std::string uri) {
   ++versionChecksStarted;
   platform::HttpOptions options;
@@ -89,9 +109,13 @@ platform::Routine GameManager::CheckForUpdates(std::string uri) {
     platform::Log::line(ForLog(std::string(LastSegment(uri)) + ": Error: " + error));
     co_return;
   }
+  const std::string& body = request.body();
+  if (std::string_view problem = NotAVersionText(body); !problem.empty()) {
+    platform::Log::line(ForLog(std::string(LastSegment(uri)) + ": Error: " + std::string(problem)));
+    co_return;
+  }
   // Plain inequality, no trimming: any other text counts as newer, and a text announced once
   // is stored (when its panel shows) so it is not announced again.
-  const std::string& body = request.body();
   GameConfig* c = config();
   if (body != platform::Application::version() && (!c || body != c->GetUpdateVersion())) {
     getRequestResult = body;

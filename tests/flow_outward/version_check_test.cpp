@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "outward_fixture.h"
 #include "platform/nrbf/utf8.h"
 #include "ui/ui_manager.h"
@@ -37,6 +35,11 @@ TEST(VersionCheck, EachNewVersionTextIsAnnouncedOnceAndStoredWhenShown) {
       {"announced once, also without an update", {{"9.9.9", true}, {"9.9.9", false}, {"9.9.9", false}}},
       {"a newer text after an announced one", {{"9.9.9", true}, {"9.9.10", true}, {"9.9.9", true}}},
       {"no numeric comparison: an older text counts too", {{"0.0.1", true}}},
+      {"64 characters", {{std::string(63, '9') + "x", true}}},
+      {"64 characters and a line break", {{std::string(63, '9') + "y\n", true}}},
+      {"a Windows line break", {{"9.9.9\r\n", true}, {"9.9.9\r\n", false}}},
+      {"letters beyond ASCII count as one character each", {{"2.0-\xCE\xB2" + std::string(59, '9'), true}}},
+      {"spaces inside", {{"Version 3 (spring)", true}}},
   };
   for (const AnnounceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,26 +126,46 @@ TEST(VersionCheck, AFailedCheckLogsOneLineAndAnnouncesNothing) {
   }
 }
 
-TEST(VersionCheck, ABodyOfBytesThatAreNotTextIsKeptExactlyAndThePreferencesStillLoad) {
-  TempDir dir;
-  FirstStartDone(dir.path());
-  const std::string body("9.\xff\xfe\0\x80\x1b[2J\n", 10);
-  for (bool firstTime : {true, false}) {
-    SCOPED_TRACE(firstTime ? "first answer" : "same answer, next start");
-    LocalServer server({{httpReply("HTTP/1.1 200 OK", body)}});
-    LogCapture log;
-    auto g = StartWithVersionCheck(dir.path(), server.url("/version.txt"));
-    EXPECT_EQ(Announced(*g), firstTime) << "compared byte for byte with the stored text";
-    EXPECT_EQ(g->config().GetUpdateVersion(), body);
-    platform::Preferences::save();
-    g.reset();
+struct NotVersionCase {
+  const char* what;
+  std::string body;
+  std::string reason;
+};
 
-    // The file is JSON, and the next load gives back the same bytes without moving it aside.
-    std::ifstream in(dir.path() / "config" / "prefs.json");
-    EXPECT_FALSE(nlohmann::json::parse(in, nullptr, false).is_discarded());
-    platform::Preferences::reload();
-    EXPECT_EQ(platform::Preferences::getString(prefs::updateVersion), body);
-    EXPECT_EQ(log.count("preferences:"), 0);
+// An answer that is no version text (an empty file, a captive portal's page, bytes that are
+// not text) is a failed check: its one line, nothing announced and nothing stored.
+TEST(VersionCheck, ABodyThatIsNoVersionTextIsAFailedCheckWithItsLine) {
+  const std::string notText = "response body is not printable text";
+  const NotVersionCase cases[] = {
+      {"empty", "", "empty response body"},
+      {"only a line break", "\n", "empty response body"},
+      {"a captive portal's page", "<html><head><title>Sign in to Wi-Fi</title></head></html>\n",
+       "response body is a web page, not a version text"},
+      {"a bare >", "9.9.9 >", "response body is a web page, not a version text"},
+      {"65 characters", std::string(65, '9'), "response body is longer than 64 characters"},
+      {"two line breaks", "9.9.9\n\n", notText},
+      {"a line break inside", "9.9\n.9", notText},
+      {"a tab", "9.9.9\t", notText},
+      {"a NUL", std::string("9.9\0.9", 6), notText},
+      {"terminal escapes", "9.9.9\x1b[2J", notText},
+      {"ill-formed UTF-8", "9.\xff\xfe.9", notText},
+      {"a C1 control", "9.9\xC2\x85", notText},
+  };
+  for (const NotVersionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GameManager::NotAVersionText(c.body), c.reason);
+    TempDir dir;
+    FirstStartDone(dir.path());
+    LocalServer server({{httpReply("HTTP/1.1 200 OK", c.body)}});
+    LogCapture log;
+    auto g = StartWithVersionCheck(dir.path(), server.url("/files/version.txt"));
+    EXPECT_EQ(log.count(": Error: "), 1);
+    EXPECT_EQ(log.count("version.txt: Error: " + c.reason), 1);
+    EXPECT_FALSE(Announced(*g));
+    EXPECT_FALSE(g->gm().isUpdateAvailable);
+    EXPECT_EQ(g->gm().currentGameState, GameState::Main);
+    EXPECT_EQ(g->config().GetUpdateVersion(), kVersion) << "nothing stored";
+    server.join();
   }
 }
 
