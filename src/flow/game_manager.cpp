@@ -99,9 +99,11 @@ void GameManager::Update() {
   }
   // A palette picked on the accessibility page shows at once, behind the menus.
   if (setUp_ && ColorVisionPreference() != appliedVision_) applyPalettes(true);
-  // An announcement waits for the main menu: over a run's screens or a sub-menu it would
-  // close what the player is using.
-  if (isUpdateAvailable && currentGameState == GameState::Main) {
+  // An announcement shows over any menu; over a run's screens (continue, resume, end, the
+  // rating prompt) it would take the player's choice away, so it waits for the menu.
+  const bool inMenu = currentGameState == GameState::Exit || currentGameState == GameState::Main ||
+                      currentGameState == GameState::Main_Sub || currentGameState == GameState::Main_Setting_Sub;
+  if (isUpdateAvailable && inMenu) {
     if (GameConfig* c = config()) c->SetUpdateVersion(getRequestResult);
     if (UIManager* ui = uiManager.get()) ui->SetupUpdateAvailablePanel();
     currentGameState = GameState::Main_Sub;

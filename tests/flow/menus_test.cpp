@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
+#include "ui/ui_manager.h"
 
 namespace velmora::test {
 namespace {
@@ -163,28 +164,97 @@ TEST_F(Menus, MenuHandlersMoveTheState) {
   }
 }
 
-TEST_F(Menus, AnAnnouncementWaitsForTheMainMenuAndIsStoredWhenShown) {
-  g->startRun();
-  gm().getRequestResult = "9.9.9";
-  gm().isUpdateAvailable = true;
-  g->crash();
-  g->step(3);
-  EXPECT_EQ(gm().currentGameState, GameState::Game) << "not over the continue screen";
-  EXPECT_NE(g->config().GetUpdateVersion(), "9.9.9") << "not stored before it is shown";
-  gm().isUpdateAvailable = false;
+bool UpdatePanelShows() {
+  UIManager* ui = UIManager::Instance();
+  return ui && ui->updateAvailablePanel && ui->updateAvailablePanel->activeSelf() &&
+         ui->IsSectionOpen(UISections::Notification);
+}
 
-  gm().currentGameState = GameState::Main;
-  gm().isGameStarted = false;
-  gm()._OpenSettings();
-  gm().isUpdateAvailable = true;
-  g->step(2);
-  EXPECT_EQ(gm().currentGameState, GameState::Main_Sub);
-  EXPECT_TRUE(gm().isUpdateAvailable) << "still pending over a sub-menu";
-  gm()._CloseSettings();
-  g->step();
-  EXPECT_FALSE(gm().isUpdateAvailable);
-  EXPECT_EQ(gm().currentGameState, GameState::Main_Sub);
-  EXPECT_EQ(g->config().GetUpdateVersion(), "9.9.9");
+struct AnnouncementCase {
+  const char* what;
+  void (*open)(Game&);
+  UISections section;  // the section the announcement closes (Main: only the main menu)
+};
+
+TEST_F(Menus, AnAnnouncementShowsOverEveryMenuAndIsStoredWhenShown) {
+  const AnnouncementCase cases[] = {
+      {"main menu", [](Game&) {}, UISections::Main},
+      {"exit panel", [](Game& g) { g.back(); }, UISections::Exit},
+      {"settings", [](Game& g) { g.gm()._OpenSettings(); }, UISections::Settings},
+      {"shop", [](Game& g) { g.gm()._OpenShop(); }, UISections::Shop},
+      {"challenges", [](Game& g) { g.gm()._OpenChallengesMenu(); }, UISections::Challenges},
+      {"profile", [](Game& g) { g.gm()._OpenProfileMenu(); }, UISections::Profile},
+      {"help", [](Game& g) { g.gm()._OpenSettings(), g.gm()._OpenHelpPanel(); }, UISections::Help},
+      {"credits", [](Game& g) { g.gm()._OpenSettings(), g.gm()._OpenCreditsPanel(); }, UISections::Credits},
+  };
+  for (const AnnouncementCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open(*g);
+    g->advance(0.7);  // opened and settled
+    ASSERT_TRUE(UIManager::Instance()->IsSectionOpen(c.section));
+    const std::string text = std::string("9.9.") + c.what;
+    gm().getRequestResult = text;
+    gm().isUpdateAvailable = true;
+    g->step();
+    EXPECT_FALSE(gm().isUpdateAvailable);
+    EXPECT_EQ(gm().currentGameState, GameState::Main_Sub);
+    EXPECT_EQ(g->config().GetUpdateVersion(), text) << "stored as shown";
+    g->advance(0.7);
+    EXPECT_TRUE(UpdatePanelShows());
+    if (c.section != UISections::Main) {
+      EXPECT_FALSE(UIManager::Instance()->IsSectionOpen(c.section)) << "closed for it";
+    }
+    gm()._CloseUpdateAvailablePanel();
+    EXPECT_EQ(gm().currentGameState, GameState::Main);
+    g->advance(0.7);
+    EXPECT_FALSE(UpdatePanelShows());
+  }
+}
+
+struct DeferralCase {
+  const char* what;
+  void (*reach)(Game&);
+  GameState state;
+};
+
+// Over a run and its screens the player has a choice to make: the announcement waits, and
+// is neither shown nor stored (the next load's check finds the text again).
+TEST_F(Menus, AnAnnouncementWaitsOverARunAndItsScreens) {
+  const DeferralCase cases[] = {
+      {"flight", [](Game& g) { g.startRun(); }, GameState::Game},
+      {"continue screen", [](Game& g) { g.startRun(), g.crash(); }, GameState::Game},
+      {"resume screen",
+       [](Game& g) {
+         g.gm().playerData.keys = 5;
+         g.startRun(), g.crash(), g.gm()._ContinueWithKeyButton();
+       },
+       GameState::Game},
+      {"end screen", [](Game& g) { g.startRun(), g.crash(), g.gm()._EndGameButton(); }, GameState::End},
+      {"rating prompt",
+       [](Game& g) {
+         g.config().SetRateGameTracker(0);
+         g.config().SetCurrentSessionGames(5);
+         g.gm().playerData.totalGamesPlayed = 20;
+         g.startRun(), g.crash(), g.gm()._EndGameButton();
+       },
+       GameState::Pre_End},
+  };
+  for (const DeferralCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.reach(*g);
+    ASSERT_EQ(gm().currentGameState, c.state);
+    gm().getRequestResult = "9.9.9";
+    gm().isUpdateAvailable = true;
+    g->step(3);
+    EXPECT_EQ(gm().currentGameState, c.state);
+    EXPECT_TRUE(gm().isUpdateAvailable) << "still waiting";
+    EXPECT_FALSE(UpdatePanelShows());
+    EXPECT_NE(g->config().GetUpdateVersion(), "9.9.9") << "not stored before it is shown";
+    gm().isUpdateAvailable = false;
+    gm().ResetScene();
+    g->step(2);
+    g->settleServices();
+  }
 }
 
 TEST_F(Menus, TheLeaderboardsBestsAreMergedUpwardsWithoutLeavingTheScreen) {
