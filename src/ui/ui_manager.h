@@ -313,6 +313,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void roundCorners(platform::Image& body);
   void stopCornerRound(platform::Image& body);
   platform::RectTransform* startPopup(const Ref<platform::RectTransform>& popup);
+  // Ends every popup's run and puts it back at its rest place, out of sight.
+  void hidePopups();
   // Stops the feedback running on a button and puts it back at scale 1 and its rest position.
   platform::RectTransform* restoreButtonRest(SceneObject& button);
   void punchButton(SceneObject* button, platform::Vector3 punch, float duration, int vibrato, float elasticity);

@@ -51,6 +51,15 @@ RectTransform* UIManager::startPopup(const Ref<RectTransform>& popup) {
   return rect;
 }
 
+void UIManager::hidePopups() {
+  for (auto* popup : {&challengePopup, &warningPopup, &unlockedPopup, &scoreMultiplierPopup, &sharePopup}) {
+    RectTransform* rect = popup->get();
+    if (!rect) continue;
+    Tweens::kill(*rect->gameObject());
+    rect->setAnchoredPosition(restOf(popupRests_, *rect));
+  }
+}
+
 void UIManager::EnableChallengePopup(std::string challengeText) {
   RectTransform* rect = startPopup(challengePopup);
   if (!rect) return;

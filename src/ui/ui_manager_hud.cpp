@@ -99,6 +99,9 @@ void UIManager::SetupContinueScreen(const PlayerData& playerData) {
 }
 
 void UIManager::EnableContinueScreen() {
+  // The kill below would leave a popup standing wherever it was, over the HUD and the
+  // screens that follow.
+  hidePopups();
   platform::Tweens::killAll();
   EnableTweenTool(continueScreen.get(), continuePanel.get());
   SetActive(continueScreenButtons, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui_dump.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -171,8 +172,8 @@ TEST(RunScreens, DoubleRewardButtonGrowsTheDialog) {
   EXPECT_TRUE(s.ui->doubleRewardButton->gameObject()->activeSelf());
 }
 
-// Opening the continue screen stops every value animation; the corner routine of the close it
-// cancels is a timed routine and goes on rounding the dialog.
+// Opening the continue screen stops every value animation (a popup goes back out of sight);
+// the corner routine of the close it cancels is a timed routine and goes on rounding the dialog.
 TEST(RunScreens, OpeningTheContinueScreenStopsAnimationsAndTheCornersOfTheCancelledClose) {
   Screens s;
   UIManager& ui = *s.ui;
@@ -180,18 +181,75 @@ TEST(RunScreens, OpeningTheContinueScreenStopsAnimationsAndTheCornersOfTheCancel
   s.t.advance(1);
   ui.EnableWarningPopup("You don't have enough coins");
   s.t.advance(0.15);
-  const Vector2 stopped = ui.warningPopup->anchoredPosition();
   ui.SetupContinueScreen(s.game->record);
   const float corner = ui.continuePanel->getComponent<Image>()->cornerFactor();
   EXPECT_FLOAT_EQ(corner, 2) << "the open sets the corner factor";
   EXPECT_FALSE(Tweens::isTweening(*ui.warningPopup->gameObject()));
   s.t.advance(0.3);
-  EXPECT_EQ(ui.warningPopup->anchoredPosition(), stopped) << "the popup stops where it was";
+  EXPECT_EQ(ui.warningPopup->anchoredPosition(), Vector2(0, 200)) << "the popup is back at its rest place";
   EXPECT_FLOAT_EQ(ui.continuePanel->getComponent<Image>()->cornerFactor(), 2)
       << "the HUD reset's close rounds no corners of the panel that opened over it";
   s.t.advance(1);
   EXPECT_TRUE(s.active(ui.continueScreen));
   EXPECT_FLOAT_EQ(ui.continuePanel->getComponent<Image>()->cornerFactor(), 2);
+}
+
+struct FrozenPopupCase {
+  const char* what;
+  void (*show)(UIManager&);
+  Ref<RectTransform> UIManager::*popup;
+  double shownFor;  // seconds after its start at which it is on screen
+};
+
+// A popup on screen when a crash opens the continue screen must not stand frozen over the
+// score, lives and coins through the countdown, the flight after it and the end screen.
+TEST(RunScreens, APopupRunningWhenTheContinueScreenOpensLeavesTheScreen) {
+  const FrozenPopupCase cases[] = {
+      {"challenge", [](UIManager& ui) { ui.EnableChallengePopup("Get a score of 100 in Normal Mode"); },
+       &UIManager::challengePopup, 1.0},
+      {"warning", [](UIManager& ui) { ui.EnableWarningPopup("You don't have enough coins"); }, &UIManager::warningPopup,
+       0.5},
+      {"unlock", [](UIManager& ui) { ui.EnableShopUnlockedPopup("Sprites/Icons/PlayerSkins/s_2", velmora::ShopType::Player); },
+       &UIManager::unlockedPopup, 0.8},
+      {"multiplier, on screen", [](UIManager& ui) { ui.EnableScoreMultiplierPopup(); }, &UIManager::scoreMultiplierPopup,
+       4.0},
+      {"multiplier, still waiting", [](UIManager& ui) { ui.EnableScoreMultiplierPopup(); },
+       &UIManager::scoreMultiplierPopup, 1.0},
+      {"share", [](UIManager& ui) { ui.EnableSharePopup("Share text copied to the clipboard"); }, &UIManager::sharePopup,
+       1.0},
+  };
+  for (const FrozenPopupCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screens s;
+    UIManager& ui = *s.ui;
+    RectTransform& popup = *(ui.*(c.popup));
+    const std::string name = popup.gameObject()->name();
+    auto onScreen = [&] {
+      const nlohmann::json dump = DumpInterface(s.t.engine());
+      for (const auto& e : dump["elements"])
+        if (e["path"].get<std::string>().find(name) != std::string::npos &&
+            e["rect"]["y"].get<float>() + e["rect"]["height"].get<float>() > 0)
+          return true;
+      return false;
+    };
+    ui.SetupGameHUD(10, 1, 0);
+    s.t.advance(1);
+    EXPECT_FALSE(onScreen()) << "out of sight before it starts";
+    c.show(ui);
+    s.t.advance(c.shownFor);
+    EXPECT_EQ(onScreen(), c.shownFor > 1.5 || c.popup != &UIManager::scoreMultiplierPopup) << "at the crash";
+    ui.SetupContinueScreen(s.game->record);
+    s.t.advance(5.5);  // the countdown
+    EXPECT_FALSE(onScreen()) << "not over the continue screen";
+    EXPECT_FALSE(Tweens::isTweening(*popup.gameObject()));
+    ui.DisableContinueScreen();
+    ui.SetupGameHUD(12, 1, 0);
+    s.t.advance(4);
+    EXPECT_FALSE(onScreen()) << "not over the flight after it";
+    ui.SetupEndScreen(s.game->record, 12, 1, 0);
+    s.t.advance(1);
+    EXPECT_FALSE(onScreen()) << "not over the end screen";
+  }
 }
 
 }  // namespace
