@@ -6,6 +6,7 @@
 #include "flow/game_manager.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/number_format.h"
 
 namespace velmora {
 
@@ -15,6 +16,11 @@ using platform::SceneObject;
 
 void show(const platform::Ref<SceneObject>& object, bool active) {
   if (SceneObject* o = object.get()) o->setActive(active);
+}
+
+platform::Text* textOf(const platform::Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o ? o->getComponent<platform::Text>() : nullptr;
 }
 
 SceneObject* childOf(SceneObject* object, int index) {
@@ -79,9 +85,18 @@ std::string ChallengesManager::ComposeChallengeText(const ChallengeSet& c) {
 }
 
 void ChallengesManager::showFinishedView() {
-  if (const PlayerData* r = record())
+  if (const PlayerData* r = record()) {
     if (platform::Text* label = scoreMultiplierLevelTextUI.get())
       label->setText("x" + std::to_string(r->scoreMultiplierLevel));
+    // Two ways to get here: the top level, mostly long before the catalogue runs out, or
+    // every challenge done below it. The texts say which.
+    const bool topLevel = r->scoreMultiplierLevel >= kMaxLevel;
+    if (platform::Text* heading = textOf(completedPlaceholder))
+      heading->setText(topLevel ? "You have reached the top multiplier. Well flown!"
+                                : "You have completed every challenge. Well flown!");
+    if (platform::Text* line = textOf(maxLevelReachedPlaceholder))
+      line->setText("Every run scores x" + FormatOneDecimal(GameManager::ScoreMultiplierFor(r->scoreMultiplierLevel)) + ".");
+  }
   if (platform::Slider* progress = currentChallengeSetsProgress.get()) progress->gameObject()->setActive(false);
   show(challengesHolder, false);
   show(completedPlaceholder, true);

@@ -80,14 +80,20 @@ TEST_F(ChallengesTest, TheFinishedViewComesAtLevelTenOrOnceEveryCatalogueChallen
     int level;
     std::vector<std::string> completedIDs;
     bool finished;
+    std::string heading, line;  // the finished view's texts
   };
+  const std::string topLevel = "You have reached the top multiplier. Well flown!";
+  const std::string everyChallenge = "You have completed every challenge. Well flown!";
   const Case cases[] = {
-      {"level 9, one left", 9, {"a", "b"}, false},
-      {"level 10", 10, {}, true},
-      {"all three done", 2, {"a", "b", "c"}, true},
-      {"all done and one no longer in the catalogue", 2, {"a", "old", "b", "c"}, true},
-      {"as many entries as the catalogue, one twice", 2, {"a", "a", "b"}, false},
-      {"as many entries as the catalogue, one unknown", 2, {"a", "old", "b"}, false},
+      {"level 9, one left", 9, {"a", "b"}, false, "", ""},
+      {"level 10", 10, {}, true, topLevel, "Every run scores x1.9."},
+      {"level 10, one done", 10, {"b"}, true, topLevel, "Every run scores x1.9."},
+      {"level 10, all done", 10, {"a", "b", "c"}, true, topLevel, "Every run scores x1.9."},
+      {"all three done", 2, {"a", "b", "c"}, true, everyChallenge, "Every run scores x1.1."},
+      {"all done and one no longer in the catalogue", 2, {"a", "old", "b", "c"}, true, everyChallenge,
+       "Every run scores x1.1."},
+      {"as many entries as the catalogue, one twice", 2, {"a", "a", "b"}, false, "", ""},
+      {"as many entries as the catalogue, one unknown", 2, {"a", "old", "b"}, false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,7 +106,11 @@ TEST_F(ChallengesTest, TheFinishedViewComesAtLevelTenOrOnceEveryCatalogueChallen
     EXPECT_EQ(cm().completedPlaceholder->activeSelf(), c.finished);
     EXPECT_EQ(cm().maxLevelReachedPlaceholder->activeSelf(), c.finished);
     EXPECT_EQ(cm().challengesHolder->activeSelf(), !c.finished);
-    if (!c.finished) {
+    if (c.finished) {
+      EXPECT_EQ(cm().completedPlaceholder->getComponent<platform::Text>()->text(), c.heading);
+      EXPECT_EQ(cm().maxLevelReachedPlaceholder->getComponent<platform::Text>()->text(), c.line);
+      EXPECT_EQ(cm().scoreMultiplierLevelTextUI->text(), "x" + std::to_string(c.level));
+    } else {
       EXPECT_EQ(rec().currentChallengeIDs[0], "c") << "what is left is drawn";
     }
     gm()._CloseChallengesMenu();

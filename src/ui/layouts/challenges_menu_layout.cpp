@@ -93,12 +93,12 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   for (int i = 0; i < 3; ++i) screen.challengesUI[static_cast<size_t>(i)] = Row(kit, holder, i);
 
   platform::Text* done = kit.paragraph(menu, "CompletedPlaceholder", Centre({0, -250}, {860, 200}),
-                                       "You have completed every challenge. Well flown!", size::kHeading);
+                                       "You have reached the top multiplier. Well flown!", size::kHeading);
   done->setAlignment(TextAnchor::MiddleCenter);
   done->gameObject()->setActive(false);
   screen.completedPlaceholder = done->gameObject();
   platform::Text* max = kit.paragraph(menu, "MaxLevelReachedPlaceholder", Centre({0, -520}, {860, 200}),
-                                      "Top multiplier reached: every run scores x1.9.", size::kBody);
+                                      "Every run scores x1.9.", size::kBody);
   max->setAlignment(TextAnchor::MiddleCenter);
   max->gameObject()->setActive(false);
   screen.maxLevelReachedPlaceholder = max->gameObject();
