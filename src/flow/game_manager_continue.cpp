@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "meta/challenges_manager.h"
+#include "platform/core/saturating.h"
 #include "platform/render/camera.h"
 #include "ui/ui_manager.h"
 #include "world/camera_controller.h"
@@ -89,7 +90,7 @@ void GameManager::_ResumeGameButton() {
 
 void GameManager::ResumeGame() {
   resumeChoiceOpen_ = false;
-  keysToContinue *= 2;
+  keysToContinue = platform::SaturatingMul(keysToContinue, 2);
   if (PlayerController* avatar = pController.get()) avatar->ResetPlayer();
   startRoutine(ResumeTimer(kResumeSeconds));
 }

@@ -3,6 +3,7 @@
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
 #include "meta/play_services_game_center_manager.h"
+#include "platform/core/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/services/application.h"
 #include "platform/services/preferences.h"
@@ -12,6 +13,8 @@
 #include "world/player_controller.h"
 
 namespace velmora {
+
+using platform::SaturatingAdd;
 
 void GameManager::StartGame() {
   // From the main menu only, and never over a run already going.
@@ -117,13 +120,14 @@ void GameManager::EndGame() {
 
   GameConfig* c = config();
   if (c) {
-    currentSessionGames = c->GetCurrentSessionGames() + 1;
+    currentSessionGames = SaturatingAdd(c->GetCurrentSessionGames(), 1);
     c->SetCurrentSessionGames(currentSessionGames);
-    c->SetFreeRewardCounter(c->GetFreeRewardCounter() + 1);
-    c->SetInterstitialAdCounter(c->GetInterstitialAdCounter() + 1);
+    c->SetFreeRewardCounter(SaturatingAdd(c->GetFreeRewardCounter(), 1));
+    c->SetInterstitialAdCounter(SaturatingAdd(c->GetInterstitialAdCounter(), 1));
   }
-  playerData.totalGamesPlayed += 1;
-  playerData.totalCollectiblesCollected += static_cast<int>(collectedCollectibles.size());
+  playerData.totalGamesPlayed = SaturatingAdd(playerData.totalGamesPlayed, 1);
+  playerData.totalCollectiblesCollected =
+      SaturatingAdd(playerData.totalCollectiblesCollected, static_cast<int>(collectedCollectibles.size()));
   SaveGame();
   if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
     services->AchievementManager(playerData);
@@ -137,7 +141,7 @@ void GameManager::EndGame() {
   } else if (tracker >= 1) {
     const bool askedThisLaunch =
         platform::Preferences::hasKey(prefs::ratingAskedOnce) && platform::Preferences::getInt(prefs::ratingAskedOnce) == 1;
-    prompt = games >= 11 && games >= tracker + 20 && currentSessionGames >= 3 && !askedThisLaunch;
+    prompt = games >= 11 && games >= SaturatingAdd(tracker, 20) && currentSessionGames >= 3 && !askedThisLaunch;
   }
   if (prompt) SetupRateGame();
 }

@@ -4,9 +4,12 @@
 #include "meta/challenges_manager.h"
 #include "meta/play_services_game_center_manager.h"
 #include "platform/core/random.h"
+#include "platform/core/saturating.h"
 #include "ui/ui_manager.h"
 
 namespace velmora {
+
+using platform::SaturatingAdd;
 
 float GameManager::ScoreMultiplierFor(int level) {
   if (level < 1 || level > 10) return 1.0f;
@@ -27,7 +30,7 @@ float* GameManager::SelectedHighScore() { return HighScoreField(playerData); }
 void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
   if (ChallengesManager* challenges = challengesManager.get()) challenges->CollectibleChallengeChecker(bundleType);
   if (bundleType == CollectibleTypes::KeysBundle) {
-    playerData.keys += bundle;
+    playerData.keys = SaturatingAdd(playerData.keys, bundle);
   } else if (bundleType == CollectibleTypes::CurrencyBundle) {
     currencyBundles.push_back(bundle);
     if (UIManager* ui = uiManager.get()) ui->UpdateHUDcurrencyCount(static_cast<int>(currencyBundles.size()));
@@ -37,9 +40,9 @@ void GameManager::AddBundles(CollectibleTypes bundleType, int bundle) {
 void GameManager::GameCurrencyHandler() {
   scoreBasedCurrency = static_cast<int>(currentScore * score2CurrencyCoversionRate);
   bundleBasedCurrency = 0;
-  for (int coins : currencyBundles) bundleBasedCurrency += coins;
+  for (int coins : currencyBundles) bundleBasedCurrency = SaturatingAdd(bundleBasedCurrency, coins);
   currencyBundles.clear();
-  playerData.currency += scoreBasedCurrency + bundleBasedCurrency;
+  playerData.currency = SaturatingAdd(SaturatingAdd(playerData.currency, scoreBasedCurrency), bundleBasedCurrency);
 }
 
 void GameManager::GameScoreHandler() {
@@ -53,8 +56,8 @@ void GameManager::GameScoreHandler() {
 void GameManager::EndScreenExtraRewards() {
   UIManager* ui = uiManager.get();
   if (ui) ui->DisableDoubleRewardButton();
-  playerData.currency += 50;
-  scoreBasedCurrency += 50;
+  playerData.currency = SaturatingAdd(playerData.currency, 50);
+  scoreBasedCurrency = SaturatingAdd(scoreBasedCurrency, 50);
   redrawEndScreen();
   SaveGame();
 }
@@ -78,14 +81,14 @@ void GameManager::GiveFreeReward() {
   else if (r <= 2) type = CollectibleTypes::KeysBundle, amount = 2;
   else if (r <= 6) amount = 30;
   else amount = 50;
-  if (type == CollectibleTypes::KeysBundle) playerData.keys += amount;
-  else playerData.currency += amount;
+  if (type == CollectibleTypes::KeysBundle) playerData.keys = SaturatingAdd(playerData.keys, amount);
+  else playerData.currency = SaturatingAdd(playerData.currency, amount);
   if (ui) ui->SetupFreeRewardPanel(type, amount);
   SaveGame();
 }
 
 void GameManager::GiveCurrency(int i) {
-  playerData.currency += i;
+  playerData.currency = SaturatingAdd(playerData.currency, i);
   if (UIManager* ui = uiManager.get()) ui->SetupFreeRewardPanel(CollectibleTypes::CurrencyBundle, i);
   SaveGame();
 }

@@ -1,9 +1,8 @@
 #include "meta/challenges_manager.h"
 
-#include <limits>
-
 #include "data/player_data.h"
 #include "flow/game_manager.h"
+#include "platform/core/saturating.h"
 
 namespace velmora {
 
@@ -42,7 +41,7 @@ void ChallengesManager::CollectibleChallengeChecker(CollectibleTypes type) {
 void ChallengesManager::countPickup(int slot) {
   const int before = status(slot);
   // -1 (nothing counted yet) and any other stray negative start from 0.
-  const int now = before < 0 ? 1 : before == std::numeric_limits<int>::max() ? before : before + 1;
+  const int now = before < 0 ? 1 : platform::SaturatingAdd(before, 1);
   setStatus(slot, now);
   const ChallengeSet& c = challenges[static_cast<size_t>(slot)];
   if (now >= c.value) CompleteChallenge(c.challengeID);

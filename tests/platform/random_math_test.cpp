@@ -1,9 +1,12 @@
 // The random generator's ranges and the math helpers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
+#include "platform/core/saturating.h"
 #include "platform/engine.h"
 
 using namespace platform;
@@ -108,6 +111,31 @@ TEST(MathHelpers, ColoursParseFromHex) {
   EXPECT_FALSE(Color::parseHex("#12345", c));
   EXPECT_FALSE(Color::parseHex("#GG0000", c));
   EXPECT_EQ(Color(1, 0, 0, 1).toHex(), "#FF0000FF");
+}
+
+TEST(MathHelpers, SaturatingArithmeticStopsAtTheLimitOfItsType) {
+  struct Case {
+    int a, b, sum, product;
+  };
+  const Case cases[] = {
+      {2, 3, 5, 6},
+      {-5, 3, -2, -15},
+      {INT_MAX, 1, INT_MAX, INT_MAX},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, -1, INT_MIN, INT_MAX},
+      {INT_MIN, INT_MAX, -1, INT_MIN},
+      {1 << 30, 2, (1 << 30) + 2, INT_MAX},
+      {-(1 << 30), -4, -(1 << 30) - 4, INT_MAX},
+      {INT_MIN, 2, INT_MIN + 2, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+  }
+  EXPECT_EQ(SaturatingAdd(UINT32_MAX, 1u), UINT32_MAX);
+  EXPECT_EQ(SaturatingMul(UINT32_MAX, 2u), UINT32_MAX);
+  EXPECT_EQ(SaturatingAdd(INT64_MAX, int64_t{1}), INT64_MAX);
+  static_assert(SaturatingAdd(INT_MAX, 5) == INT_MAX, "usable in constant expressions");
 }
 
 }  // namespace
