@@ -94,8 +94,9 @@ void ChallengesManager::showFinishedView() {
     if (platform::Text* heading = textOf(completedPlaceholder))
       heading->setText(topLevel ? "You have reached the top multiplier. Well flown!"
                                 : "You have completed every challenge. Well flown!");
+    const float multiplier = GameManager::ScoreMultiplierFor(r->scoreMultiplierLevel);
     if (platform::Text* line = textOf(maxLevelReachedPlaceholder))
-      line->setText("Every run scores x" + FormatOneDecimal(GameManager::ScoreMultiplierFor(r->scoreMultiplierLevel)) + ".");
+      line->setText("Every run scores x" + FormatOneDecimal(multiplier) + ".");
   }
   if (platform::Slider* progress = currentChallengeSetsProgress.get()) progress->gameObject()->setActive(false);
   show(challengesHolder, false);

@@ -77,7 +77,8 @@ TEST(CounterLimits, StoredCountersStopAtTheirLimit) {
          EXPECT_EQ(g.gm().playerData.totalGamesPlayed, kMax);
          EXPECT_EQ(g.saved().totalGamesPlayed, kMax);
        }},
-      {"pickups at the limit, a run with a power-up", [](PlayerData& d) { d.totalCollectiblesCollected = kMax; }, noPrefs,
+      {"pickups at the limit, a run with a power-up", [](PlayerData& d) { d.totalCollectiblesCollected = kMax; },
+       noPrefs,
        [](Game& g) {
          g.startRun();
          g.gm().CollectiblePowerup(CollectibleTypes::ExtraLife);

@@ -209,14 +209,15 @@ TEST(RunScreens, APopupRunningWhenTheContinueScreenOpensLeavesTheScreen) {
        &UIManager::challengePopup, 1.0},
       {"warning", [](UIManager& ui) { ui.EnableWarningPopup("You don't have enough coins"); }, &UIManager::warningPopup,
        0.5},
-      {"unlock", [](UIManager& ui) { ui.EnableShopUnlockedPopup("Sprites/Icons/PlayerSkins/s_2", velmora::ShopType::Player); },
+      {"unlock",
+       [](UIManager& ui) { ui.EnableShopUnlockedPopup("Sprites/Icons/PlayerSkins/s_2", velmora::ShopType::Player); },
        &UIManager::unlockedPopup, 0.8},
-      {"multiplier, on screen", [](UIManager& ui) { ui.EnableScoreMultiplierPopup(); }, &UIManager::scoreMultiplierPopup,
-       4.0},
+      {"multiplier, on screen", [](UIManager& ui) { ui.EnableScoreMultiplierPopup(); },
+       &UIManager::scoreMultiplierPopup, 4.0},
       {"multiplier, still waiting", [](UIManager& ui) { ui.EnableScoreMultiplierPopup(); },
        &UIManager::scoreMultiplierPopup, 1.0},
-      {"share", [](UIManager& ui) { ui.EnableSharePopup("Share text copied to the clipboard"); }, &UIManager::sharePopup,
-       1.0},
+      {"share", [](UIManager& ui) { ui.EnableSharePopup("Share text copied to the clipboard"); },
+       &UIManager::sharePopup, 1.0},
   };
   for (const FrozenPopupCase& c : cases) {
     SCOPED_TRACE(c.what);
