@@ -11,6 +11,7 @@ namespace velmora {
 
 struct GameSceneOptions {
   std::string versionURL;  // replaces the settings' version-check address when not empty
+  bool checkForUpdates = true;  // false: no version check at all (autoplay sessions, replays)
   int orientation = -1;    // the orientation setting asked for at launch; see MainSceneOptions
 };
 
