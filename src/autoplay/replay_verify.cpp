@@ -74,6 +74,10 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
     return kScoreDiffers;
   }
 
+  if (r.stoppedBy == "signal") {
+    err << "velmora: --verify " << name << ": cannot verify: stopped by a signal before its end\n";
+    return kCannotVerify;
+  }
   const auto& runs = r.report["runs"];
   // Cut short by --frames: the runs replayed are checked, the rest are not played.
   const bool cut = r.stoppedBy == "frames";
