@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace velmora {
@@ -27,9 +28,11 @@ std::unique_ptr<ScratchDir> ScratchDir::create(std::string* error) {
     if (error) *error = "cannot make a scratch folder below " + temporaryFolder().string() + ": " + std::strerror(errno);
     return nullptr;
   }
+  // Locked under another name, then renamed: a sweep never sees the lock file unlocked.
   const std::string lockFile = dir + "/" + kLockName;
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const std::string unready = lockFile + ".new";
+  const int fd = ::open(unready.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(unready.c_str(), lockFile.c_str()) != 0) {
     if (error) *error = "cannot lock the scratch folder " + dir + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     std::error_code ec;
@@ -56,7 +59,7 @@ int ScratchDir::SweepStale(const std::filesystem::path& where) {
     // Another user's folder, or a link planted under the name, is not ours to remove.
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    // No lock file: a folder being set up this moment; leave it.
+    // No lock file: a folder being set up this moment (see create); leave it.
     const int fd = ::open((folder / kLockName).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat lock {};
