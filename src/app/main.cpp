@@ -260,8 +260,10 @@ int autoplaySession(Options o) {
     std::cerr << "velmora: --record " << o.recordFile << ": " << error << "\n";
     rc = 1;
   }
-  platform::CrashReport::uninstall();  // its files were in the scratch folder
-  scratch.reset();
+  if (scratch) {
+    platform::CrashReport::uninstall();  // its files would go into the scratch folder
+    scratch.reset();
+  }
   raiseStopSignal();
   return rc;
 }
