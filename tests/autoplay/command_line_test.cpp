@@ -224,8 +224,9 @@ TEST_F(Recorded, ATerminatedReplayRemovesItsScratchFolderAndDiesOfTheSignal) {
   for (const char* mode : {"--replay", "--verify"}) {
     SCOPED_TRACE(mode);
     Sandbox box;
-    // Long enough to be still replaying when the signal comes.
-    const fs::path file = Lasting(box, 500000);
+    // Long enough (over a second of replay on any machine) to be still replaying when the
+    // signal comes.
+    const fs::path file = Lasting(box, 800000);
     std::vector<std::string> args = {mode, file.string()};
     if (std::string(mode) == "--replay") args.insert(args.begin(), "--headless");
     Child child = Start(box, args);
