@@ -39,7 +39,9 @@
 #include "scenes/game_scenes.h"
 #include "autoplay/autoplay_session.h"
 #include "autoplay/pilot.h"
+#include "autoplay/recording.h"
 #include "autoplay/replay_verify.h"
+#include "autoplay/scratch_dir.h"
 #include "platform/core/log.h"
 #include "world/ghost.h"
 #include "platform/services/atomic_file.h"
@@ -108,10 +110,13 @@ bool startSession(const Options& o) {
   return true;
 }
 
-// Keeps the session's input for the crash handler, under the recordings' own header.
+// Keeps the session's input for the crash handler, under the recordings' own header with the
+// files the session starts from, so that its replay (on a scratch folder) starts from them too.
 void recordSession(platform::Engine& engine, uint64_t seed) {
+  std::string start = velmora::SessionFactsText(velmora::ReadStartFacts());
+  start.erase(start.rfind("# scores"));  // a crashed session has no scores to check
   // The handler writes the frame count where this header has its 0.
-  std::string header = velmora::RecordingText(seed, "", 0);
+  std::string header = velmora::RecordingText(seed, start, 0);
   const std::string frames = "# frames 0\n";
   if (header.find(frames) == std::string::npos) header += frames;
   const size_t zero = header.find(frames) + frames.size() - 2;
@@ -165,38 +170,86 @@ void applyGhostFlags(const Options& o) {
   platform::Preferences::save();
 }
 
+// A replay or verification stops between frames at SIGTERM, SIGINT or SIGHUP, so that its
+// scratch folder is removed; the signal is raised again afterwards, as the caller expects.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
+
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+bool stopSignalled() { return g_stopSignal != 0; }
+
+// Dies of the signal that stopped the session, its scratch folder gone by now.
+void raiseStopSignal() {
+  if (const int sig = g_stopSignal) {
+    ::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+}
+
 // Replays a recording on a scratch data root and checks its scores; the exit code says how.
 int verifySession(const Options& o) {
-  std::error_code ec;
-  std::string dir = (std::filesystem::temp_directory_path(ec) / "velmora-verify-XXXXXX").string();
-  if (ec || !mkdtemp(dir.data())) {
-    std::cerr << "velmora: --verify " << o.verifyFile << ": cannot verify: no scratch directory for the replay\n";
-    return velmora::kCannotVerify;
+  catchStopSignals();
+  std::string error;
+  int rc = velmora::kCannotVerify;
+  if (auto scratch = velmora::ScratchDir::create(&error)) {
+    velmora::VerifyOptions v;
+    v.replay = o.verifyFile;
+    v.workDir = scratch->path();
+    v.versionURL = o.versionURL;
+    v.frameLimit = o.frames;
+    v.stopRequested = stopSignalled;
+    useInstalledContent();
+    platform::Log::setStderr(false);  // the replayed game's own log lines would bury the verdict
+    rc = velmora::VerifyReplay(v, std::cout, std::cerr);
+    platform::Log::setStderr(true);
+  } else {
+    std::cerr << "velmora: --verify " << o.verifyFile << ": cannot verify: " << error << "\n";
   }
-  velmora::VerifyOptions v;
-  v.replay = o.verifyFile;
-  v.workDir = dir;
-  useInstalledContent();
-  platform::Log::setStderr(false);  // the replayed game's own log lines would bury the verdict
-  const int rc = velmora::VerifyReplay(v, std::cout, std::cerr);
-  platform::Log::setStderr(true);
-  std::filesystem::remove_all(dir, ec);
+  raiseStopSignal();
   return rc;
 }
 
 // Headless autoplay or the replay of a recording: runs the session, writes what was asked.
-int autoplaySession(const Options& o) {
+// A replay plays a recording that may be anyone's: it runs on a scratch folder laid out from
+// the recording's start files, and the player's own folders are never opened.
+int autoplaySession(Options o) {
   velmora::AutoplayOptions a;
   a.runs = o.runs;
   a.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
   if (!o.difficulty.empty()) a.difficulty = velmora::ParseDifficulty(o.difficulty);
   a.versionURL = o.versionURL;
   a.replayFile = o.replayFile;
+  a.frameLimit = o.frames;
+  std::unique_ptr<velmora::ScratchDir> scratch;
+  if (!o.replayFile.empty()) {
+    catchStopSignals();
+    std::string error;
+    scratch = velmora::ScratchDir::create(&error);
+    if (!scratch) {
+      std::cerr << "velmora: --replay " << o.replayFile << ": " << error << "\n";
+      return 1;
+    }
+    o.dataDir = scratch->path().string();
+    o.portable = false;
+    a.layOutStart = true;
+    a.stopRequested = stopSignalled;
+  }
   if (!startSession(o)) return 1;
-  applyGhostFlags(o);
+  if (!scratch) applyGhostFlags(o);  // a replay keeps the settings it was recorded with
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
   int rc = r.ok ? 0 : 1;
   if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
+  if (r.stoppedBy == "frames")
+    std::cerr << "velmora: " << (scratch ? "replay" : "autoplay") << ": stopped by --frames after " << o.frames
+              << " frames (" << r.report["runs"].size() << (r.report["runs"].size() == 1 ? " run" : " runs")
+              << " ended)\n";
   std::string error;
   if (!o.reportFile.empty() && !r.report.is_null() &&
       !platform::WriteFileAtomically(o.reportFile, r.report.dump(2) + "\n", &error)) {
@@ -207,6 +260,11 @@ int autoplaySession(const Options& o) {
     std::cerr << "velmora: --record " << o.recordFile << ": " << error << "\n";
     rc = 1;
   }
+  if (scratch) {
+    platform::CrashReport::uninstall();  // its files would go into the scratch folder
+    scratch.reset();
+  }
+  raiseStopSignal();
   return rc;
 }
 
@@ -257,6 +315,7 @@ int play(const Options& o) {
   velmora::RegisterGameComponents();
   velmora::GameSceneOptions scenes;
   scenes.versionURL = o.versionURL;
+  scenes.checkForUpdates = !o.autoplay || !o.versionURL.empty();  // the pilot stays off the network
   if (o.portrait || o.landscape) scenes.orientation = o.landscape ? 1 : 0;
   velmora::RegisterGameScenes(engine, scenes);
   engine.scenes().loadScene(0);
@@ -296,7 +355,7 @@ int main(int argc, char** argv) {
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
   app.add_flag("--realtime", o.realtime, "With --headless: pace frames to the wall clock");
-  app.add_option("--frames", o.frames, "Stop cleanly after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--frames", o.frames, "Stop cleanly after N frames (in every mode: play, --autoplay, --replay, --verify)")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir, "Keep save data, cache and settings below DIR");
   app.add_flag("--portable", o.portable,
                "Keep save data, cache and settings beside the program (data/, cache/, config/); "
@@ -309,7 +368,7 @@ int main(int argc, char** argv) {
   app.add_option("--ui-dump", o.uiDump, "At exit, write the visible interface to FILE (JSON)");
   app.add_option("--input", o.inputFile, "Feed scripted input from FILE (lines: FRAME down X Y | move X Y | up | click PATH | back)")
       ->check(CLI::ExistingFile);
-  app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https)")
+  app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https); --autoplay, --replay and --verify check only with it")
       ->check([](const std::string& url) {
         return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
                                                                              : std::string("must be an http or https address");
@@ -335,7 +394,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   app.add_option("--report", o.reportFile, "With --autoplay or --replay: write the session's report to FILE (JSON)");
   app.add_option("--record", o.recordFile, "With --autoplay: write the seed and every input event to FILE");
-  auto* replay = app.add_option("--replay", o.replayFile, "Play back a recording made with --record (headless)")
+  auto* replay = app.add_option("--replay", o.replayFile, "Play back a recording made with --record (headless, on a scratch folder laid out from its start data; "
+                                   "your own data is never opened)")
                      ->check(CLI::ExistingFile)
                      ->excludes(autoplay);
   app.add_option("--verify", o.verifyFile,
@@ -347,6 +407,8 @@ int main(int argc, char** argv) {
   app.add_flag("--no-ghost", o.noGhost, "Hide the ghost of the kept best run (stored as the setting)")->excludes(ghost);
 
   CLI11_PARSE(app, argc, argv);
+  // The scratch folders of replays that died (killed, aborted) before removing their own.
+  velmora::ScratchDir::SweepStale();
   if (!o.verifyFile.empty()) return verifySession(o);
   if ((o.autoplay && o.headless) || !o.replayFile.empty()) return autoplaySession(o);
   return play(o);

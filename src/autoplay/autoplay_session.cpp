@@ -10,6 +10,7 @@
 
 #include "autoplay/pilot.h"
 #include "autoplay/recording.h"
+#include "autoplay/replay_verify.h"
 #include "autoplay/run_log.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
@@ -187,6 +188,20 @@ std::string RecordingText(uint64_t seed, const std::string& events, uint64_t fra
   return RecordingText(seed, SessionFactsText(facts) + events, frames);
 }
 
+SessionFacts ReadStartFacts() {
+  SessionFacts start;
+  auto startFile = [&start](const std::filesystem::path& file) {
+    std::optional<std::string> bytes = ReadFileBytes(file, kMaxStartBytes);
+    std::error_code ec;
+    if (!bytes && std::filesystem::exists(file, ec)) start.startKnown = false;
+    return bytes;
+  };
+  start.startSave = startFile(platform::Paths::persistentDataPath() / "Data" / "velmora.dat");
+  start.startPrefs = startFile(platform::Paths::configPath() / "prefs.json");
+  start.startServices = startFile(platform::ServicesDataPath() / "game_service.json");
+  return start;
+}
+
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   AutoplayResult result;
   Recording recording;
@@ -202,18 +217,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     seed = recording.seed;
   }
 
+  if (script && o.layOutStart && !LayOutStartData(recording, result.error)) {
+    result.error = o.replayFile.string() + ": its start data cannot be laid out: " + result.error;
+    return result;
+  }
+
   // What the session starts from goes into its recording, so that it can be replayed on
-  // another machine. Read before the store opens: a damaged file is moved aside then.
-  SessionFacts start;
-  auto startFile = [&start](const std::filesystem::path& file) {
-    std::optional<std::string> bytes = ReadFileBytes(file, kMaxStartBytes);
-    std::error_code ec;
-    if (!bytes && std::filesystem::exists(file, ec)) start.startKnown = false;
-    return bytes;
-  };
-  start.startSave = startFile(platform::Paths::persistentDataPath() / "Data" / "velmora.dat");
-  start.startPrefs = startFile(platform::Paths::configPath() / "prefs.json");
-  start.startServices = startFile(platform::ServicesDataPath() / "game_service.json");
+  // another machine.
+  const SessionFacts start = ReadStartFacts();
 
   // A fresh start of the application on the data directory.
   platform::Preferences::reload();
@@ -225,6 +236,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   RegisterGameComponents();
   GameSceneOptions scenes;
   scenes.versionURL = o.versionURL;
+  scenes.checkForUpdates = !o.versionURL.empty();
   RegisterGameScenes(*engine, scenes);
   engine->scenes().loadScene(0);
   Pilot* pilot = nullptr;
@@ -252,14 +264,26 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   while (true) {
     const auto& time = engine->time();
     if (script ? time.frameCount >= recording.frames : log.runs().size() >= static_cast<size_t>(std::max(0, o.runs))) break;
+    if (o.frameLimit > 0 && time.frameCount >= o.frameLimit) {
+      result.stoppedBy = "frames";
+      break;
+    }
     if (log.runs().size() != runsSeen) runsSeen = log.runs().size(), lastEnd = time.unscaledTime;
     if (time.unscaledTime - lastEnd > o.stuckSeconds) {
       result.ok = false;
       result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
                      std::to_string(time.frameCount) + stateText() + ")";
+      result.stoppedBy = "stuck";
       break;
     }
-    if (engine->quitRequested()) break;
+    if (engine->quitRequested()) {
+      result.stoppedBy = "quit";
+      break;
+    }
+    if (o.stopRequested && o.stopRequested()) {
+      result.stoppedBy = "signal";
+      break;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     engine->step();
     frameMs.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -288,6 +312,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   report["record"] = saveFile.empty() ? nlohmann::ordered_json(nullptr) : recordJson(saveFile);
   report["frames"] = frames;
   report["simulatedSeconds"] = std::round(engine->time().unscaledTime * 1000) / 1000;
+  if (!result.stoppedBy.empty()) report["stoppedBy"] = result.stoppedBy;
   report["wallSeconds"] = wall;
   report["frameMs"] = {{"median", frameMs.percentile(0.5)}, {"p99", frameMs.percentile(0.99)}};
   result.report = report;

@@ -34,8 +34,17 @@ struct AutoplayOptions {
   std::optional<GameMode> difficulty;  // none: the three in turn
   int errandEvery = 3;                  // runs between visits to the shop and challenges
   double maxFlightSeconds = 0;          // the pilot stops steering after this long in a run (0: never)
-  std::string versionURL;               // replaces the settings' version check when not empty
+  // The version check's address; empty: no check at all, so that a session or a replay never
+  // reaches the network unless asked to.
+  std::string versionURL;
   std::filesystem::path replayFile;     // play this recording instead of the pilot
+  // With replayFile: first write the recording's start files into the data root (a scratch
+  // folder), so the replay starts from the data its session started on.
+  bool layOutStart = false;
+  // Stop after this many frames (0: no bound); the report then says "stoppedBy": "frames".
+  uint64_t frameLimit = 0;
+  // Asked between frames; true stops the session ("stoppedBy": "signal").
+  std::function<bool()> stopRequested;
   // A run that has not ended after this many simulated seconds stops the session (a stuck
   // pilot or a panel it cannot answer must not spin for ever).
   double stuckSeconds = 4 * 3600;
@@ -49,6 +58,9 @@ struct AutoplayResult {
   std::string error;
   nlohmann::ordered_json report;
   std::string recording;  // the session's recording (seed, events, frames)
+  // Empty when the session ran its runs (or its recording) through; otherwise what cut it
+  // short: "frames", "signal", "quit" or "stuck".
+  std::string stoppedBy;
 };
 
 AutoplayResult RunAutoplay(const AutoplayOptions& options);
@@ -58,6 +70,10 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options);
 std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames);
 // The same with what makes it verifiable: its start data and its runs' scores (recording.h).
 std::string RecordingText(uint64_t seed, const std::string& events, uint64_t frames, const SessionFacts& facts);
+
+// The files a session starts from, as its recording carries them: read them before the
+// preference store and the save are opened (a damaged file is moved aside then).
+SessionFacts ReadStartFacts();
 
 // Parses a difficulty name ("easy", "normal", "hard"); nullopt otherwise.
 std::optional<GameMode> ParseDifficulty(const std::string& name);

@@ -9,6 +9,7 @@
 #include "flow/game_manager.h"
 #include "meta/challenges_manager.h"
 #include "meta/shop_manager.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -187,11 +188,7 @@ void Pilot::answerScreens(platform::Engine& engine, GameManager& gm) {
   if (gm.currentGameState != GameState::Main) return;
 
   // The main menu: the difficulty wanted, the errands due, then a run.
-  if (!plan_.difficulties.empty() && gm.playerData.selectedDifficulty != static_cast<int>(wantedDifficulty())) {
-    const int wanted = static_cast<int>(wantedDifficulty());
-    const int step = (wanted - gm.playerData.selectedDifficulty + 3) % 3;
-    if (pressHandler(engine, step == 1 ? "_SelectNextGameMode" : "_SelectPrevGameMode")) return;
-  }
+  if (!plan_.difficulties.empty() && pickDifficulty(engine, gm)) return;
   if (runsEnded_ > 0 && runsEnded_ % std::max(1, plan_.errandEvery) == 0 && errandsDoneAt_ != runsEnded_) {
     if (errand_ == Errand::None) {
       errand_ = Errand::Shop;
@@ -207,6 +204,32 @@ void Pilot::answerScreens(platform::Engine& engine, GameManager& gm) {
     errandsDoneAt_ = runsEnded_;
   }
   pressHandler(engine, "StartGame");
+}
+
+bool Pilot::pickDifficulty(platform::Engine& engine, GameManager& gm) {
+  static constexpr const char* kButtons[] = {"_SelectNextGameMode", "_SelectPrevGameMode"};
+  const int current = gm.playerData.selectedDifficulty;
+  // A press that left the value as it was: that button does nothing here, so pressing it again
+  // would only spin (the run is then flown on whatever is selected).
+  if (modePress_.button >= 0) {
+    if (modePress_.from == current) {
+      deadModeButtons_[modePress_.button] = true;
+      platform::Log::warning(std::string("autoplay: ") + kButtons[modePress_.button] +
+                             " changes nothing (selectedDifficulty " + std::to_string(current) +
+                             "); the pilot stops pressing it");
+    }
+    modePress_.button = -1;
+  }
+  const int wanted = static_cast<int>(wantedDifficulty());
+  if (current == wanted) return false;
+  // From a value outside the three the buttons go on as if from Normal; the arithmetic stays
+  // within 0..2 whatever the record holds.
+  const int from = current >= 0 && current <= 2 ? current : static_cast<int>(GameMode::Normal);
+  int button = (wanted - from + 3) % 3 == 1 ? 0 : 1;
+  if (deadModeButtons_[button]) button = 1 - button;
+  if (deadModeButtons_[button] || !pressHandler(engine, kButtons[button])) return false;
+  modePress_ = {button, current};
+  return true;
 }
 
 bool Pilot::shopStep(platform::Engine& engine, GameManager& gm) {

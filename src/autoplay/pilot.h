@@ -54,6 +54,8 @@ class Pilot final : public platform::EngineSystem {
 
   void fly(platform::Engine& engine, GameManager& gm);
   void answerScreens(platform::Engine& engine, GameManager& gm);
+  // Presses the difficulty button towards the wanted one; false when none can be pressed.
+  bool pickDifficulty(platform::Engine& engine, GameManager& gm);
   bool shopStep(platform::Engine& engine, GameManager& gm);
   bool challengeStep(platform::Engine& engine, GameManager& gm);
   // Presses the first visible, interactable button bound to the handler; false when none shows.
@@ -76,6 +78,12 @@ class Pilot final : public platform::EngineSystem {
   Errand errand_ = Errand::None;
   int errandSteps_ = 0;
   int errandsDoneAt_ = -1;  // runsEnded_ when the last errands were run
+  struct ModePress {
+    int button = -1;  // the last difficulty button pressed (0 next, 1 previous), -1 none
+    int from = 0;     // selectedDifficulty before that press
+  };
+  ModePress modePress_;
+  bool deadModeButtons_[2] = {false, false};  // buttons whose press changed nothing
   std::string pickedSkin_;
   double flown_ = 0;  // seconds flown in the current run
   steering::Memory steering_;  // the flight the look-ahead follows

@@ -28,6 +28,12 @@ bool writeStart(const std::optional<std::string>& bytes, const std::filesystem::
 
 }  // namespace
 
+bool LayOutStartData(const Recording& r, std::string& error) {
+  return writeStart(r.startSave, platform::Paths::persistentDataPath() / "Data" / "velmora.dat", error) &&
+         writeStart(r.startPrefs, platform::Paths::configPath() / "prefs.json", error) &&
+         writeStart(r.startServices, platform::ServicesDataPath() / "game_service.json", error);
+}
+
 int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
   const std::string name = o.replay.string();
   auto cannot = [&](const std::string& why) {
@@ -53,14 +59,13 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
   if (!recording.hasStart) return cannot("it does not carry the data its session started from");
 
   platform::Paths::setDataRoot(o.workDir);
-  if (!writeStart(recording.startSave, platform::Paths::persistentDataPath() / "Data" / "velmora.dat", error) ||
-      !writeStart(recording.startPrefs, platform::Paths::configPath() / "prefs.json", error) ||
-      !writeStart(recording.startServices, platform::ServicesDataPath() / "game_service.json", error))
-    return cannot("its start data cannot be laid out: " + error);
+  if (!LayOutStartData(recording, error)) return cannot("its start data cannot be laid out: " + error);
 
   AutoplayOptions a;
   a.replayFile = o.replay;
   a.versionURL = o.versionURL;
+  a.frameLimit = o.frameLimit;
+  a.stopRequested = o.stopRequested;
   std::vector<float> scores;  // the floats themselves, not the report's rounded numbers
   a.onRunEnded = [&](platform::Engine&, const RunRecord& run) { scores.push_back(run.score); };
   AutoplayResult r = RunAutoplay(a);
@@ -69,8 +74,14 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
     return kScoreDiffers;
   }
 
+  if (r.stoppedBy == "signal") {
+    err << "velmora: --verify " << name << ": cannot verify: stopped by a signal before its end\n";
+    return kCannotVerify;
+  }
   const auto& runs = r.report["runs"];
-  bool same = runs.size() == recording.scores.size();
+  // Cut short by --frames: the runs replayed are checked, the rest are not played.
+  const bool cut = r.stoppedBy == "frames";
+  bool same = cut ? runs.size() <= recording.scores.size() : runs.size() == recording.scores.size();
   out << name << ": " << runs.size() << (runs.size() == 1 ? " run" : " runs") << " replayed\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     const float score = i < scores.size() ? scores[i] : runs[i]["score"].get<float>();
@@ -83,10 +94,17 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
     out << "\n";
   }
   for (size_t i = runs.size(); i < recording.scores.size(); ++i)
-    out << "  run " << i + 1 << ": recorded " << FormatScoreText(recording.scores[i]) << ", never played\n";
+    out << "  run " << i + 1 << ": recorded " << FormatScoreText(recording.scores[i])
+        << (cut ? ", not replayed\n" : ", never played\n");
   if (!same) {
     err << "velmora: --verify " << name << ": does not match: the replay scores differ from the recorded ones\n";
     return kScoreDiffers;
+  }
+  if (cut) {
+    err << "velmora: --verify " << name << ": stopped by --frames after " << r.report["frames"].get<uint64_t>() << " frames: " << runs.size() << " of "
+        << recording.scores.size() << " recorded runs replayed, and those match\n";
+    out << "stopped early: the runs replayed match the recording\n";
+    return kVerified;
   }
   out << "verified: every score matches the recording\n";
   return kVerified;

@@ -9,20 +9,30 @@
 // carried their version and content hash, made by another version of the game or on other
 // content, or without recorded scores.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace velmora {
+
+struct Recording;
+
+// Writes a recording's start files (save, preferences, game service) below the data root,
+// which must be an empty scratch folder; a recording without them writes nothing.
+bool LayOutStartData(const Recording& recording, std::string& error);
 
 struct VerifyOptions {
   std::filesystem::path replay;
   // An empty directory that becomes the data root while the replay runs (the player's own
   // data is never touched); its old root is not restored.
   std::filesystem::path workDir;
-  // The version check's address during the replay: by default one that fails at once, so the
+  // The version check's address during the replay; empty (the default): no check, so the
   // network never decides what the replay shows.
-  std::string versionURL = "http://127.0.0.1:0/version.txt";
+  std::string versionURL;
+  uint64_t frameLimit = 0;              // --frames: replay at most this many frames (0: all)
+  std::function<bool()> stopRequested;  // true stops the replay (a termination signal)
 };
 
 enum VerifyResult { kVerified = 0, kScoreDiffers = 1, kCannotVerify = 2 };

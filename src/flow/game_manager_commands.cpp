@@ -63,8 +63,10 @@ void GameManager::cycleGameMode(int step) {
   UIManager* ui = uiManager.get();
   animate(ui);
   int& mode = playerData.selectedDifficulty;
-  // A stored value outside the three difficulties is left as it is.
-  if (mode >= 0 && mode <= 2) mode = (mode + step + 3) % 3;
+  // A stored value outside the three (a damaged or edited save) counts as Normal, so either
+  // button brings it back: next gives Hard, previous gives Easy.
+  const int from = mode >= 0 && mode <= 2 ? mode : static_cast<int>(GameMode::Normal);
+  mode = (from + (step > 0 ? 1 : 2)) % 3;
   SaveGame();
   if (LevelController* level = levelController.get()) level->SetupLevel();
   if (ui) ui->UpdateGameModeUI(playerData);

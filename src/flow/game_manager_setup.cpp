@@ -186,7 +186,7 @@ void GameManager::SceneSetup(bool isFirstRun) {
     if (ui) ui->SetupUpdateDetailsPanel();
     currentGameState = GameState::Main_Sub;
     c->saveFileApplicationVersion = std::string(version);
-  } else {
+  } else if (!versionCheckURI.empty()) {  // no address: no check (autoplay sessions, replays)
     startRoutine(CheckForUpdates(versionCheckURI));
   }
   SaveGame();

@@ -55,6 +55,7 @@ void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& option
   });
   MainSceneOptions main;
   main.versionURL = options.versionURL;
+  main.checkForUpdates = options.checkForUpdates;
   main.orientation = options.orientation;
   engine.scenes().addScene("Main", [main](platform::Engine& e) mutable {
     BuildMainScene(e, main);

@@ -11,7 +11,8 @@ namespace velmora {
 
 struct GameSceneOptions {
   std::string versionURL;  // replaces the settings' version-check address when not empty
-  int orientation = -1;    // the orientation setting asked for at launch, taken by the first main scene only
+  bool checkForUpdates = true;  // false: no version check at all (autoplay sessions, replays)
+  int orientation = -1;    // the orientation setting asked for at launch; taken by the first main scene only
 };
 
 // Build index 0, "Loading", is the first scene the program loads; then "Main". The launch

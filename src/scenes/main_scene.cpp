@@ -25,6 +25,7 @@ void BuildMainScene(Engine& e, const MainSceneOptions& options) {
   std::string error;
   if (!GameSettings::Load(options.gameSettingsFile, settings, &error)) platform::Log::error("main scene: " + error);
   if (!options.versionURL.empty()) settings.versionCheckURI = options.versionURL;
+  if (!options.checkForUpdates) settings.versionCheckURI.clear();
   BuildSurvivingManagers(e, settings);
 
   SceneObject* hub = e.createObject("GameManager");

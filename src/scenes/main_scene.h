@@ -16,6 +16,8 @@ struct MainSceneOptions {
   std::string gameSettingsFile = "Settings/game.json";
   // Replaces the settings' version-check address when not empty (--version-url).
   std::string versionURL;
+  // False: no version check at all (the hub is given no address).
+  bool checkForUpdates = true;
   // The orientation setting asked for at launch (--portrait 0, --landscape 1), taken into the
   // record as the settings row would; -1 keeps the record's.
   int orientation = -1;

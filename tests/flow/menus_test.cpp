@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/database_manager.h"
 #include "flow_fixture.h"
 #include "platform/render/camera.h"
@@ -122,7 +124,7 @@ TEST(MusicSetting, MusicTurnedOffNeverStarts) {
   EXPECT_EQ(g.audio().playsOf("Music"), 0) << "the setting is known before the music starts";
 }
 
-TEST_F(Menus, TheDifficultySelectorWrapsAndLeavesAStrangeValueAlone) {
+TEST_F(Menus, TheDifficultySelectorWraps) {
   gm().playerData.selectedDifficulty = 1;
   for (int i = 0; i < 3; ++i) gm()._SelectNextGameMode();
   EXPECT_EQ(gm().playerData.selectedDifficulty, 1);
@@ -130,9 +132,25 @@ TEST_F(Menus, TheDifficultySelectorWrapsAndLeavesAStrangeValueAlone) {
   gm()._SelectPrevGameMode();
   EXPECT_EQ(gm().playerData.selectedDifficulty, 2);
   EXPECT_EQ(g->saved().selectedDifficulty, 2);
-  gm().playerData.selectedDifficulty = 7;
-  gm()._SelectNextGameMode();
-  EXPECT_EQ(gm().playerData.selectedDifficulty, 7);
+}
+
+TEST_F(Menus, EitherDifficultyButtonBringsAStrangeStoredValueBackAsIfFromNormal) {
+  struct Case {
+    int stored;
+    bool next;
+    int expected;
+  };
+  const Case cases[] = {
+      {7, true, 2},  {7, false, 0},  {9, true, 2}, {-1, false, 0}, {3, true, 2},
+      {INT_MIN, true, 2}, {INT_MIN, false, 0}, {INT_MAX, true, 2}, {INT_MAX, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + (c.next ? " next" : " previous"));
+    gm().playerData.selectedDifficulty = c.stored;
+    c.next ? gm()._SelectNextGameMode() : gm()._SelectPrevGameMode();
+    EXPECT_EQ(gm().playerData.selectedDifficulty, c.expected);
+    EXPECT_EQ(g->saved().selectedDifficulty, c.expected) << "and it is saved";
+  }
 }
 
 TEST_F(Menus, MenuHandlersMoveTheState) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 
+#include "autoplay/recording.h"
 #include "program_fixture.h"
 
 namespace velmora::test {
@@ -37,6 +38,7 @@ struct Crash : ::testing::Test {
 TEST_F(Crash, AFatalSignalLeavesABacktraceAndAReplayableRecordingAndSavesNothing) {
   ChildResult first = velmora({"--headless", "--frames", "150", "--seed", "3"});
   ASSERT_TRUE(first.exited && first.code == 0) << first.out;
+  const std::string startSave = readAll(save);
 
   const fs::path script = dir.path() / "taps.txt";
   writeAll(script, "160 down 200 300\n162 move 210 320\n164 up\n190 back\n");
@@ -70,6 +72,10 @@ TEST_F(Crash, AFatalSignalLeavesABacktraceAndAReplayableRecordingAndSavesNothing
   EXPECT_NE(text.find("# seed 7\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# frames 200\n"), std::string::npos) << text;
   EXPECT_NE(text.find("160 down 200 300\n162 move 210 320\n164 up\n190 back\n"), std::string::npos) << text;
+  // Its replay runs on a scratch folder: the recording carries the files the session started from.
+  EXPECT_NE(text.find("\n# start-save " + Base64Encode(startSave) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# start-prefs "), std::string::npos) << text;
+  EXPECT_EQ(text.find("# scores"), std::string::npos) << "a crashed session has no scores to check";
 
   // The session saved at start-up; a save from the dying process would come after the recording.
   ASSERT_GT(ModifiedNs(save), 0);
