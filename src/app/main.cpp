@@ -195,8 +195,9 @@ int autoplaySession(const Options& o) {
   if (!startSession(o)) return 1;
   applyGhostFlags(o);
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
-  int rc = r.ok ? 0 : 1;
-  if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
+  int rc = r.ok ? 0 : r.refused ? 2 : 1;  // 2: as --verify, for a recording it will not play
+  if (r.refused) std::cerr << "velmora: --replay " << o.replayFile << ": cannot replay: " << r.error << "\n";
+  else if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
   std::string error;
   if (!o.reportFile.empty() && !r.report.is_null() &&
       !platform::WriteFileAtomically(o.reportFile, r.report.dump(2) + "\n", &error)) {

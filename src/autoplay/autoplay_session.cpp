@@ -33,8 +33,6 @@ namespace velmora {
 
 namespace {
 
-// Far beyond any session's recording; a file larger than this is not read whole.
-constexpr uintmax_t kMaxRecordingBytes = uintmax_t(256) << 20;
 // A save file or preference file above this is not carried into a recording.
 constexpr uintmax_t kMaxStartBytes = uintmax_t(4) << 20;
 
@@ -75,20 +73,6 @@ nlohmann::ordered_json recordJson(const std::filesystem::path& file) {
   } catch (const nlohmann::json::exception&) {
     return nullptr;
   }
-}
-
-// Reads a recording and its header; the events stay in its text.
-bool readRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
-  std::optional<std::string> text = ReadFileBytes(file, kMaxRecordingBytes);
-  if (!text) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  if (!ParseRecording(std::move(*text), out, error)) {
-    error = file.string() + ": " + error;
-    return false;
-  }
-  return true;
 }
 
 // The events of a script up to and including a frame.
@@ -193,12 +177,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   std::optional<platform::InputScript> script;
   uint64_t seed = o.seed;
   if (!o.replayFile.empty()) {
-    if (!readRecording(o.replayFile, recording, result.error)) return result;
-    script = platform::InputScript::parse(recording.text, &result.error);
-    if (!script) {
-      result.error = o.replayFile.string() + ": " + result.error;
+    if (!LoadRecording(o.replayFile, recording, result.error, o.limits) ||
+        !(script = platform::InputScript::parse(recording.text, &result.error))) {
+      result.refused = true;
       return result;
     }
+    recording.text = std::string();  // its events are in the script now
     seed = recording.seed;
   }
 
@@ -257,6 +241,16 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
       result.ok = false;
       result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
                      std::to_string(time.frameCount) + stateText() + ")";
+      break;
+    }
+    if (script && (log.runs().size() > o.limits.maxRuns || time.unscaledTime > o.limits.maxSimulatedSeconds)) {
+      result.ok = false;
+      result.refused = true;
+      result.error = log.runs().size() > o.limits.maxRuns
+                         ? "the replay ended run " + std::to_string(log.runs().size()) + "; a recording may hold " +
+                               std::to_string(o.limits.maxRuns)
+                         : "the replay's clock passed " + std::to_string(static_cast<long long>(o.limits.maxSimulatedSeconds)) +
+                               " s, the most a recording may play";
       break;
     }
     if (engine->quitRequested()) break;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/recording.h"
 #include "data/game_types.h"
 
 namespace platform {
@@ -36,6 +37,7 @@ struct AutoplayOptions {
   double maxFlightSeconds = 0;          // the pilot stops steering after this long in a run (0: never)
   std::string versionURL;               // replaces the settings' version check when not empty
   std::filesystem::path replayFile;     // play this recording instead of the pilot
+  RecordingLimits limits;               // what the replay of a recording may cost
   // A run that has not ended after this many simulated seconds stops the session (a stuck
   // pilot or a panel it cannot answer must not spin for ever).
   double stuckSeconds = 4 * 3600;
@@ -46,6 +48,9 @@ struct AutoplayOptions {
 
 struct AutoplayResult {
   bool ok = false;
+  // The recording was refused (unreadable, malformed or over a limit) rather than played out;
+  // error then says why, without the file's name.
+  bool refused = false;
   std::string error;
   nlohmann::ordered_json report;
   std::string recording;  // the session's recording (seed, events, frames)

@@ -5,13 +5,16 @@
 //   int rc = VerifyReplay(v, std::cout, std::cerr);   // the exit code of `velmora --verify`
 //
 // 0: every run scored as recorded; 1: a score differs (or the replay does not play out);
-// 2: the recording cannot be verified here: unreadable or malformed, from before recordings
-// carried their version and content hash, made by another version of the game or on other
-// content, or without recorded scores.
+// 2: the recording cannot be verified here: unreadable or malformed, over a limit of
+// RecordingLimits (size, frames, runs, simulated time), from before recordings carried their
+// version and content hash, made by another version of the game or on other content, or
+// without recorded scores.
 
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+
+#include "autoplay/recording.h"
 
 namespace velmora {
 
@@ -23,6 +26,7 @@ struct VerifyOptions {
   // The version check's address during the replay: by default one that fails at once, so the
   // network never decides what the replay shows.
   std::string versionURL = "http://127.0.0.1:0/version.txt";
+  RecordingLimits limits;  // past any of them the recording cannot be verified (2)
 };
 
 enum VerifyResult { kVerified = 0, kScoreDiffers = 1, kCannotVerify = 2 };

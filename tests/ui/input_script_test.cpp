@@ -28,7 +28,7 @@ TEST(InputScript, ReadsEveryEventKind) {
   EXPECT_EQ(e[1].position, Vector2(560.5f, 900));
   EXPECT_EQ(e[2].action, ScriptAction::Up);
   EXPECT_EQ(e[3].action, ScriptAction::Click);
-  EXPECT_EQ(e[3].path, "Canvas/Panel/Ok");
+  EXPECT_EQ(script->path(e[3]), "Canvas/Panel/Ok");
   EXPECT_EQ(e[4].action, ScriptAction::Back);
   EXPECT_EQ(e[4].line, 7);
 }
