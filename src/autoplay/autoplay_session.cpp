@@ -235,14 +235,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   result.ok = true;
   while (true) {
     const auto& time = engine->time();
-    if (script ? time.frameCount >= recording.frames : log.runs().size() >= static_cast<size_t>(std::max(0, o.runs))) break;
-    if (log.runs().size() != runsSeen) runsSeen = log.runs().size(), lastEnd = time.unscaledTime;
-    if (time.unscaledTime - lastEnd > o.stuckSeconds) {
-      result.ok = false;
-      result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
-                     std::to_string(time.frameCount) + stateText() + ")";
-      break;
-    }
+    // A replay's budget, checked first: the run past it may end on the recording's last frame.
     if (script && (log.runs().size() > o.limits.maxRuns || time.unscaledTime > o.limits.maxSimulatedSeconds)) {
       result.ok = false;
       result.refused = true;
@@ -251,6 +244,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
                                std::to_string(o.limits.maxRuns)
                          : "the replay's clock passed " + std::to_string(static_cast<long long>(o.limits.maxSimulatedSeconds)) +
                                " s, the most a recording may play";
+      break;
+    }
+    if (script ? time.frameCount >= recording.frames : log.runs().size() >= static_cast<size_t>(std::max(0, o.runs))) break;
+    if (log.runs().size() != runsSeen) runsSeen = log.runs().size(), lastEnd = time.unscaledTime;
+    if (time.unscaledTime - lastEnd > o.stuckSeconds) {
+      result.ok = false;
+      result.error = "no run ended within " + std::to_string(static_cast<int>(o.stuckSeconds)) + " s of play (frame " +
+                     std::to_string(time.frameCount) + stateText() + ")";
       break;
     }
     if (engine->quitRequested()) break;
