@@ -37,9 +37,9 @@ struct SessionFacts {
 
 // What a recording may make a replay cost; past any of these it is refused, not played. The
 // defaults admit every session the game or the pilot records (the longest, the 2,000-run soak,
-// is about 20 h of play, 4.4 M frames and 3.4 MB; a player's own recording stops at 8 MiB of
-// input) and bound what a stranger's file can ask: about two minutes of one core and a few
-// hundred MB of memory at most.
+// is about 20 h of play, 4.4 M frames and 3.7 MB; a player's own recording stops at 8 MiB of
+// input) and bound what a stranger's file can ask: a few minutes of one core (a frame costs
+// 7-11 us) and about 5 bytes of memory per byte of the file.
 struct RecordingLimits {
   uintmax_t maxBytes = uintmax_t(32) << 20;         // the file
   uint64_t maxFrames = uint64_t(72) * 3600 * 60;    // "# frames": 72 h of play at 60 frames a second
