@@ -47,6 +47,10 @@ std::string_view nextWord(std::string_view& line) {
   return word;
 }
 
+bool shortAndPrintable(std::string_view word) {
+  return word.size() <= 64 && std::all_of(word.begin(), word.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
 std::string sizeText(uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 std::string hoursText(double seconds) { return std::to_string(static_cast<long long>(seconds / 3600)) + " h"; }
@@ -182,8 +186,11 @@ bool ParseRecording(std::string text, Recording& out, std::string& error, const 
                    " of play)");
       frames = true;
     } else if (key == "version" && hasValue) {
+      // Messages quote these two: short and printable, or refused.
+      if (!shortAndPrintable(value)) return bad("expected \"# version V\" (at most 64 printable characters)");
       out.version = value;
     } else if (key == "content" && hasValue) {
+      if (!shortAndPrintable(value)) return bad("expected \"# content HASH\" (at most 64 printable characters)");
       out.content = value;
     } else if (key == "start-save") {
       if (!hasValue || !parseStart(value, out.startSave)) return bad("expected \"# start-save BASE64\" or \"none\"");

@@ -55,6 +55,8 @@ TEST(InputScript, RefusesABadLineByItsNumber) {
       {"4 down 1e39 2", "line 1: X and Y must be numbers"},
       {"4 down 0x10 2", "line 1: X and Y must be numbers"},
       {"4 up 1 2 3 4 5 6", "line 1: expected \"FRAME up\""},
+      {"4 \x1b[2Jwipe", "line 1: unknown event \"?[2Jwipe\""},
+      {"123456789012345678901234567890123456789 up", "line 1: expected a frame number, found \"12345678901234567890123456789012...\""},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -51,13 +51,22 @@ bool ReadCoordinate(std::string_view word, float& out) {
   return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+// A word of the script as a message may quote it: short, and no control character reaches
+// the terminal.
+std::string Shown(std::string_view word) {
+  constexpr size_t kMost = 32;
+  std::string out;
+  for (char c : word.substr(0, kMost)) out += c >= 0x20 && c < 0x7f ? c : '?';
+  return word.size() > kMost ? out + "..." : out;
+}
+
 bool Fail(std::string* error, int line, const std::string& why) {
   if (error) *error = "line " + std::to_string(line) + ": " + why;
   return false;
 }
 
 bool ParseLine(const Words& w, int line, ScriptEvent& e, std::string_view& path, std::string* error) {
-  if (!ReadFrame(w[0], e.frame)) return Fail(error, line, "expected a frame number, found \"" + std::string(w[0]) + "\"");
+  if (!ReadFrame(w[0], e.frame)) return Fail(error, line, "expected a frame number, found \"" + Shown(w[0]) + "\"");
   if (w.size() < 2) return Fail(error, line, "expected an event after the frame (down, move, up, click, back)");
   const std::string_view action = w[1];
   e.line = line;
@@ -81,7 +90,7 @@ bool ParseLine(const Words& w, int line, ScriptEvent& e, std::string_view& path,
     path = w[2];
     return true;
   }
-  return Fail(error, line, "unknown event \"" + std::string(action) + "\" (down, move, up, click, back)");
+  return Fail(error, line, "unknown event \"" + Shown(action) + "\" (down, move, up, click, back)");
 }
 
 Transform* FindElement(Engine& engine, std::string_view path) {
