@@ -244,8 +244,9 @@ int autoplaySession(Options o) {
   if (!startSession(o)) return 1;
   if (!scratch) applyGhostFlags(o);  // a replay keeps the settings it was recorded with
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
-  int rc = r.ok ? 0 : 1;
-  if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
+  int rc = r.ok ? 0 : r.refused ? 2 : 1;  // 2: as --verify, for a recording it will not play
+  if (r.refused) std::cerr << "velmora: --replay " << o.replayFile << ": cannot replay: " << r.error << "\n";
+  else if (!r.ok) std::cerr << "velmora: autoplay: " << r.error << "\n";
   if (r.stoppedBy == "frames")
     std::cerr << "velmora: " << (scratch ? "replay" : "autoplay") << ": stopped by --frames after " << o.frames
               << " frames (" << r.report["runs"].size() << (r.report["runs"].size() == 1 ? " run" : " runs")

@@ -34,8 +34,6 @@ namespace velmora {
 
 namespace {
 
-// Far beyond any session's recording; a file larger than this is not read whole.
-constexpr uintmax_t kMaxRecordingBytes = uintmax_t(256) << 20;
 // A save file or preference file above this is not carried into a recording.
 constexpr uintmax_t kMaxStartBytes = uintmax_t(4) << 20;
 
@@ -76,20 +74,6 @@ nlohmann::ordered_json recordJson(const std::filesystem::path& file) {
   } catch (const nlohmann::json::exception&) {
     return nullptr;
   }
-}
-
-// Reads a recording and its header; the events stay in its text.
-bool readRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
-  std::optional<std::string> text = ReadFileBytes(file, kMaxRecordingBytes);
-  if (!text) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  if (!ParseRecording(std::move(*text), out, error)) {
-    error = file.string() + ": " + error;
-    return false;
-  }
-  return true;
 }
 
 // The events of a script up to and including a frame.
@@ -208,12 +192,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   std::optional<platform::InputScript> script;
   uint64_t seed = o.seed;
   if (!o.replayFile.empty()) {
-    if (!readRecording(o.replayFile, recording, result.error)) return result;
-    script = platform::InputScript::parse(recording.text, &result.error);
-    if (!script) {
-      result.error = o.replayFile.string() + ": " + result.error;
+    if (!LoadRecording(o.replayFile, recording, result.error, o.limits) ||
+        !(script = platform::InputScript::parse(recording.text, &result.error))) {
+      result.refused = true;
       return result;
     }
+    recording.text = std::string();  // its events are in the script now
     seed = recording.seed;
   }
 
@@ -263,6 +247,17 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
   result.ok = true;
   while (true) {
     const auto& time = engine->time();
+    // A replay's budget, checked first: the run past it may end on the recording's last frame.
+    if (script && (log.runs().size() > o.limits.maxRuns || time.unscaledTime > o.limits.maxSimulatedSeconds)) {
+      result.ok = false;
+      result.refused = true;
+      result.error = log.runs().size() > o.limits.maxRuns
+                         ? "the replay ended run " + std::to_string(log.runs().size()) + "; a recording may hold " +
+                               std::to_string(o.limits.maxRuns)
+                         : "the replay's clock passed " + std::to_string(static_cast<long long>(o.limits.maxSimulatedSeconds)) +
+                               " s, the most a recording may play";
+      break;
+    }
     if (script ? time.frameCount >= recording.frames : log.runs().size() >= static_cast<size_t>(std::max(0, o.runs))) break;
     if (o.frameLimit > 0 && time.frameCount >= o.frameLimit) {
       result.stoppedBy = "frames";

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/recording.h"
 #include "data/game_types.h"
 
 namespace platform {
@@ -45,6 +46,7 @@ struct AutoplayOptions {
   uint64_t frameLimit = 0;
   // Asked between frames; true stops the session ("stoppedBy": "signal").
   std::function<bool()> stopRequested;
+  RecordingLimits limits;               // what the replay of a recording may cost
   // A run that has not ended after this many simulated seconds stops the session (a stuck
   // pilot or a panel it cannot answer must not spin for ever).
   double stuckSeconds = 4 * 3600;
@@ -55,6 +57,9 @@ struct AutoplayOptions {
 
 struct AutoplayResult {
   bool ok = false;
+  // The recording was refused (unreadable, malformed or over a limit) rather than played out;
+  // error then says why, without the file's name.
+  bool refused = false;
   std::string error;
   nlohmann::ordered_json report;
   std::string recording;  // the session's recording (seed, events, frames)

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "data/score_text.h"
 #include "platform/core/fnv1a.h"
@@ -35,6 +34,26 @@ std::string computeContentHash(const std::filesystem::path& root) {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.value));
   return std::string("fnv1a64:") + hex;
 }
+
+// The next word of a line (split at blanks, as a stream reads words), taken off its front.
+std::string_view nextWord(std::string_view& line) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  size_t start = 0;
+  while (start < line.size() && blank(line[start])) ++start;
+  size_t end = start;
+  while (end < line.size() && !blank(line[end])) ++end;
+  const std::string_view word = line.substr(start, end - start);
+  line.remove_prefix(end);
+  return word;
+}
+
+bool shortAndPrintable(std::string_view word) {
+  return word.size() <= 64 && std::all_of(word.begin(), word.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+std::string sizeText(uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+std::string hoursText(double seconds) { return std::to_string(static_cast<long long>(seconds / 3600)) + " h"; }
 
 bool parseUint(std::string_view word, uint64_t& out) {
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
@@ -130,20 +149,29 @@ std::string SessionFactsText(const SessionFacts& facts) {
   return text + "\n";
 }
 
-bool ParseRecording(std::string text, Recording& out, std::string& error) {
+bool ParseRecording(std::string text, Recording& out, std::string& error, const RecordingLimits& limits) {
   out = Recording{};
+  if (text.size() > limits.maxBytes) {
+    error = "it holds " + std::to_string(text.size()) + " bytes, more than the " + sizeText(limits.maxBytes) +
+            " a recording may hold";
+    return false;
+  }
   bool seed = false, frames = false, save = false, prefs = false;
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
+  const std::string_view all(text);
+  size_t number = 0;
+  for (size_t pos = 0; pos < all.size();) {
+    size_t lineEnd = all.find('\n', pos);
+    if (lineEnd == std::string_view::npos) lineEnd = all.size();
+    std::string_view line = all.substr(pos, lineEnd - pos);
+    pos = lineEnd + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("# ", 0) != 0) continue;
-    std::istringstream words(line.substr(2));
-    std::string key, value;
-    if (!(words >> key)) continue;
-    const bool hasValue = static_cast<bool>(words >> value);
-    auto bad = [&](const char* what) {
+    if (line.substr(0, 2) != "# ") continue;
+    line.remove_prefix(2);
+    const std::string_view key = nextWord(line);
+    if (key.empty()) continue;
+    const std::string_view value = nextWord(line);
+    const bool hasValue = !value.empty();
+    auto bad = [&](const std::string& what) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     };
@@ -152,10 +180,17 @@ bool ParseRecording(std::string text, Recording& out, std::string& error) {
       seed = true;
     } else if (key == "frames") {
       if (!hasValue || !parseUint(value, out.frames)) return bad("expected \"# frames N\"");
+      if (out.frames > limits.maxFrames)
+        return bad("# frames " + std::string(value) + " is more than the " + std::to_string(limits.maxFrames) +
+                   " frames a recording may hold (" + hoursText(static_cast<double>(limits.maxFrames) / 60) +
+                   " of play)");
       frames = true;
     } else if (key == "version" && hasValue) {
+      // Messages quote these two: short and printable, or refused.
+      if (!shortAndPrintable(value)) return bad("expected \"# version V\" (at most 64 printable characters)");
       out.version = value;
     } else if (key == "content" && hasValue) {
+      if (!shortAndPrintable(value)) return bad("expected \"# content HASH\" (at most 64 printable characters)");
       out.content = value;
     } else if (key == "start-save") {
       if (!hasValue || !parseStart(value, out.startSave)) return bad("expected \"# start-save BASE64\" or \"none\"");
@@ -168,7 +203,9 @@ bool ParseRecording(std::string text, Recording& out, std::string& error) {
         return bad("expected \"# start-services BASE64\" or \"none\"");
     } else if (key == "scores") {
       out.hasScores = true;
-      for (std::string word = value; hasValue && !word.empty(); word.clear(), words >> word) {
+      for (std::string_view word = value; !word.empty(); word = nextWord(line)) {
+        if (out.scores.size() == limits.maxRuns)
+          return bad("more scores than the " + std::to_string(limits.maxRuns) + " runs a recording may hold");
         float parsed = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), parsed);
         if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(parsed))
@@ -184,6 +221,22 @@ bool ParseRecording(std::string text, Recording& out, std::string& error) {
   out.hasStart = save && prefs;
   out.text = std::move(text);
   return true;
+}
+
+bool LoadRecording(const std::filesystem::path& file, Recording& out, std::string& error, const RecordingLimits& limits) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > limits.maxBytes) {
+    error = "the file holds " + std::to_string(size) + " bytes, more than the " + sizeText(limits.maxBytes) +
+            " a recording may hold";
+    return false;
+  }
+  std::optional<std::string> text = ReadFileBytes(file, limits.maxBytes);
+  if (!text) {
+    error = "the file cannot be read (missing or unreadable)";
+    return false;
+  }
+  return ParseRecording(std::move(*text), out, error, limits);
 }
 
 }  // namespace velmora

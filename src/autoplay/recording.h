@@ -35,6 +35,18 @@ struct SessionFacts {
   bool startKnown = true;
 };
 
+// What a recording may make a replay cost; past any of these it is refused, not played. The
+// defaults admit every session the game or the pilot records (the longest, the 2,000-run soak,
+// is about 20 h of play, 4.4 M frames and 3.7 MB; a player's own recording stops at 8 MiB of
+// input) and bound what a stranger's file can ask: a few minutes of one core (a frame costs
+// 7-11 us) and about 5 bytes of memory per byte of the file.
+struct RecordingLimits {
+  uintmax_t maxBytes = uintmax_t(32) << 20;         // the file
+  uint64_t maxFrames = uint64_t(72) * 3600 * 60;    // "# frames": 72 h of play at 60 frames a second
+  size_t maxRuns = 10000;                           // runs recorded ("# scores") or replayed
+  double maxSimulatedSeconds = 72.0 * 3600;         // the replay's own clock
+};
+
 struct Recording {
   uint64_t seed = 0;
   uint64_t frames = 0;
@@ -47,8 +59,12 @@ struct Recording {
   std::string text;  // the whole file
 };
 
-// Reads the header of a recording's text; false with a message when it is not one.
-bool ParseRecording(std::string text, Recording& out, std::string& error);
+// Reads the header of a recording's text; false with a message when it is not one or when it
+// asks more than the limits allow. Time and memory in proportion to the text.
+bool ParseRecording(std::string text, Recording& out, std::string& error, const RecordingLimits& limits = {});
+// Reads a recording file (its size is checked before it is read) and its header.
+bool LoadRecording(const std::filesystem::path& file, Recording& out, std::string& error,
+                   const RecordingLimits& limits = {});
 
 // The header lines that follow the seed and frames lines for a finished session.
 std::string SessionFactsText(const SessionFacts& facts);

@@ -16,8 +16,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uintmax_t kMaxReplayBytes = uintmax_t(256) << 20;
-
 // Puts the data the session started from into the (empty) data root.
 bool writeStart(const std::optional<std::string>& bytes, const std::filesystem::path& file, std::string& error) {
   if (!bytes) return true;
@@ -40,12 +38,11 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
     err << "velmora: --verify " << name << ": cannot verify: " << why << "\n";
     return kCannotVerify;
   };
-  std::optional<std::string> text = ReadFileBytes(o.replay, kMaxReplayBytes);
-  if (!text) return cannot("the file cannot be read (missing, unreadable or over 256 MB)");
   Recording recording;
   std::string error;
-  if (!ParseRecording(std::move(*text), recording, error)) return cannot(error);
+  if (!LoadRecording(o.replay, recording, error, o.limits)) return cannot(error);
   if (!platform::InputScript::parse(recording.text, &error)) return cannot(error);
+  recording.text = std::string();  // the replay reads the file again
   if (recording.version.empty() || recording.content.empty())
     return cannot(
         "it was recorded before recordings carried the game version and content hash "
@@ -66,9 +63,11 @@ int VerifyReplay(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
   a.versionURL = o.versionURL;
   a.frameLimit = o.frameLimit;
   a.stopRequested = o.stopRequested;
+  a.limits = o.limits;
   std::vector<float> scores;  // the floats themselves, not the report's rounded numbers
   a.onRunEnded = [&](platform::Engine&, const RunRecord& run) { scores.push_back(run.score); };
   AutoplayResult r = RunAutoplay(a);
+  if (r.refused) return cannot(r.error);
   if (!r.ok) {
     err << "velmora: --verify " << name << ": does not match: the replay does not play out (" << r.error << ")\n";
     return kScoreDiffers;

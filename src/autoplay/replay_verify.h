@@ -5,15 +5,18 @@
 //   int rc = VerifyReplay(v, std::cout, std::cerr);   // the exit code of `velmora --verify`
 //
 // 0: every run scored as recorded; 1: a score differs (or the replay does not play out);
-// 2: the recording cannot be verified here: unreadable or malformed, from before recordings
-// carried their version and content hash, made by another version of the game or on other
-// content, or without recorded scores.
+// 2: the recording cannot be verified here: unreadable or malformed, over a limit of
+// RecordingLimits (size, frames, runs, simulated time), from before recordings carried their
+// version and content hash, made by another version of the game or on other content, or
+// without recorded scores.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "autoplay/recording.h"
 
 namespace velmora {
 
@@ -33,6 +36,7 @@ struct VerifyOptions {
   std::string versionURL;
   uint64_t frameLimit = 0;              // --frames: replay at most this many frames (0: all)
   std::function<bool()> stopRequested;  // true stops the replay (a termination signal)
+  RecordingLimits limits;               // past any of them the recording cannot be verified (2)
 };
 
 enum VerifyResult { kVerified = 0, kScoreDiffers = 1, kCannotVerify = 2 };

@@ -124,6 +124,7 @@ TEST(AutoplaySession, RefusesABadRecording) {
     o.replayFile = file;
     AutoplayResult r = Session(dir.path(), o);
     EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.refused) << "refused, not played";
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
   }
 }

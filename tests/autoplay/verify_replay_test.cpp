@@ -27,10 +27,11 @@ struct Verdict {
   std::string out, err;
 };
 
-Verdict Verify(const std::filesystem::path& replay) {
+Verdict Verify(const std::filesystem::path& replay, const RecordingLimits& limits = {}) {
   TempDir work;
   VerifyOptions v;
   v.replay = replay;
+  v.limits = limits;
   v.workDir = work.path();
   std::ostringstream out, err;
   Verdict verdict;
@@ -227,6 +228,84 @@ TEST_F(RecordedSession, WhatCannotBeVerifiedSaysWhyWithExitTwo) {
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
+// Files a stranger could send: each is refused before it costs more than its limit allows,
+// with exit 2 and the reason, and what keeps within the limits still verifies.
+TEST_F(RecordedSession, HostileRecordingsAreRefusedByTheirLimits) {
+  const std::string& rec = session_->recording;
+  Recording parsed;
+  std::string error;
+  ASSERT_TRUE(ParseRecording(rec, parsed, error)) << error;
+  ASSERT_EQ(parsed.scores.size(), 2u);
+  const RecordingLimits defaults;
+  auto repeat = [](const std::string& line, size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += line;
+    return text;
+  };
+  RecordingLimits oneRun, tenSeconds, exact;
+  oneRun.maxRuns = 1;
+  tenSeconds.maxSimulatedSeconds = 10;
+  exact.maxBytes = rec.size();
+  exact.maxFrames = parsed.frames;
+  exact.maxRuns = 2;
+  exact.maxSimulatedSeconds = static_cast<double>(parsed.frames) / 60 + 0.5;
+  const std::string lastFrame = std::to_string(parsed.frames);
+  struct Case {
+    const char* name;
+    std::string text;
+    RecordingLimits limits;
+    int rc;
+    const char* message;  // in the refusal on stderr
+  };
+  const Case cases[] = {
+      {"over-size file", rec + "# " + std::string(defaults.maxBytes, 'x') + "\n", defaults, kCannotVerify,
+       "more than the 32 MiB a recording may hold"},
+      {"frames at 2^64 - 1", WithLine(rec, "# frames", "# frames 18446744073709551615"), defaults, kCannotVerify,
+       "is more than the 15552000 frames a recording may hold (72 h of play)"},
+      {"frames one past the limit", WithLine(rec, "# frames", "# frames 15552001"), defaults, kCannotVerify,
+       "15552000 frames"},
+      {"frames past 64 bits", WithLine(rec, "# frames", "# frames 18446744073709551616"), defaults, kCannotVerify,
+       "expected \"# frames N\""},
+      {"negative frames", WithLine(rec, "# frames", "# frames -1"), defaults, kCannotVerify, "expected \"# frames N\""},
+      {"frames as an exponent", WithLine(rec, "# frames", "# frames 1e9"), defaults, kCannotVerify,
+       "expected \"# frames N\""},
+      {"frames in hex", WithLine(rec, "# frames", "# frames 0x10"), defaults, kCannotVerify, "expected \"# frames N\""},
+      {"seed past 64 bits", WithLine(rec, "# seed", "# seed 18446744073709551616"), defaults, kCannotVerify,
+       "expected \"# seed N\""},
+      {"too many recorded runs", WithLine(rec, "# scores", "# scores" + repeat(" 1", defaults.maxRuns + 1)), defaults,
+       kCannotVerify, "more scores than the 10000 runs a recording may hold"},
+      {"a score past a float", WithLine(rec, "# scores", "# scores 1e39 2"), defaults, kCannotVerify,
+       "expected \"# scores S S ...\" (numbers)"},
+      {"a score that is no number", WithLine(rec, "# scores", "# scores nan 2"), defaults, kCannotVerify,
+       "expected \"# scores S S ...\" (numbers)"},
+      {"a version no game has", WithLine(rec, "# version", "# version " + std::string(65, '9')), defaults,
+       kCannotVerify, "expected \"# version V\""},
+      {"a version that writes to the terminal", WithLine(rec, "# version", "# version 1\x1b[2J"), defaults,
+       kCannotVerify, "expected \"# version V\""},
+      {"an event frame past 64 bits", rec + "18446744073709551616 up\n", defaults, kCannotVerify,
+       "expected a frame number"},
+      {"a point past a float", rec + lastFrame + " down 1e39 5\n", defaults, kCannotVerify,
+       "X and Y must be numbers of pixels"},
+      {"a burst of clicks in one frame", rec + repeat(lastFrame + " click Canvas/Nothing\n", 65), defaults,
+       kCannotVerify, "more than 64 events in frame"},
+      {"more runs replayed than allowed", WithLine(rec, "# scores", "# scores " + FormatScoreText(parsed.scores[0])),
+       oneRun, kCannotVerify, "the replay ended run 2; a recording may hold 1"},
+      {"more play than allowed", rec, tenSeconds, kCannotVerify, "the replay's clock passed 10 s"},
+      {"exactly at every limit", rec, exact, kVerified, ""},
+      {"a full frame of clicks after the end", rec + repeat(lastFrame + "0 click Canvas/Nothing\n", 64), defaults,
+       kVerified, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Verdict v = Verify(File(c.text), c.limits);
+    EXPECT_EQ(v.rc, c.rc) << v.out << v.err;
+    if (c.rc == kCannotVerify) {
+      EXPECT_NE(v.err.find("cannot verify: "), std::string::npos) << v.err;
+      EXPECT_NE(v.err.find(c.message), std::string::npos) << v.err;
+    }
+  }
+}
+
 TEST_F(RecordedSession, AnOldRecordingStillReplays) {
   std::string old = rec();
   for (const char* line : {"# version", "# content", "# start-save", "# start-prefs", "# start-services", "# scores"}) old = WithLine(old, line, "");
@@ -258,6 +337,16 @@ TEST_F(RecordedSession, TheProgramExitsWithTheVerdict) {
   EXPECT_EQ(run(File(WithLine(rec(), "# content", "# content fnv1a64:0000000000000000"), "other.rec")), 2);
   EXPECT_NE(readAll(files_->path() / "err").find("other game content"), std::string::npos);
   EXPECT_EQ(run(files_->path() / "missing.rec"), 2);
+  // --replay refuses what it will not play in the same way.
+  const auto over = File(WithLine(rec(), "# frames", "# frames 18446744073709551615"), "over.rec");
+  const std::string replay = "'" + program.string() + "' --replay '" + over.string() + "' --data-dir '" +
+                             (files_->path() / "replay-data").string() + "' >/dev/null 2>'" +
+                             (files_->path() / "err").string() + "'";
+  const int status = std::system(replay.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_NE(readAll(files_->path() / "err").find("--replay " + over.string() + ": cannot replay: line "),
+            std::string::npos)
+      << readAll(files_->path() / "err");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(InputScript, ReadsEveryEventKind) {
   EXPECT_EQ(e[1].position, Vector2(560.5f, 900));
   EXPECT_EQ(e[2].action, ScriptAction::Up);
   EXPECT_EQ(e[3].action, ScriptAction::Click);
-  EXPECT_EQ(e[3].path, "Canvas/Panel/Ok");
+  EXPECT_EQ(script->path(e[3]), "Canvas/Panel/Ok");
   EXPECT_EQ(e[4].action, ScriptAction::Back);
   EXPECT_EQ(e[4].line, 7);
 }
@@ -51,12 +51,33 @@ TEST(InputScript, RefusesABadLineByItsNumber) {
       {"4 click", "line 1: expected \"FRAME click PATH\""},
       {"4 back 2", "line 1: expected \"FRAME back\""},
       {"5 up\n4 up", "line 2: frame 4 comes after frame 5"},
+      {"18446744073709551616 up", "line 1: expected a frame number"},
+      {"4 down 1e39 2", "line 1: X and Y must be numbers"},
+      {"4 down 0x10 2", "line 1: X and Y must be numbers"},
+      {"4 up 1 2 3 4 5 6", "line 1: expected \"FRAME up\""},
+      {"4 \x1b[2Jwipe", "line 1: unknown event \"?[2Jwipe\""},
+      {"123456789012345678901234567890123456789 up", "line 1: expected a frame number, found \"12345678901234567890123456789012...\""},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
   }
+}
+
+TEST(InputScript, OneFrameHoldsAtMostSoManyEvents) {
+  auto burst = [](uint64_t frame, size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += std::to_string(frame) + (i % 2 ? " up\n" : " down 1 2\n");
+    return text;
+  };
+  const size_t most = InputScript::kMaxEventsPerFrame;
+  std::string error;
+  auto full = InputScript::parse(burst(3, most) + burst(4, most), &error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->events().size(), 2 * most);
+  EXPECT_FALSE(InputScript::parse("# seed 1\n" + burst(3, 2) + burst(4, most + 1), &error));
+  EXPECT_EQ(error, "line " + std::to_string(4 + most) + ": more than 64 events in frame 4");
 }
 
 TEST(InputScript, LoadNamesTheFile) {
@@ -104,6 +125,29 @@ TEST(InputScript, AClickPressesTheElementAtItsCentre) {
   s.t.step(3);
   EXPECT_EQ(player.skippedClicks(), 1);
   EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, EveryClickOfALongScriptIsReleased) {
+  int clicks = 0;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    RectTransform& panel = MakeRect(e, "Panel", &canvas, {.position = {200, -300}, .size = {600, 600}});
+    MakeButton(e, "Ok", &panel.transform(), {50, 50}).onClick.addListener([&] { ++clicks; });
+  });
+  // Full frames of clicks every other frame, and clicks on nothing between them.
+  std::string text;
+  const int bursts = 200;
+  for (int b = 0; b < bursts; ++b) {
+    for (size_t i = 0; i < InputScript::kMaxEventsPerFrame; ++i) text += std::to_string(3 + 2 * b) + " click Canvas/Panel/Ok\n";
+    text += std::to_string(4 + 2 * b) + " click Canvas/Panel/Gone\n";
+  }
+  auto script = InputScript::parse(text);
+  ASSERT_TRUE(script);
+  InputScriptPlayer& player = InputScriptPlayer::install(s.t.engine(), std::move(*script));
+  s.t.step(2 * bursts + 4);
+  EXPECT_TRUE(player.finished());
+  EXPECT_EQ(clicks, bursts) << "each frame of presses is released on the button the frame after";
+  EXPECT_EQ(player.skippedClicks(), bursts);
+  EXPECT_FALSE(s.input().mouseHeld(0));
 }
 
 }  // namespace

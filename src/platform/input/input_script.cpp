@@ -1,6 +1,9 @@
 #include "platform/input/input_script.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -17,14 +20,23 @@ namespace platform {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> out;
+// The first words of a line: a line has at most four, so a fifth only says there are too many.
+struct Words {
+  std::array<std::string_view, 5> word;
+  size_t count = 0;
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  std::string_view operator[](size_t i) const { return word[i]; }
+};
+
+Words SplitWords(std::string_view line) {
+  Words out;
   size_t i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && out.count < out.word.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     size_t start = i;
     while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
+    if (i > start) out.word[out.count++] = line.substr(start, i - start);
   }
   return out;
 }
@@ -39,14 +51,22 @@ bool ReadCoordinate(std::string_view word, float& out) {
   return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+// A word of the script as a message may quote it: short, and no control character reaches
+// the terminal.
+std::string Shown(std::string_view word) {
+  constexpr size_t kMost = 32;
+  std::string out;
+  for (char c : word.substr(0, kMost)) out += c >= 0x20 && c < 0x7f ? c : '?';
+  return word.size() > kMost ? out + "..." : out;
+}
+
 bool Fail(std::string* error, int line, const std::string& why) {
   if (error) *error = "line " + std::to_string(line) + ": " + why;
   return false;
 }
 
-bool ParseLine(std::string_view text, int line, ScriptEvent& e, std::string* error) {
-  const auto w = Words(text);
-  if (!ReadFrame(w[0], e.frame)) return Fail(error, line, "expected a frame number, found \"" + std::string(w[0]) + "\"");
+bool ParseLine(const Words& w, int line, ScriptEvent& e, std::string_view& path, std::string* error) {
+  if (!ReadFrame(w[0], e.frame)) return Fail(error, line, "expected a frame number, found \"" + Shown(w[0]) + "\"");
   if (w.size() < 2) return Fail(error, line, "expected an event after the frame (down, move, up, click, back)");
   const std::string_view action = w[1];
   e.line = line;
@@ -67,10 +87,10 @@ bool ParseLine(std::string_view text, int line, ScriptEvent& e, std::string* err
   if (action == "click") {
     e.action = ScriptAction::Click;
     if (!expectCount(3, "click PATH")) return false;
-    e.path = std::string(w[2]);
+    path = w[2];
     return true;
   }
-  return Fail(error, line, "unknown event \"" + std::string(action) + "\" (down, move, up, click, back)");
+  return Fail(error, line, "unknown event \"" + Shown(action) + "\" (down, move, up, click, back)");
 }
 
 Transform* FindElement(Engine& engine, std::string_view path) {
@@ -86,29 +106,62 @@ Transform* FindElement(Engine& engine, std::string_view path) {
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
-  InputScript script;
-  int line = 0;
-  uint64_t lastFrame = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(pos, end - pos);
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    ++line;
-    pos = end + 1;
-    const auto words = Words(row);
-    if (words.empty() || words[0].front() == '#') continue;
-    ScriptEvent e;
-    if (!ParseLine(row, line, e, error)) return std::nullopt;
-    if (e.frame < lastFrame) {
-      Fail(error, line, "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
-      return std::nullopt;
-    }
-    lastFrame = e.frame;
-    script.events_.push_back(std::move(e));
+  // Lines are counted in an int, for messages.
+  if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= static_cast<size_t>(INT_MAX)) {
+    if (error) *error = "more than " + std::to_string(INT_MAX) + " lines";
+    return std::nullopt;
   }
+  // Every line the script may hold is read twice, once to count its events and once to keep
+  // them: the list is allocated once, at its size, whatever the text holds.
+  auto eachRow = [text](auto&& visit) {
+    int line = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view row = text.substr(pos, end - pos);
+      if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+      pos = end + 1;
+      const Words words = SplitWords(row);
+      if (!visit(++line, words)) return false;
+    }
+    return true;
+  };
+  auto isEvent = [](const Words& words) { return !words.empty() && words[0].front() != '#'; };
+  size_t count = 0, clicks = 0;
+  eachRow([&](int, const Words& words) {
+    if (isEvent(words)) ++count, clicks += words.size() > 1 && words[1] == "click";
+    return true;
+  });
+  InputScript script;
+  script.events_.reserve(count);
+  script.clicks_.reserve(clicks);
+  uint64_t lastFrame = 0;
+  size_t inFrame = 0;  // events so far in lastFrame
+  const bool ok = eachRow([&](int line, const Words& words) {
+    if (!isEvent(words)) return true;
+    ScriptEvent e;
+    std::string_view path;
+    if (!ParseLine(words, line, e, path, error)) return false;
+    if (e.frame < lastFrame)
+      return Fail(error, line, "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
+    inFrame = script.events_.empty() || e.frame != lastFrame ? 1 : inFrame + 1;
+    if (inFrame > kMaxEventsPerFrame)
+      return Fail(error, line,
+                  "more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(e.frame));
+    lastFrame = e.frame;
+    if (e.action == ScriptAction::Click) script.clicks_.push_back({line, std::string(path)});
+    script.events_.push_back(e);
+    return true;
+  });
+  if (!ok) return std::nullopt;
   return script;
+}
+
+std::string_view InputScript::path(const ScriptEvent& click) const {
+  if (click.action != ScriptAction::Click) return {};
+  auto it = std::lower_bound(clicks_.begin(), clicks_.end(), click.line,
+                             [](const ClickPath& c, int line) { return c.line < line; });
+  return it != clicks_.end() && it->line == click.line ? std::string_view(it->path) : std::string_view();
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string* error) {
@@ -130,6 +183,7 @@ InputScriptPlayer& InputScriptPlayer::install(Engine& engine, InputScript script
   if (!player) player = engine.addSystem(std::make_unique<InputScriptPlayer>());
   player->script_ = std::move(script);
   player->next_ = 0;
+  player->nextClick_ = 0;
   player->pendingUps_.clear();
   player->skipped_ = 0;
   player->feed(engine, engine.time().frameCount + 1);
@@ -140,14 +194,7 @@ void InputScriptPlayer::endFrame(Engine& engine) { feed(engine, engine.time().fr
 
 void InputScriptPlayer::feed(Engine& engine, uint64_t upToFrame) {
   InputState& input = InputState::of(engine);
-  for (size_t i = 0; i < pendingUps_.size();) {
-    if (pendingUps_[i] <= upToFrame) {
-      input.mouseButton(0, false);
-      pendingUps_.erase(pendingUps_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  for (; !pendingUps_.empty() && pendingUps_.front() <= upToFrame; pendingUps_.pop_front()) input.mouseButton(0, false);
   const float height = UISystem::of(engine).screenSize().y;
   const auto& events = script_.events();
   for (; next_ < events.size() && events[next_].frame <= upToFrame; ++next_) {
@@ -162,11 +209,14 @@ void InputScriptPlayer::feed(Engine& engine, uint64_t upToFrame) {
       case ScriptAction::Up: input.mouseButton(0, false); break;
       case ScriptAction::Back: input.backKey(); break;
       case ScriptAction::Click: {
-        Transform* t = FindElement(engine, e.path);
+        const std::string& path = script_.clicks_[nextClick_++].path;
+        Transform* t = FindElement(engine, path);
         RectTransform* rect = t ? RectTransform::find(t) : nullptr;
         if (!rect || !t->gameObject()->activeInHierarchy()) {
-          Log::warning("input script line " + std::to_string(e.line) + ": no visible element " + e.path +
-                       " to click; skipped");
+          // A script of a million bad clicks must not write a million log lines.
+          if (skipped_ < kLoggedSkips)
+            Log::warning("input script line " + std::to_string(e.line) + ": no visible element " + path +
+                         " to click; skipped" + (skipped_ + 1 == kLoggedSkips ? " (later skipped clicks are not logged)" : ""));
           ++skipped_;
           break;
         }

@@ -11,13 +11,15 @@
 // The first number is the frame in which the event is seen (the engine's frame count: 1 is the
 // first frame stepped). Points are screen pixels with the origin at the top left, as in the
 // interface dump (ui_dump.h); a click names an element by its dump path. Blank lines and lines
-// starting with '#' are skipped. Frames never go backwards.
+// starting with '#' are skipped. Frames never go backwards; one frame holds at most
+// kMaxEventsPerFrame events. Parsing and playing take time in proportion to the text.
 //
 //   std::string error;
 //   auto script = InputScript::parse(text, &error);     // "line 3: ..." when refused
 //   if (script) InputScriptPlayer::install(engine, std::move(*script));
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,26 +33,39 @@ namespace platform {
 
 class Engine;
 
-enum class ScriptAction { Down, Move, Up, Click, Back };
+enum class ScriptAction : uint8_t { Down, Move, Up, Click, Back };
 
+// 24 bytes: a recording holds millions of these, and a line of text can be as short as "1 up".
 struct ScriptEvent {
   uint64_t frame = 0;
-  ScriptAction action = ScriptAction::Down;
   Vector2 position{0, 0};  // Down, Move: pixels, origin top left
-  std::string path;        // Click
   int line = 0;            // in the script text, for messages
+  ScriptAction action = ScriptAction::Down;
 };
 
 class InputScript {
  public:
+  // The game reads one input state a frame, so a few events a frame say all a player can (a
+  // recording writes at most three); more are refused, which keeps what one frame feeds the
+  // input small whatever a script holds.
+  static constexpr size_t kMaxEventsPerFrame = 64;
+
   // The whole text or nothing: a bad line refuses the script, naming the line.
   static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
   static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error = nullptr);
 
   const std::vector<ScriptEvent>& events() const { return events_; }
+  // The element path of a Click event of this script ("" for any other event).
+  std::string_view path(const ScriptEvent& click) const;
 
  private:
+  friend class InputScriptPlayer;
+  struct ClickPath {
+    int line;
+    std::string path;
+  };
   std::vector<ScriptEvent> events_;
+  std::vector<ClickPath> clicks_;  // in line order, one per Click event
 };
 
 // Feeds a script to the engine's input. Each event is queued at the end of the frame before
@@ -68,11 +83,16 @@ class InputScriptPlayer final : public EngineSystem {
   void endFrame(Engine& engine) override;
 
  private:
+  static constexpr int kLoggedSkips = 20;  // skipped clicks logged one by one; later ones are only counted
+
   void feed(Engine& engine, uint64_t upToFrame);
 
   InputScript script_;
   size_t next_ = 0;
-  std::vector<uint64_t> pendingUps_;  // frames of the releases of clicks
+  size_t nextClick_ = 0;
+  // Frames of the releases of clicks, in the order of the clicks (so never decreasing): the
+  // due ones are always at the front.
+  std::deque<uint64_t> pendingUps_;
   int skipped_ = 0;
 };
 
