@@ -214,7 +214,7 @@ namespace {
 struct TightPair {
   const char* name;
   float speed;
-  float height;  // of the pair (Hard shrinks blocks to 0.4 of their height)
+  float height;  // of the pair (Hard shrinks a repeated main block down to 0.4)
 };
 
 // Empty when the pilot got through; otherwise what stopped it.
