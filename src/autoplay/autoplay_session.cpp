@@ -65,6 +65,30 @@ nlohmann::ordered_json runJson(const RunRecord& run) {
   return j;
 }
 
+// The blocks of the corridors flown, per difficulty: what the placement rule drew and placed,
+// and the draws refused because no avatar could pass them.
+nlohmann::ordered_json placementsJson(const std::vector<RunRecord>& runs) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (int mode = 0; mode < 3; ++mode) {
+    PlacementCounts sum;
+    bool flown = false;
+    for (const RunRecord& run : runs)
+      if (run.difficulty == mode) sum += run.placements, flown = true;
+    if (!flown) continue;
+    nlohmann::ordered_json drawn = nlohmann::ordered_json::object(), placed = nlohmann::ordered_json::object();
+    for (size_t i = 0; i < sum.drawn.size(); ++i) {
+      drawn[PlacementCounts::kKindNames[i]] = sum.drawn[i];
+      placed[PlacementCounts::kKindNames[i]] = sum.placed[i];
+    }
+    out[DifficultyName(mode)] = {{"drawn", drawn},
+                                 {"placed", placed},
+                                 {"outsideRule", sum.outsideRule},
+                                 {"redrawn", sum.redrawn},
+                                 {"repaired", sum.repaired}};
+  }
+  return out;
+}
+
 // The record in the save file, as `velmora save show` prints it; null when it does not load.
 nlohmann::ordered_json recordJson(const std::filesystem::path& file) {
   std::ostringstream out, err;
@@ -304,6 +328,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     if (n) mean[DifficultyName(mode)] = std::round(sum / n * 1000) / 1000;
   }
   report["meanFlightSeconds"] = mean;
+  report["placements"] = placementsJson(log.runs());
   report["record"] = saveFile.empty() ? nlohmann::ordered_json(nullptr) : recordJson(saveFile);
   report["frames"] = frames;
   report["simulatedSeconds"] = std::round(engine->time().unscaledTime * 1000) / 1000;

@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "platform/engine.h"
 #include "world/ghost_keeper.h"
+#include "world/level_controller.h"
 #include "world/player_controller.h"
 
 namespace velmora {
@@ -69,6 +70,8 @@ void RunLog::observe(platform::Engine& engine, GameManager& gm) {
       if (i < current_.pickups.size()) ++current_.pickups[i];
     }
     current_.endFrame = engine.time().frameCount;
+    // The level counts since its set-up for this run; the next scene starts again from none.
+    if (const LevelController* level = LevelController::Instance()) current_.placements = level->placementCounts;
     inRun_ = false;
     runs_.push_back(current_);
     const auto mode = static_cast<size_t>(current_.difficulty);

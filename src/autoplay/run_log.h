@@ -12,6 +12,7 @@
 #include "data/game_types.h"
 #include "platform/core/engine_system.h"
 #include "world/ghost_track.h"
+#include "world/placement_counts.h"
 
 namespace velmora {
 
@@ -28,6 +29,7 @@ struct RunRecord {
   int bundleCoins = 0;
   int crashes = 0;
   uint64_t endFrame = 0;  // the frame in which its end screen came
+  PlacementCounts placements;  // the blocks of its corridor, as the level counted them
 };
 
 class RunLog final : public platform::EngineSystem {

@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "world/base_level_data.h"
 #include "world/color_set.h"
+#include "world/placement_counts.h"
 #include "world/run_host.h"
 
 namespace platform {
@@ -64,8 +65,9 @@ class LevelController : public platform::Component, public platform::Singleton<L
   // openings beside its obstacle (1.35 of its height) still take the avatar.
   float minHardBlockHeight = 0.3f;
   // Room beyond the avatar's own height that every pair of neighbouring blocks leaves in a
-  // shared opening: a draw that leaves less is drawn again.
-  float passageMargin = 0.9f;
+  // shared opening: a draw that leaves less (which no avatar could pass) is drawn again. Small,
+  // so that only such draws are taken again and the rule's mix of blocks stands.
+  float passageMargin = 0.2f;
 
   // --- state ---------------------------------------------------------------------------
   float minLevelSpeed = 0, maxLevelSpeed = 0, maxLevelSpeedLandscape = 0;
@@ -82,6 +84,9 @@ class LevelController : public platform::Component, public platform::Singleton<L
   ObjectRef lastBlockInstance;
   MainBlockType lastMainBlockType = MainBlockType::basicBlock;
   int currentMainBlockDistance = 0;
+  // What the stream drew and placed since SetupLevel (the corridor of one run, its rebuilds
+  // after crashes included).
+  PlacementCounts placementCounts;
 
   // colours
   std::vector<platform::Color> usedColors;

@@ -206,14 +206,17 @@ LevelController::Draw LevelController::nextDraw(const SceneObject& last, bool ex
   const float need = NeededPassage();
   Draw best;
   float bestRoom = -1e9f;
-  // The rule's draws, again while they leave the avatar no way from the last block into this
+  // The rule's draws, again while they leave no avatar a way from the last block into this
   // one; on Easy and Normal the first draw always leaves one.
   for (int attempt = 0; attempt < kDraws; ++attempt) {
     const Draw d = extra ? drawExtra(lastY, extraHeight(), hard) : drawMain(lastY, hard);
+    ++placementCounts.drawn[extra ? PlacementCounts::kExtra : static_cast<size_t>(d.kind)];
     const float room = n == 0 ? 1e9f : roomAfter(behind, d, extra);
     if (room > bestRoom) best = d, bestRoom = room;
     if (bestRoom >= need) return best;
+    if (attempt == 0) ++placementCounts.redrawn;
   }
+  ++placementCounts.repaired;
   return repairDraw(behind, best, bestRoom, extra, lastY, hard);
 }
 

@@ -79,6 +79,7 @@ void LevelController::SetupLevel() {
 
   SetLevelData(gm->Record().selectedDifficulty);
   unlockedBlockTypes = {MainBlockType::basicBlock};
+  placementCounts = {};
 
   const std::string& blockID = gm->CurrentBlockType().blockID;
   basicBlockPrefab = loadBlockTemplate(blockID, "BaseBlock");
@@ -142,6 +143,7 @@ void LevelController::placeFirstBlock() {
   t.setLocalScale({1, 1, 1});
   first->setActive(true);
   lastBlockInstance = first;
+  ++placementCounts.outsideRule;
   SetBlockColor(first.get());
 }
 
@@ -161,6 +163,7 @@ void LevelController::placeSafeZoneBlock() {
   t.setLocalPosition({x, y, 0});
   block->setActive(true);
   lastBlockInstance = block;
+  ++placementCounts.outsideRule;
   SetBlockColor(block.get());
 }
 

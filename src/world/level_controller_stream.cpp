@@ -35,6 +35,7 @@ void LevelController::BlockAllocatorImproved() {
   ObjectRef n = extra ? takeIntoHolder(globalExtraBlockConatiner, extraBlockPrefab, extraBlockStack.get())
                       : takeIntoHolder(poolOf(d.kind), prefabOf(d.kind), stackOf(d.kind));
   if (!n) return;
+  ++placementCounts.placed[extra ? PlacementCounts::kExtra : static_cast<size_t>(d.kind)];
   if (extra) {
     currentMainBlockDistance += 1;
   } else {
@@ -132,6 +133,7 @@ void LevelController::LevelRegenerator(SceneObject* /*regenerationPoint*/) {
       currentMainBlockDistance = 0;
       block->setActive(true);
       lastBlockInstance = block;
+      ++placementCounts.outsideRule;
       SetBlockColor(block.get());
       lastMainBlockType = MainBlockType::basicBlock;
     } else {

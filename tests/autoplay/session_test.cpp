@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "autoplay_fixture.h"
 #include "data/player_data.h"
 #include "flow/flow_fixture.h"
@@ -36,6 +38,42 @@ TEST(AutoplaySession, CyclesTheDifficultiesAndReportsEveryRun) {
   EXPECT_GT(r.report["frames"].get<uint64_t>(), 0u);
   EXPECT_NEAR(r.report["simulatedSeconds"].get<double>(), r.report["frames"].get<double>() / 60, 0.1);
   EXPECT_TRUE(r.report["frameMs"].contains("p99"));
+}
+
+TEST(AutoplaySession, ReportsTheBlocksPlacedOnEachDifficulty) {
+  // So that the corridors flown can be held against the placement rule: per difficulty, each
+  // kind the rule drew and placed, and the draws refused because no avatar could pass them.
+  TempDir dir;
+  AutoplayResult r = Session(dir.path(), SessionOptions(3, 5));
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& placements = r.report["placements"];
+  for (const char* mode : {"easy", "normal", "hard"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(placements.contains(mode));
+    const auto& p = placements[mode];
+    int64_t mains = 0;
+    for (const char* kind : {"basicBlock", "advancedBlock", "advancedBlock2", "extraBlock"}) {
+      const auto drawn = p["drawn"][kind].get<int64_t>(), placed = p["placed"][kind].get<int64_t>();
+      EXPECT_LE(placed, drawn) << kind;
+      if (std::string(kind) != "extraBlock") mains += placed;
+    }
+    EXPECT_GT(p["placed"]["basicBlock"].get<int64_t>(), 0);
+    // Three extra blocks follow every main block, give or take the end of each corridor (one
+    // per crash, its rebuild ending the last).
+    double corridors = 0;
+    for (const auto& run : r.report["runs"])
+      if (run["difficulty"] == mode) corridors += run["crashes"].get<double>();
+    EXPECT_NEAR(static_cast<double>(p["placed"]["extraBlock"].get<int64_t>()), 3.0 * static_cast<double>(mains),
+                3.0 * corridors);
+    EXPECT_GT(p["outsideRule"].get<int64_t>(), 0) << "the first block and the safe zones";
+    EXPECT_LE(p["repaired"].get<int64_t>(), p["redrawn"].get<int64_t>());
+  }
+  // Easy and Normal never close the way: the rule's draws stand, advanced blocks among them.
+  for (const char* mode : {"easy", "normal"}) {
+    EXPECT_EQ(placements[mode]["redrawn"], 0) << mode;
+    EXPECT_GT(placements[mode]["placed"]["advancedBlock"].get<int64_t>(), 0) << mode;
+    EXPECT_EQ(placements[mode]["drawn"], placements[mode]["placed"]) << mode;
+  }
 }
 
 TEST(AutoplaySession, OneDifficultyWhenAsked) {

@@ -44,15 +44,25 @@ TEST(LookAhead, ItsFlightModelAgreesWithTheEngineEveryFrame) {
 TEST(LookAhead, KeepsFlyingHardLongAfterTheSafeZone) {
   // Hard stays hard (narrow gaps, fast; a life lasted some 3 s, barely past the safe zone, when
   // neighbours could close the way and the pilot mistook the climb), but one that plans its
-  // touches through every opening gets far.
-  double total = 0, shortest = 1e9;
+  // touches through every opening gets far: well past the safe zone (some 1.5 s), and more
+  // than twice as far as the plain rule that only keeps to the middle of the gap ahead.
+  double total = 0, shortest = 1e9, plain = 0;
   const int seeds = 6;
   for (int seed = 1; seed <= seeds; ++seed) {
     const double flown = flyLookingAhead(GameMode::Hard, static_cast<uint64_t>(seed), 60.0);
     total += flown;
     shortest = std::min(shortest, flown);
+    World w(World::difficulty(GameMode::Hard), static_cast<uint64_t>(seed));
+    w.gm->StartGame();
+    int f = 0;
+    for (; f < 60 * 60 && !w.player->isDead; ++f) {
+      steer(w);
+      w.t.step();
+    }
+    plain += f / 60.0;
   }
-  EXPECT_GE(total / seeds, 8.0) << "shortest " << shortest;
+  EXPECT_GE(total / seeds, 5.0) << "shortest " << shortest;
+  EXPECT_GE(total, 2 * plain) << "the plain rule's mean " << plain / seeds;
 }
 
 }  // namespace
