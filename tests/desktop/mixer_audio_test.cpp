@@ -12,6 +12,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/desktop/mixer_audio.h"
+#include "tick_count.h"
 
 namespace velmora::test {
 namespace {
@@ -46,6 +47,9 @@ struct Mixer : ::testing::Test {
   MixerAudio audio{nullptr};
   AudioClipPtr music = Tone("music", 0.5);
   AudioClipPtr click = Tone("click", 0.1);
+  // The dummy device plays in real time: a one-shot counted while it plays is longer than
+  // any test, however slow the machine.
+  AudioClipPtr chime = Tone("chime", 10, 8000);
 
   void SetUp() override { ASSERT_TRUE(audio.hasDevice()) << SDL_GetError(); }
   bool sounding(platform::VoiceId v) const {
@@ -60,8 +64,8 @@ TEST_F(Mixer, VoiceClipAndOneShotsPlayAndStopTogether) {
   EXPECT_LT(audio.channelOf(1), MixerAudio::kVoiceChannels);
   EXPECT_TRUE(sounding(1));
   EXPECT_TRUE(audio.isPlaying(1));
-  audio.play(OneShot(1, click));
-  audio.play(OneShot(1, click));
+  audio.play(OneShot(1, chime));
+  audio.play(OneShot(1, chime));
   EXPECT_EQ(Mix_Playing(-1), 3);
   EXPECT_TRUE(audio.isPlaying(1)) << "a one-shot does not replace the voice's clip";
 
@@ -97,6 +101,44 @@ TEST_F(Mixer, PauseHoldsEveryChannelIncludingNewOnes) {
   audio.setPaused(false);
   EXPECT_FALSE(Mix_Paused(audio.channelOf(1)));
   EXPECT_FALSE(Mix_Paused(audio.channelOf(2)));
+}
+
+// SDL_mixer marks a held channel with the tick count and takes a mark of 0 for "not held": a
+// pause made while the count reads 0, as in SDL's first millisecond, holds all the same.
+TEST_F(Mixer, APauseHoldsWhileTheTickCountReadsZero) {
+  audio.play(Own(1, music, true));
+  audio.play(OneShot(1, chime));
+  {
+    TicksReadZero zero(3);
+    audio.setPaused(true);
+    ASSERT_GT(zero.given(), 0) << "the mixer read the count";
+  }
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(Mix_Paused(-1), 2) << "the voice's clip and the one-shot";
+  {
+    TicksReadZero zero(3);
+    audio.play(Own(2, music, true));
+    audio.play(OneShot(2, chime));
+  }
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(2))) << "a clip started while paused";
+  EXPECT_EQ(Mix_Paused(-1), 4);
+  {
+    TicksReadZero zero(3);
+    audio.deviceRemoved(/*capture=*/false);
+  }
+  ASSERT_TRUE(audio.hasDevice());
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(1))) << "a reopened device";
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(2)));
+  audio.setPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+
+  // A minimised window holds the sound the same way.
+  {
+    TicksReadZero zero(3);
+    audio.setSuspended(true);
+  }
+  EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
+  EXPECT_TRUE(Mix_Paused(audio.channelOf(1)));
 }
 
 // Headphones pulled out: the device is opened again and the music goes on from its place.

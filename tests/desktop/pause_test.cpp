@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -132,20 +133,29 @@ TEST_F(WindowPause, ASuspendSizedGapPausesTheRunAndAnOrdinaryOneDoesNot) {
 }
 
 TEST_F(WindowPause, NoFrameBeginsWhilePaused) {
+  using Clock = std::chrono::steady_clock;
   arm(true);
   d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   ASSERT_TRUE(d.window->asleep());
-  std::thread later([] {
+  // The focus comes back from another thread, after a rest that lets the frame start waiting
+  // (it proves nothing by itself: the order is what the flag below shows).
+  std::atomic<bool> focusSent{false};
+  std::atomic<Clock::rep> sentAt{0};
+  std::thread later([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sentAt = Clock::now().time_since_epoch().count();
+    focusSent = true;
     SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     SDL_PushEvent(&back);
   });
-  auto start = std::chrono::steady_clock::now();
-  double frame = d.window->frameSeconds();
-  auto waited = std::chrono::steady_clock::now() - start;
+  const double frame = d.window->frameSeconds();
+  const auto returned = Clock::now();
+  EXPECT_TRUE(focusSent) << "the frame waited for the focus";
   later.join();
-  EXPECT_GE(waited, std::chrono::milliseconds(140)) << "the frame waited for the focus";
-  EXPECT_LT(frame, 0.1) << "the time paused is no frame time";
+  // The frame is one ordinary frame counted from the moment the focus came back, however
+  // long the pause or slow the machine: none of the paused time is in it.
+  const double sinceFocus = std::chrono::duration<double>(returned - Clock::time_point(Clock::duration(sentAt.load()))).count();
+  EXPECT_LE(frame, 1.0 / 60 + sinceFocus + 1e-6) << "the time paused is no frame time";
   EXPECT_FALSE(platform::Application::isPaused());
 }
 

@@ -1,6 +1,8 @@
 // The window's size per option, the screen service following it, the game turning the
 // screen, fullscreen, frame pacing and the error without a display.
 
+#include <chrono>
+
 #include "desktop_fixture.h"
 #include "platform/desktop/window_options.h"
 #include "platform/services/clipboard.h"
@@ -187,10 +189,13 @@ TEST(DesktopWindow, MinimisedWindowRunsNoFramesUntilRestoredOrClosed) {
   // The next frame begins only once the restore is read, and time has not run on meanwhile.
   SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
   SDL_PushEvent(&restored);
+  const auto start = std::chrono::steady_clock::now();
   d.engine->step();
+  const double stepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(platform::Application::isPaused());
   EXPECT_EQ(d.engine->time().frameCount, frames + 1);
-  EXPECT_LT(d.engine->time().unscaledDeltaTime, 0.1f);
+  // One ordinary frame from the restore on, however slow the machine.
+  EXPECT_LE(d.engine->time().unscaledDeltaTime, 1.0 / 60 + stepSeconds + 1e-6);
 
   d.send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
   SDL_Event quit{};

@@ -30,12 +30,12 @@ struct Paced {
 };
 
 // Frames with a millisecond's rest between them until the check has no transfer left or the
-// wall time runs out.
-Paced StepWhileChecking(Game& g, double wallSeconds) {
+// wall time runs out, and at least minFrames of them however slow the machine.
+Paced StepWhileChecking(Game& g, double wallSeconds, int minFrames = 0) {
   Paced p;
   platform::HttpClient& http = platform::HttpClient::of(g.engine());
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
-  while (Clock::now() < end) {
+  while (Clock::now() < end || p.frames < minFrames) {
     const auto start = Clock::now();
     g.step();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -120,7 +120,7 @@ TEST(MisbehavingVersionServer, AServerThatNeverAnswersHoldsNoFrameAndIsHungUpOnA
       MainSceneOptions options;
       options.versionURL = server.url("/version.txt");
       Game g(dir.path(), true, options);
-      Paced p = StepWhileChecking(g, 0.8);
+      Paced p = StepWhileChecking(g, 0.8, 48);
       EXPECT_FALSE(p.done) << "still waiting for the server";
       EXPECT_GT(p.frames, 20);
       EXPECT_LE(p.slowFrames, 1) << p.frames << " frames, slowest " << p.slowestFrame << " s";

@@ -164,7 +164,16 @@ TEST(Http, ASilentServerTimesOutWhileFramesKeepComing) {
   LocalServer server({{"", true}});
   HttpOptions options;
   options.timeoutSeconds = 0.3;
-  Outcome out = net.fetch(server.url("/v"), options);
+  Outcome out;
+  net.host->startRoutine(Fetch(net.host, server.url("/v"), options, &out));
+  ASSERT_TRUE(net.stepUntil([&] { return server.accepted() == 1; }));
+  // The server holds the connection and says nothing: the next frames run at once, unpaced,
+  // while the transfer waits (a loop that waited on it would come back with it timed out).
+  const int before = net.host->updates;
+  net.t.step(5);
+  EXPECT_EQ(net.host->updates - before, 5);
+  EXPECT_FALSE(out.done) << "the frame loop must not block on the transfer";
+  EXPECT_TRUE(net.stepUntil([&] { return out.done; })) << "never completed";
   EXPECT_EQ(out.result, HttpResult::Timeout) << out.error;
   EXPECT_FALSE(out.error.empty());
   EXPECT_TRUE(out.body.empty());

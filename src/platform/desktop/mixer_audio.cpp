@@ -25,6 +25,19 @@ constexpr uint32_t kTickMs = 25;
 // says the same in one line, which is the one we log.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// SDL_mixer marks a held channel with SDL_GetTicks() and reads a mark of 0 as "not held", so
+// a pause made while the count reads 0 (SDL's first millisecond, and each 49.7-day wrap) is
+// lost and the channel sounds on. The mark is taken between the two reads here: a count that
+// did not wrap between them left a mark above 0.
+void holdChannel(int channel) {
+  for (;;) {
+    const Uint32 before = SDL_GetTicks();
+    if (before == 0) continue;  // for at most a millisecond
+    Mix_Pause(channel);
+    if (SDL_GetTicks() >= before) return;
+  }
+}
+
 void silenceAlsaErrors() {
   static bool done = false;
   if (done) return;
@@ -131,7 +144,7 @@ void MixerAudio::playRest(VoiceId id, Voice& v) {
     v.rest = Mix_QuickLoad_RAW(chunk->chunk->abuf + at * frameBytes, (frames - at) * frameBytes);
     if (v.rest) Mix_PlayChannel(v.channel, v.rest, 0);
   }
-  if (held()) Mix_Pause(v.channel);
+  if (held()) holdChannel(v.channel);
 }
 
 int MixerAudio::mixVolume(float volume) {
@@ -215,7 +228,7 @@ void MixerAudio::play(const PlayRequest& r) {
     if (c < 0) return;  // every channel busy: this effect is dropped
     oneShotOwner_[c] = r.voice;
     Mix_Volume(c, mixVolume(r.volume));
-    if (held()) Mix_Pause(c);
+    if (held()) holdChannel(c);
     return;
   }
   int c = channelFor(r.voice);
@@ -225,7 +238,7 @@ void MixerAudio::play(const PlayRequest& r) {
   if (!chunk) return;
   Mix_Volume(c, mixVolume(r.volume));
   Mix_PlayChannel(c, chunk->chunk, r.loop ? -1 : 0);
-  if (held()) Mix_Pause(c);
+  if (held()) holdChannel(c);
 }
 
 void MixerAudio::stop(VoiceId voice) {
@@ -274,7 +287,7 @@ void MixerAudio::setSuspended(bool suspended) {
 void MixerAudio::applyHold() {
   clock_.setPaused(held());
   if (!device_) return;
-  if (held()) Mix_Pause(-1);
+  if (held()) holdChannel(-1);
   else Mix_Resume(-1);
 }
 
