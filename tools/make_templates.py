@@ -50,10 +50,16 @@ def node(name, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, components=()
 
 # --- block styles ------------------------------------------------------------------------------
 
+# Glowing styles' parts glow at the game's share of their colour (kBlockGlowEmission); the game
+# sets the palette's glow on every placed block, so this grey only marks the part as glowing
+# (the shop's icons) and keeps an uncoloured copy from clipping to white.
+GLOW = "#595959"
+
+
 def pillar(name, sign, style, glow):
     """A solid pillar above (sign=+1) or below (sign=-1) the gap, with the style's inner parts."""
     y = sign * (GAP / 2 + PILLAR / 2)
-    emission = "#FFFFFF" if glow else None
+    emission = GLOW if glow else None
     inner = []
     edge = -sign * 0.5  # the pillar's face towards the gap, in its own units
     if style == "b_1":  # Slate: a bevel stripe along the gap edge
@@ -77,7 +83,7 @@ def pillar(name, sign, style, glow):
 
 
 def obstacle(name, position, scale, style, glow):
-    emission = "#FFFFFF" if glow else None
+    emission = GLOW if glow else None
     mesh = "Cylinder" if style in ("b_3",) else "Box"
     core = node(name + "Core", position=(0, 0, -0.45), scale=(0.6, 0.6, 0.1), components=[renderer("Box", emission=emission)])
     return node(name, position=position, scale=scale,
