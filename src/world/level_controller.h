@@ -96,6 +96,7 @@ class LevelController : public platform::Component, public platform::Singleton<L
   // The camera whose background ChangeAmbience last set: another one (a scene load, the other
   // orientation's camera) takes the theme at once instead of fading in from its own colour.
   const platform::Camera* ambienceCamera = nullptr;
+  bool colorSetChosen = false;  // SetupLevel has drawn the scene's first palette
 
   // pickups
   std::vector<CollectibleTypes> unlockedCollectibles;

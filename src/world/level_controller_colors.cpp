@@ -64,7 +64,8 @@ void LevelController::ChangeAmbientColor() {
 platform::Routine LevelController::ChangeAmbience() {
   RunHost* gm = gameManager.get();
   platform::Ref<platform::Camera> camera = gm ? gm->MainCamera() : nullptr;
-  if (!camera) co_return;
+  // Before the first set-up (the orientation is set first) there are no colours to show yet.
+  if (!camera || !colorSetChosen) co_return;
   const Color prev = camera->backgroundColor;
   float t = 0;
   const float duration = comfort::ColourFadeSeconds(0.5f);
