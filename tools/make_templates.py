@@ -57,7 +57,7 @@ def node(name, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, components=()
 # Glowing styles' parts glow at the game's share of their colour (kBlockGlowEmission); the game
 # sets the palette's glow on every placed block, so this grey only marks the part as glowing
 # (the shop's icons) and keeps an uncoloured copy from clipping to white.
-GLOW = "#595959"
+GLOW = "#404040"
 
 
 def pillar(name, sign, style, glow):
