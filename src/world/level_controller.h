@@ -95,7 +95,7 @@ class LevelController : public platform::Component, public platform::Singleton<L
   platform::ColorGrading* colorGrading = nullptr;  // transient: set by ChangeAmbience
   // The camera whose background ChangeAmbience last set: another one (a scene load, the other
   // orientation's camera) takes the theme at once instead of fading in from its own colour.
-  const platform::Camera* ambienceCamera = nullptr;
+  platform::Ref<platform::Camera> ambienceCamera;
   bool colorSetChosen = false;  // SetupLevel has drawn the scene's first palette
 
   // pickups

@@ -71,8 +71,8 @@ platform::Routine LevelController::ChangeAmbience() {
   const float duration = comfort::ColourFadeSeconds(0.5f);
   // A camera that has not shown this scene's theme yet starts on it: no fade from its own
   // colour on the first frames after a load.
-  const bool fade = camera.get() == ambienceCamera;
-  ambienceCamera = camera.get();
+  const bool fade = camera.get() == ambienceCamera.get();
+  ambienceCamera = camera;
   platform::Ref<platform::PostProcessVolume> volume = gm->Volume();
   auto grading = [&]() -> platform::ColorGrading* {
     return volume && volume->profile() ? &volume->profile()->colorGrading : nullptr;

@@ -239,8 +239,8 @@ void WorldPass::drawRenderer(const MeshRenderer& renderer) {
 
 namespace {
 
-// Past this many meshes the depth bias stops growing: 2 * 128 units are a few hundredths of a
-// world unit at the corridor's distances, far less than any gap between faces that must hide
+// Past this many meshes the depth bias stops growing: 2 * 128 units are at most about a tenth
+// of a world unit at the corridor's distances, less than any gap between faces that must hide
 // one another.
 constexpr std::ptrdiff_t kMaxDepthRanks = 128;
 // One depth unit in normalised device depth: eight 24-bit buffer steps (2 / 2^24 over
