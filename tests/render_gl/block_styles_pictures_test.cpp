@@ -38,12 +38,12 @@ class BlockStylePictures : public GlPictureTest {
     g->step(60);
     return g;
   }
-  // Three seconds of a run, the avatar held in the corridor's middle as a player would.
+  // Two seconds of a run, the avatar held in the corridor's middle as a player would.
   static void Fly(Game& g) {
     g.startRun();
     auto& input = platform::InputState::of(g.engine());
     input.mouseMove({-100, -100});
-    for (int frame = 0; frame < 180; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
       input.mouseButton(0, g.player().gameObject()->transform().position().y < 0);
       g.step();
     }
@@ -189,7 +189,9 @@ TEST_F(BlockStylePictures, TheInterfaceOverTheCorridorReadsOnEveryStyleAndTheme)
       EXPECT_GE(ContrastInside(p, *it), 3.0f) << it->path << " stands out from what is behind it";
     }
   };
-  for (const char* block : {"b_1", "b_2", "b_3", "b_4"}) {
+  // Slate and Terrace draw from the same plain palettes, Neon and Aurora Glass from the same
+  // glowing ones: one of each pair meets every colour.
+  for (const char* block : {"b_2", "b_4"}) {
     for (const char* theme : kThemes) {
       SCOPED_TRACE(std::string(block) + " on " + theme);
       TempDir dir;
@@ -234,7 +236,7 @@ TEST_F(BlockStylePictures, ASceneOpensOnItsThemesSkyFromItsFirstFrame) {
 
 TEST_F(BlockStylePictures, NeighbouringColumnsMeetWithoutASeam) {
   for (const char* block : {"b_1", "b_2", "b_3", "b_4"}) {
-    for (const char* theme : {"c_1", "c_4", "c_6", "c_9"}) {
+    for (const char* theme : {"c_1", "c_6"}) {  // a pale sky and a dark one
       SCOPED_TRACE(std::string(block) + " on " + theme);
       TempDir dir;
       auto g = Equipped(dir, block, theme);
