@@ -16,6 +16,10 @@ import sys
 GAP = 3.4
 PILLAR = 8.0
 DEPTH = 1.5
+# A pillar's mesh reaches this far (block units) past its collider's right face, over the
+# level's blockGap (0.05) for blocks at least 0.84 wide: no sky or side face shows as a thin
+# line between two columns. The collider keeps the block's own width.
+SEAM_COVER = 0.06
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Prefabs")
 
 
@@ -50,10 +54,16 @@ def node(name, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, components=()
 
 # --- block styles ------------------------------------------------------------------------------
 
+# Glowing styles' parts glow at the game's share of their colour (kBlockGlowEmission); the game
+# sets the palette's glow on every placed block, so this grey only marks the part as glowing
+# (the shop's icons) and keeps an uncoloured copy from clipping to white.
+GLOW = "#404040"
+
+
 def pillar(name, sign, style, glow):
     """A solid pillar above (sign=+1) or below (sign=-1) the gap, with the style's inner parts."""
     y = sign * (GAP / 2 + PILLAR / 2)
-    emission = "#FFFFFF" if glow else None
+    emission = GLOW if glow else None
     inner = []
     edge = -sign * 0.5  # the pillar's face towards the gap, in its own units
     if style == "b_1":  # Slate: a bevel stripe along the gap edge
@@ -71,13 +81,19 @@ def pillar(name, sign, style, glow):
         for i, x in enumerate((-0.3, 0.0, 0.3)):
             inner.append(node(name + "Stud%d" % i, position=(x, edge + sign * 0.02, -0.45), scale=(0.16, 0.025, 0.08),
                               components=[renderer("Sphere", emission=emission)]))
-    return node(name, position=(0, y, 0), scale=(1, PILLAR, DEPTH),
-                components=[renderer("Box", metallic=0.3, emission=emission), box_collider()],
+    # The inner parts were placed in the block's x units: keep them there in the wider mesh's.
+    wide = 1 + SEAM_COVER
+    for part in inner:
+        part["position"][0] = round((part["position"][0] - SEAM_COVER / 2) / wide, 4)
+        part["scale"][0] = round(part["scale"][0] / wide, 4)
+    collider = box_collider(size=(round(1 / wide, 6), 1, 1), center=(round(-SEAM_COVER / 2 / wide, 6), 0, 0))
+    return node(name, position=(SEAM_COVER / 2, y, 0), scale=(wide, PILLAR, DEPTH),
+                components=[renderer("Box", metallic=0.3, emission=emission), collider],
                 children=inner)
 
 
 def obstacle(name, position, scale, style, glow):
-    emission = "#FFFFFF" if glow else None
+    emission = GLOW if glow else None
     mesh = "Cylinder" if style in ("b_3",) else "Box"
     core = node(name + "Core", position=(0, 0, -0.45), scale=(0.6, 0.6, 0.1), components=[renderer("Box", emission=emission)])
     return node(name, position=position, scale=scale,

@@ -24,6 +24,7 @@
 #include "world/run_host.h"
 
 namespace platform {
+class Camera;
 class ParticleSystem;
 struct ColorGrading;
 }  // namespace platform
@@ -97,6 +98,10 @@ class LevelController : public platform::Component, public platform::Singleton<L
   platform::PropertyBlock propBLock;
   platform::RoutineHandle colorModifierInstance;
   platform::ColorGrading* colorGrading = nullptr;  // transient: set by ChangeAmbience
+  // The camera whose background ChangeAmbience last set: another one (a scene load, the other
+  // orientation's camera) takes the theme at once instead of fading in from its own colour.
+  platform::Ref<platform::Camera> ambienceCamera;
+  bool colorSetChosen = false;  // SetupLevel has drawn the scene's first palette
 
   // pickups
   std::vector<CollectibleTypes> unlockedCollectibles;

@@ -3,6 +3,7 @@
 
 #include "data/comfort_settings.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_processing.h"
@@ -41,7 +42,7 @@ void LevelController::SetBlockColor(SceneObject* block) {
     if (!renderer) continue;
     propBLock.setColor("_Color", currentSet.blockColor);
     propBLock.setFloat("_Metallic", colorMV);
-    if (glowing) propBLock.setColor("_EmissionColor", currentSet.blockColor * 1.5f);
+    if (glowing) propBLock.setColor("_EmissionColor", currentSet.blockColor * platform::kBlockGlowEmission);
     renderer->setPropertyBlock(propBLock);
     if (child->childCount() == 0) continue;
     if (!glowing && !innerInBlockColour) propBLock.setColor("_Color", currentSet.backgroundColor);
@@ -63,15 +64,24 @@ void LevelController::ChangeAmbientColor() {
 platform::Routine LevelController::ChangeAmbience() {
   RunHost* gm = gameManager.get();
   platform::Ref<platform::Camera> camera = gm ? gm->MainCamera() : nullptr;
-  if (!camera) co_return;
+  // Before the first set-up (the orientation is set first) there are no colours to show yet.
+  if (!camera || !colorSetChosen) co_return;
   const Color prev = camera->backgroundColor;
   float t = 0;
   const float duration = comfort::ColourFadeSeconds(0.5f);
+  // A camera that has not shown this scene's theme yet starts on it: no fade from its own
+  // colour on the first frames after a load.
+  const bool fade = camera.get() == ambienceCamera.get();
+  ambienceCamera = camera;
   platform::Ref<platform::PostProcessVolume> volume = gm->Volume();
   auto grading = [&]() -> platform::ColorGrading* {
     return volume && volume->profile() ? &volume->profile()->colorGrading : nullptr;
   };
   colorGrading = grading();
+  if (!fade) {
+    camera->backgroundColor = currentSet.backgroundColor;
+    platform::RenderSettings::of(engine()).fogColor = currentSet.backgroundColor;
+  }
   while (camera && !ColorsEqual(camera->backgroundColor, currentSet.backgroundColor)) {
     Color background = platform::Lerp(prev, currentSet.backgroundColor, t / duration);
     camera->backgroundColor = background;

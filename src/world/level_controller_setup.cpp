@@ -108,6 +108,7 @@ void LevelController::SetupLevel() {
   usedColors.clear();
   ColorSet set = GetColorFromPalette();
   previousSet = currentSet = nextSet = set;
+  colorSetChosen = true;
   usedColors.push_back(set.blockColor);
   colorMV = minColorMV;
   propBLock = platform::PropertyBlock();

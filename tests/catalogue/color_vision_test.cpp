@@ -149,3 +149,46 @@ TEST_F(ShippedAlternatives, AlternativeGroupsStillChangeColourVisiblyAndAreNotTh
 }
 
 }  // namespace
+
+namespace {
+
+// OKLab (Ottosson 2020) of a linear colour: a distance of about 0.02 is just noticeable.
+platform::Vector3 Oklab(const platform::Vector3& linear) {
+  const float l = std::cbrt(0.4122214708f * linear.x + 0.5363325363f * linear.y + 0.0514459929f * linear.z);
+  const float m = std::cbrt(0.2119034982f * linear.x + 0.6806995451f * linear.y + 0.1073969566f * linear.z);
+  const float s = std::cbrt(0.0883024619f * linear.x + 0.2817188376f * linear.y + 0.6299787005f * linear.z);
+  return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+          1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+          0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+// How far apart the two closest block colours of a group look to a vision.
+float ClosestBlockColours(const ColorPaletteGroup& g, ColorVision vision) {
+  float closest = 10;
+  const auto& p = g.colorPalettes;
+  for (size_t i = 0; i < p.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      closest = std::min(closest, glm::distance(Oklab(SimulateLinear(p[i].blockColor, vision)),
+                                                Oklab(SimulateLinear(p[j].blockColor, vision))));
+  return closest;
+}
+
+// A run's colour changes are its landmarks: the group each vision gets must show every one of
+// them to that vision (one shared group left pairs of them alike to the eye, 0.004 apart).
+TEST_F(ShippedAlternatives, EachVisionHasAGroupOfItsOwnWhoseColourChangesItSees) {
+  for (const Theme& theme : catalogue_->themes.themes) {
+    for (const std::string& standard : {theme.colorPaletteGroupID, theme.glowColorPaletteGroupID}) {
+      std::set<std::string> groups;
+      for (ColorVision vision : kColourBlindVisions) {
+        SCOPED_TRACE(standard + ", " + std::string(ColorVisionName(vision)));
+        const auto group = db_.FetchColorPaletteGroup(standard, vision);
+        ASSERT_TRUE(group.has_value());
+        groups.insert(group->groupID);
+        EXPECT_GE(ClosestBlockColours(*group, vision), 0.1f) << group->groupID;
+      }
+      EXPECT_EQ(groups.size(), 3u) << standard << ": one group tuned for each vision";
+    }
+  }
+}
+
+}  // namespace

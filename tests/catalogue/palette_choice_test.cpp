@@ -40,9 +40,9 @@ TEST(PaletteChoice, ThePreferencePicksTheThemesGroupAndEdgeLinesAtSceneSetup) {
   const Case cases[] = {
       {nullptr, "g_daybreak", false},
       {"standard", "g_daybreak", false},
-      {"deuteranopia", "g_daybreak_cvd", true},
-      {"protanopia", "g_daybreak_cvd", true},
-      {"tritanopia", "g_daybreak_cvd", true},
+      {"deuteranopia", "g_daybreak_deuteranopia", true},
+      {"protanopia", "g_daybreak_protanopia", true},
+      {"tritanopia", "g_daybreak_tritanopia", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(absent)");
@@ -61,9 +61,9 @@ TEST(PaletteChoice, EquippingFromTheShopKeepsTheVisionAndAChangeShowsAtTheNextLo
   Game g(dir.path());
   DatabaseManager& db = *DatabaseManager::Instance();
   g.gm().SetupBlockType(*db.FetchBlockFromDB("b_3"), true);
-  EXPECT_EQ(g.gm().currentColorPaletteGroup.groupID, "g_daybreak_glow_cvd") << "a glowing style: the glow group's";
+  EXPECT_EQ(g.gm().currentColorPaletteGroup.groupID, "g_daybreak_glow_protanopia") << "a glowing style: the glow group's";
   g.gm().SetupTheme(*db.FetchThemeFromDB("c_2"), true);
-  EXPECT_EQ(g.gm().currentColorPaletteGroup.groupID, "g_ember_glow_cvd");
+  EXPECT_EQ(g.gm().currentColorPaletteGroup.groupID, "g_ember_glow_protanopia");
   EXPECT_TRUE(levelUsesGroup(g)) << "the shop's rebuild of the level takes the new group";
   EXPECT_EQ(outlineTag(g), "Block");
 

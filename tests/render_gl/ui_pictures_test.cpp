@@ -164,6 +164,53 @@ TEST_F(UiPictures, LabelsDrawTheirTextInTheirColourOverImages) {
   EXPECT_LT(ColorDistance(p.at(64, 40), kBlue), 0.02f) << "above the line: the panel only";
 }
 
+// An outline keeps a white label and a coloured icon readable over any colour behind them:
+// without one they vanish into a white or matching backdrop.
+TEST_F(UiPictures, OutlinesKeepLabelsAndIconsReadableOverAnyBackdrop) {
+  const Color halo{0.04f, 0.04f, 0.05f, 0.8f};
+  auto luminance = [](const Color& c) { return 0.2126f * c.r * c.r + 0.7152f * c.g * c.g + 0.0722f * c.b * c.b; };
+  // The darkest against the brightest pixel over a box, as a luminance ratio.
+  auto contrast = [&](const Picture& p, int x0, int y0, int x1, int y1) {
+    float lo = 2, hi = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) lo = std::min(lo, luminance(p.at(x, y))), hi = std::max(hi, luminance(p.at(x, y)));
+    return (hi + 0.05f) / (lo + 0.05f);
+  };
+  struct Case {
+    const char* name;
+    Color backdrop;
+  };
+  const Case cases[] = {{"white", Color::white()}, {"gold", {1.0f, 0.706f, 0.235f, 1}}, {"black", {0, 0, 0, 1}}};
+  for (const Case& c : cases) {
+    for (bool outlined : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (outlined ? ", outlined" : ", plain"));
+      TestEngine t([&](Engine& e) {
+        SceneObject* canvas = addCanvas(e);
+        addImage(canvas, {0, 0}, {128, 128}, c.backdrop);
+        SceneObject* o = e.createObject("Label", &canvas->transform());
+        platform::RectTransform::of(*o).setSizeDelta({120, 60});
+        platform::RectTransform::of(*o).setAnchoredPosition({0, 30});
+        auto* text = o->addComponent<platform::Text>();
+        text->setText("88");
+        text->setFontSize(40);
+        text->setAlignment(platform::TextAnchor::MiddleCenter);
+        text->setColor(Color::white());
+        platform::Image* coin = addImage(canvas, {0, -34}, {40, 40}, {1.0f, 0.706f, 0.235f, 1}, "Sprites/Icons/UI/Coin");
+        if (outlined) text->setOutline(halo), coin->setOutline(halo);
+      });
+      const Picture p = render(t);
+      p.save(std::string("ui_outline_") + c.name + (outlined ? "_on" : "_off"));
+      const float label = contrast(p, 10, 10, 118, 60), icon = contrast(p, 40, 74, 88, 122);
+      if (outlined) {
+        EXPECT_GE(label, 4.5f) << "the label";
+        EXPECT_GE(icon, 3.0f) << "the coin";
+      } else if (c.backdrop == Color::white()) {
+        EXPECT_LT(label, 1.5f) << "white on white: the fault an outline mends";
+      }
+    }
+  }
+}
+
 // Small labels come from the atlas's smallest mips, where neighbouring glyphs must not bleed in.
 TEST_F(UiPictures, SmallLabelsLeaveNothingBesideTheirGlyphs) {
   for (const char* letter : {"i", "l", "j", "."}) {

@@ -3,6 +3,7 @@
 
 #include "pilot.h"
 #include "platform/physics/collider.h"
+#include "platform/render/material.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_settings.h"
 
@@ -65,7 +66,9 @@ TEST(Colors, StyleAndThemeDecideEmissionAndInnerColours) {
     EXPECT_EQ(look.outer, set.blockColor) << c.block << " " << c.theme;
     EXPECT_EQ(look.hasEmission, c.glowing) << c.block;
     if (c.glowing) {
-      EXPECT_EQ(look.emission, set.blockColor * 1.5f) << "emission is 1.5 times the colour, alpha too";
+      EXPECT_EQ(look.emission, set.blockColor * platform::kBlockGlowEmission) << "the glow is a share of the colour, alpha too";
+      EXPECT_LT(look.emission.r + look.emission.g + look.emission.b, set.blockColor.r + set.blockColor.g + set.blockColor.b)
+          << "and weaker than the colour itself, so lighting still shades the faces";
     }
     EXPECT_EQ(look.inner, c.innerIsBlockColour ? set.blockColor : set.backgroundColor) << c.block << " " << c.theme;
   }

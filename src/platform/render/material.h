@@ -63,4 +63,9 @@ MaterialSpec readMaterialSettings(Fields& fields);
 // The library key of an unnamed definition: equal settings give equal keys.
 std::string inlineMaterialKey(const Material& definition);
 
+// A glowing block style's "_EmissionColor" as a share of its block colour, alpha included:
+// enough for the blocks to bloom in their palette's colour, little enough that the faces keep
+// their shading instead of clipping to white.
+inline constexpr float kBlockGlowEmission = 0.25f;
+
 }  // namespace platform

@@ -13,6 +13,7 @@ namespace platform {
 void Graphic::Configure(Fields& f) {
   f.read("color", color_);
   f.read("raycastTarget", raycastTarget_);
+  f.read("outline", outline_);
 }
 
 void Graphic::Awake() { RectTransform::of(*gameObject()); }

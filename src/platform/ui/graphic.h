@@ -28,6 +28,11 @@ class Graphic : public Component {
   const Color& tint() const { return tint_; }
   void setTint(const Color& c) { tint_ = c; }
 
+  // A soft halo of this colour around the letters or the picture (alpha 0, the default: none),
+  // so that a label drawn straight over the world reads on any block or sky colour.
+  const Color& outline() const { return outline_; }
+  void setOutline(const Color& c) { outline_ = c; }
+
   RectTransform& rectTransform();          // added when missing
   Canvas* canvas() const;                  // nearest canvas on the object or above it
   // What the renderer draws: colour × tint, alpha also × the canvas groups above.
@@ -35,13 +40,14 @@ class Graphic : public Component {
   // Whether a screen point lies on this graphic's rectangle (masks and groups not checked).
   bool hitsRect(Vector2 screen) const;
 
-  // Optional settings: color ("#RRGGBBAA" or [r, g, b, a]), raycastTarget.
+  // Optional settings: color ("#RRGGBBAA" or [r, g, b, a]), raycastTarget, outline (a colour).
   void Configure(Fields& fields) override;
   void Awake() override;
 
  private:
   Color color_ = Color::white();
   Color tint_ = Color::white();
+  Color outline_ = Color::clear();
   bool raycastTarget_ = true;
 };
 

@@ -31,10 +31,13 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   SceneObject* hud = kit.node(layer, "GameHUD", Fill());
   ui.gameHUD = hud;
   SceneObject* lives = kit.node(hud, "Lives", TopLeft({40, -40}, {280, 110}));
-  kit.image(lives, "Heart", At({0, 0.5f}, {55, 0}, {90, 90}), palette::kText, "Sprites/Icons/UI/Heart");
+  kit.image(lives, "Heart", At({0, 0.5f}, {55, 0}, {90, 90}), palette::kText, "Sprites/Icons/UI/Heart")
+      ->setOutline(palette::kHalo);
   ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
                                 TextAnchor::MiddleLeft);
+  ui.healthHUDTextUI->setOutline(palette::kHalo);
   ui.scoreTextUI = kit.text(hud, "Score", Top(40, {600, 140}), "0.0", 110);
+  ui.scoreTextUI->setOutline(palette::kHalo);
   // The load's target score, small under the score so it never covers the avatar, on a dark
   // backing so it reads over the pale skies.
   platform::Image* target = kit.image(hud, "Target", Top(180, {320, 64}), palette::kBacking, "Sprites/UI/RoundedButton");
@@ -44,9 +47,11 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.targetScoreTextUI = kit.text(target->gameObject(), "TargetTxt", Centre({100, 0}, {120, 60}), "", size::kSmall + 4,
                                   TextAnchor::MiddleLeft, palette::kAccent);
   SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
-  kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin");
+  kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin")
+      ->setOutline(palette::kHalo);
   ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-190, 0}, {170, 100}), "0", size::kHeading,
                                   TextAnchor::MiddleRight);
+  ui.currencyHUDTextUI->setOutline(palette::kHalo);
   SceneObject* holder = kit.node(hud, "PowerupHolder", Top(250, {400, 160}));
   ui.powerupHolder = holder;
   ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
@@ -94,6 +99,7 @@ void BuildResume(Kit& kit, SceneObject* layer) {
                                         "_ResumeGameButton", Look::Accent, size::kTitle);
   ui.resumeScreenButton = resume->gameObject();
   ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, 0}, {400, 300}), "0", 200);
+  ui.resumetimerTextUI->setOutline(palette::kHalo);
   ui.resumetimerTextUI->gameObject()->setActive(false);
   screen->setActive(false);
 }

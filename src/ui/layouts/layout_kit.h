@@ -71,6 +71,9 @@ inline constexpr Color kDark{0.08f, 0.08f, 0.09f, 1};
 inline constexpr Color kClear{0, 0, 0, 0};
 // Behind a label drawn straight over the corridor: keeps white text legible on pale skies.
 inline constexpr Color kBacking{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 0.85f};
+// The outline of labels and icons drawn straight over the corridor: they read on any block,
+// sky or glow.
+inline constexpr Color kHalo{0.04f, 0.04f, 0.05f, 0.8f};
 }  // namespace palette
 
 // Text sizes readable at both reference resolutions.

@@ -32,8 +32,9 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   MainMenuContent menu;
   SceneObject* root = kit.node(layer, m.name, Fill());
   menu.mainMenu = root;
-  kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130);
+  kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130)->setOutline(palette::kHalo);
   menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
+  menu.highScoreTextUI->setOutline(palette::kHalo);
 
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide

@@ -229,16 +229,19 @@ layout(location = 1) in vec2 a_local;     // units from the rectangle's centre; 
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;     // half width, half height, corner radius, shape
 layout(location = 4) in vec4 a_fill;      // method (-1: none), origin, clockwise, amount
+layout(location = 5) in vec4 a_halo;      // outline colour; alpha 0: none
 uniform vec2 u_screen;
 out vec2 v_local;
 out vec4 v_color;
 flat out vec4 v_shape;
 flat out vec4 v_fill;
+flat out vec4 v_halo;
 void main() {
   v_local = a_local;
   v_color = a_color;
   v_shape = a_shape;
   v_fill = a_fill;
+  v_halo = a_halo;
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -248,9 +251,23 @@ in vec2 v_local;
 in vec4 v_color;
 flat in vec4 v_shape;
 flat in vec4 v_fill;
+flat in vec4 v_halo;
 uniform sampler2D u_atlas;
 uniform sampler2D u_icon;
+uniform float u_glyphHalo;    // outline width around letters, atlas texels
+uniform float u_pictureHalo;  // outline width around pictures, share of the half size
 out vec4 o_color;
+
+// Eight directions for the outline's taps.
+const vec2 HALO_TAPS[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
+                                  vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+
+// `top` drawn over `bottom`, neither premultiplied.
+vec4 over(vec4 top, vec4 bottom) {
+  float a = top.a + bottom.a * (1.0 - top.a);
+  vec3 c = (top.rgb * top.a + bottom.rgb * bottom.a * (1.0 - top.a)) / max(a, 1e-4);
+  return vec4(c, a);
+}
 
 const float PI = 3.14159265;
 
@@ -390,14 +407,27 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
   return vec4(1.0, 1.0, 1.0, cover(roundBox(p, h, min(radius, s))));
 }
 
+// Small labels come from strongly reduced mips, where thin stems spread thin: a slightly
+// sharper mip and a lift of faint coverage keep them readable.
+float glyphCoverage(vec2 uv) {
+  float a = texture(u_atlas, uv, -0.3).r;
+  return 1.0 - (1.0 - a) * (1.0 - a);
+}
+
 void main() {
   int shape = int(v_shape.w + 0.5);
   if (shape == 0) {  // a glyph of the font atlas
-    // Small labels come from strongly reduced mips, where thin stems spread thin: a slightly
-    // sharper mip and a lift of faint coverage keep them readable.
-    float a = texture(u_atlas, v_local, -0.3).r;
-    a = 1.0 - (1.0 - a) * (1.0 - a);
+    float a = glyphCoverage(v_local);
     o_color = vec4(v_color.rgb, v_color.a * a);
+    if (v_halo.a > 0.0) {
+      vec2 r = u_glyphHalo / vec2(textureSize(u_atlas, 0));
+      float h = 0.0;
+      for (int i = 0; i < 8; ++i) {
+        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r));
+        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r * 0.5));
+      }
+      o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * h));
+    }
     return;
   }
   vec2 h = v_shape.xy;
@@ -410,6 +440,15 @@ void main() {
   if (shape < 12 && filledOut(v_local, h)) discard;
   vec4 pic = picture(shape, v_local, h, v_shape.z);
   o_color = vec4(pic.rgb * v_color.rgb, pic.a * v_color.a);
+  if (v_halo.a > 0.0) {
+    float w = u_pictureHalo * min(h.x, h.y);
+    float c = 0.0;
+    for (int i = 0; i < 8; ++i) {
+      c = max(c, picture(shape, v_local + HALO_TAPS[i] * w, h, v_shape.z).a);
+      c = max(c, picture(shape, v_local + HALO_TAPS[i] * w * 0.5, h, v_shape.z).a);
+    }
+    o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * c));
+  }
 }
 )";
 

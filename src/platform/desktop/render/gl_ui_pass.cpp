@@ -26,6 +26,12 @@ constexpr int kAtlasSize = 1024;
 constexpr int kAtlasMipLevels = 3;
 constexpr int kGlyphGap = 2 << kAtlasMipLevels;  // texels between glyphs, still 2 at the last mip
 
+// A graphic's outline: this many atlas texels around letters (within the glyphs' padding, so
+// it never reaches a neighbour in the atlas), and this share of a picture's half size.
+constexpr float kGlyphHaloTexels = 5.0f;
+constexpr float kPictureHalo = 0.12f;
+static_assert(kGlyphHaloTexels < kGlyphGap / 2, "the outline stays inside a glyph's quad");
+
 // The baked atlas packs glyphs a texel apart, so mips would mix neighbours into a glyph's
 // box (specks beside letters). Copies the glyphs into rows with gaps wide enough for every mip.
 FontAtlas spacedOut(const FontAtlas& packed) {
@@ -89,6 +95,8 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   program_.use();
   glUniform1i(program_.uniform("u_atlas"), 0);
   glUniform1i(program_.uniform("u_icon"), 1);
+  glUniform1f(program_.uniform("u_glyphHalo"), kGlyphHaloTexels);
+  glUniform1f(program_.uniform("u_pictureHalo"), kPictureHalo);
   screenUniform_ = program_.uniform("u_screen");
 
   glGenVertexArrays(1, &vao_);
@@ -97,9 +105,9 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glGenBuffers(1, &ibo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  const int sizes[] = {2, 2, 4, 4, 4};
+  const int sizes[] = {2, 2, 4, 4, 4, 4};
   size_t offset = 0;
-  for (GLuint i = 0; i < 5; ++i) {
+  for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
     offset += static_cast<size_t>(sizes[i]) * sizeof(float);
@@ -195,17 +203,27 @@ void UiPass::drawImage(Image& image) {
     v.fillClockwise = image.fillClockwise() ? 1.0f : 0.0f;
     v.fillAmount = image.fillAmount();
   }
-  quad(m, r, v, {-hw, -hh}, {hw, hh});
+  const Color halo = image.outline();
+  if (halo.a > 0 && v.fillMethod < 0 && look.shape != UiShape::Cube && look.shape != UiShape::Ball) {
+    v.haloR = halo.r, v.haloG = halo.g, v.haloB = halo.b, v.haloA = halo.a * c.a;
+    const float grow = kPictureHalo * std::min(hw, hh);
+    quad(m, Rect{r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow}, v, {-hw - grow, -hh - grow},
+         {hw + grow, hh + grow});
+  } else {
+    quad(m, r, v, {-hw, -hh}, {hw, hh});
+  }
   if (look.label) {
     const Vector2 centre = r.center();
     drawString(look.label, std::min(hw, hh) * 0.95f, centre, m, Color{0.42f, 0.24f, 0.02f, c.a});
   }
 }
 
-void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Matrix4& m, const Color& c) {
+void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Matrix4& m, const Color& c,
+                   const Color& halo) {
   if (g.x1 <= g.x0 || g.y1 <= g.y0) return;
   Vertex v{};
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
+  v.haloR = halo.r, v.haloG = halo.g, v.haloB = halo.b, v.haloA = halo.a * c.a;
   v.shape = static_cast<float>(UiShape::Glyph);
   v.fillMethod = -1;
   // The quad takes in half the gap around the glyph: a stem thinner than a pixel still covers
@@ -238,6 +256,7 @@ void UiPass::drawText(Text& text) {
   if (!font_ || text.text().empty()) return;
   const Color c = text.drawColor();
   if (c.a <= 0.002f) return;
+  const Color halo = text.outline();
   const Font* font = text.font() ? text.font() : font_.get();
   const float size = static_cast<float>(text.resolvedFontSize());
   if (size <= 0) return;
@@ -254,7 +273,7 @@ void UiPass::drawText(Text& text) {
       const char32_t next = j < line.end ? DecodeUtf8(s, j) : 0;
       const FontAtlas::Glyph* g = atlas_.find(cp);
       if (!g) g = atlas_.find(0xFFFD);
-      if (g) glyph(*g, scale, pen, m, c);
+      if (g) glyph(*g, scale, pen, m, c, halo);
       pen.x += font->advance(cp, next, size);
     }
   }

@@ -55,6 +55,7 @@ class UiPass {
     float r, g, b, a;
     float hw, hh, radius, shape;
     float fillMethod, fillOrigin, fillClockwise, fillAmount;
+    float haloR, haloG, haloB, haloA;  // the graphic's outline; alpha 0: none
   };
   struct Clip {
     bool on = false;
@@ -66,7 +67,8 @@ class UiPass {
   void drawText(Text& text);
   // A string centred on a point of an object's local space (labels on icons).
   void drawString(std::string_view s, float size, Vector2 centre, const Matrix4& toWorld, const Color& colour);
-  void glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Matrix4& toWorld, const Color& c);
+  void glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Matrix4& toWorld, const Color& c,
+             const Color& halo = Color::clear());
   void quad(const Matrix4& toWorld, const Rect& local, const Vertex& shape, const Vector2 uv0, const Vector2 uv1);
   Clip clipOf(const Graphic& graphic) const;
   void setClip(const Clip& clip);

@@ -239,12 +239,15 @@ void WorldPass::drawRenderer(const MeshRenderer& renderer) {
 
 namespace {
 
-// Past this many meshes the depth bias stops growing: 2 * 128 units are still less than a
-// hundredth of a world unit at the corridor's distances.
+// Past this many meshes the depth bias stops growing: 2 * 128 units are at most about a tenth
+// of a world unit at the corridor's distances, less than any gap between faces that must hide
+// one another.
 constexpr std::ptrdiff_t kMaxDepthRanks = 128;
-// One depth unit in normalised device depth: a 24-bit buffer step (2 / 2^24 over [-1, 1]),
-// doubled so that a one-unit difference survives float rounding near the far plane.
-constexpr float kNdcPerDepthUnit = 4.0f / 16777216.0f;
+// One depth unit in normalised device depth: eight 24-bit buffer steps (2 / 2^24 over
+// [-1, 1]). With two, flush faces (a floating block's core plate on its front, neighbouring
+// columns' fronts) still traded pixels in stripes where rasterisation rounded their depths
+// apart.
+constexpr float kNdcPerDepthUnit = 16.0f / 16777216.0f;
 
 const MeshRenderer* meshParent(const MeshRenderer& r) {
   const Transform* parent = r.gameObject()->transform().parent();

@@ -133,7 +133,7 @@ bool buildIconModel(Engine& engine, std::string_view path, IconModel& out) {
       WorldPass::StaticMesh& m = out.meshes[i];
       const bool glowing = glows(m.emission);
       m.color = depths[i] <= 1 || glowing ? p.block : p.background;
-      if (glowing) m.emission = p.block * 1.5f;
+      if (glowing) m.emission = p.block * kBlockGlowEmission;
     }
   }
   return true;
