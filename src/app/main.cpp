@@ -86,6 +86,9 @@ void useInstalledContent() {
 // False (with the reason on stderr) when portable mode cannot write beside the program.
 bool startSession(const Options& o) {
   namespace fs = std::filesystem;
+  // A file size limit (ulimit -f) then fails writes with EFBIG, which every writer handles as
+  // a full disk, rather than killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!o.dataDir.empty()) {
     platform::Paths::setDataRoot(o.dataDir);
   } else if (o.portable || platform::Paths::portableMarkerPresent()) {
@@ -97,6 +100,10 @@ bool startSession(const Options& o) {
       return false;
     }
     platform::Paths::setDataRoot(dir);
+  }
+  if (std::string problem = platform::Paths::layoutProblem(); !problem.empty()) {
+    std::cerr << "velmora: " << problem << "\n";
+    return false;
   }
   useInstalledContent();
   platform::openLogFile();

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "data/score_text.h"
+#include "platform/core/file_read.h"
 #include "platform/core/fnv1a.h"
 #include "platform/core/templates.h"
 
@@ -58,15 +58,9 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, uintmax_t maxBytes) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  platform::FileRead read = platform::ReadRegularFile(file, maxBytes);
+  if (read.state != platform::FileReadState::Loaded) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 std::string Base64Encode(std::string_view bytes) {

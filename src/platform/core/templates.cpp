@@ -1,10 +1,9 @@
 #include "platform/core/templates.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -25,12 +24,13 @@ std::filesystem::path& rootPath() {
   return root;
 }
 
+// The largest content file is about 100 KB; a file past this is not content.
+constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t(16) << 20;
+
 bool readFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  FileRead read = ReadRegularFile(path, kMaxContentFileBytes);
+  if (read.state != FileReadState::Loaded) return false;
+  out = std::move(read.bytes);
   return true;
 }
 
