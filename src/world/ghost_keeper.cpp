@@ -1,6 +1,7 @@
 #include "world/ghost_keeper.h"
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -16,6 +17,12 @@ namespace {
 
 // Far above an hour-long track (about 0.5 MB).
 constexpr std::uintmax_t kMaxKeptTrackBytes = std::uintmax_t(4) << 20;
+
+// The kept tracks this session has logged as left alone.
+class ToldOfKeptTracks final : public platform::EngineSystem {
+ public:
+  std::set<std::filesystem::path> files;
+};
 
 // The record's best for a difficulty; -1 for a mode that keeps none.
 float bestOf(const PlayerData& record, int difficulty) {
@@ -73,8 +80,10 @@ void GhostKeeper::keep(int difficulty, float score) {
   else if (kept.state == platform::FileReadState::Loaded && !ParseGhostTrack(kept.bytes, &problem))
     problem = "is damaged (" + problem + ")";
   if (!problem.empty()) {
-    static std::set<std::filesystem::path> told;  // once a session, as every later best meets it too
-    if (told.insert(file).second)
+    // Once a session (the engine's life): every later best of the session meets it too.
+    auto* told = engine().system<ToldOfKeptTracks>();
+    if (!told) told = engine().addSystem(std::make_unique<ToldOfKeptTracks>());
+    if (told->files.insert(file).second)
       platform::Log::warning("ghost: the kept track " + file.string() + " " + problem +
                              "; it is kept as it is and not replaced by a new best (remove it to keep new ones)");
     return;
