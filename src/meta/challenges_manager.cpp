@@ -76,7 +76,9 @@ int ChallengesManager::doneSlotCount() const {
   return done;
 }
 
-bool ChallengesManager::IsFinished() const {
+bool ChallengesManager::IsFinished() const { return isFinished(completedSet()); }
+
+bool ChallengesManager::isFinished(const std::unordered_set<std::string_view>& completed) const {
   const PlayerData* r = record();
   if (!r) return true;
   if (r->scoreMultiplierLevel >= kMaxLevel) return true;
@@ -84,7 +86,6 @@ bool ChallengesManager::IsFinished() const {
   if (!d) return true;
   // Distinct catalogue challenges completed: an ID listed twice or no longer in the catalogue
   // must not end the challenges early.
-  const auto& completed = completedSet();
   size_t done = 0;
   for (const ChallengeSet& c : d->baseChallengesData.challengeSets) done += completed.contains(c.challengeID);
   return done >= d->baseChallengesData.challengeSets.size();

@@ -103,6 +103,7 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   // The record's completed IDs as a set: a save may list thousands, and the run's checks ask
   // every frame.
   const std::unordered_set<std::string_view>& completedSet() const;
+  bool isFinished(const std::unordered_set<std::string_view>& completed) const;
   void fetchSlots();
   int doneSlotCount() const;
   int status(int slot) const;
