@@ -86,9 +86,6 @@ void useInstalledContent() {
 // False (with the reason on stderr) when portable mode cannot write beside the program.
 bool startSession(const Options& o) {
   namespace fs = std::filesystem;
-  // A file size limit (ulimit -f) then fails writes with EFBIG, which every writer handles as
-  // a full disk, rather than killing the game.
-  std::signal(SIGXFSZ, SIG_IGN);
   if (!o.dataDir.empty()) {
     platform::Paths::setDataRoot(o.dataDir);
   } else if (o.portable || platform::Paths::portableMarkerPresent()) {
@@ -290,6 +287,9 @@ int play(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) writes then fail with EFBIG, which every writer handles
+  // as a full disk, instead of the signal killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The save tool takes plain positional words; keep it out of the game's option parser.
   if (argc >= 2 && std::string(argv[1]) == "save") {
     std::vector<std::string> args(argv + 2, argv + argc);

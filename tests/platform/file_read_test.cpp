@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -63,6 +65,9 @@ TEST(FileRead, EachThingAtThePathGivesItsStateWithoutBlockingOrReadingPastTheCap
 }
 
 TEST(FileRead, ContentFontsScriptsAndRecordingsRefuseWhatIsNoRegularFile) {
+  // A deadlock guard only (a blocking open of the FIFO would wait for ever): far beyond the
+  // milliseconds this takes.
+  ::alarm(300);
   TempDir dir;
   for (HostileKind kind : {HostileKind::Fifo, HostileKind::LinkToZero, HostileKind::Directory}) {
     SCOPED_TRACE(HostileName(kind));
@@ -83,6 +88,7 @@ TEST(FileRead, ContentFontsScriptsAndRecordingsRefuseWhatIsNoRegularFile) {
     EXPECT_FALSE(platform::Resources::loadTemplate("thing", &error));
     platform::Resources::setAssetsRoot(assets);
   }
+  ::alarm(0);
 }
 
 }  // namespace
