@@ -11,8 +11,8 @@
 
 #include "platform/core/file_read.h"
 #include "platform/nrbf/reader.h"
-#include "platform/services/atomic_file.h"
 #include "platform/nrbf/writer.h"
+#include "platform/services/atomic_file.h"
 
 namespace velmora {
 

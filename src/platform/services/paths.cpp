@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
-#include <system_error>
-#include <utility>
 
 #include "platform/core/log.h"
 
@@ -105,7 +105,7 @@ std::string Paths::layoutProblem() {
     return {};
   if (!homeDirectory().empty()) return {};
   return "there is no home directory for user " + std::to_string(::getuid()) +
-         " (HOME is not set and the password database names none), so there is no place for the save, the "
+         " (HOME does not name one and the password database has none), so there is no place for the save, the "
          "settings and the log; set HOME, or start with --data-dir DIR or --portable";
 }
 
