@@ -28,7 +28,7 @@ std::string computeContentHash(const std::filesystem::path& root) {
   for (const std::string& file : files) {
     h.bytes(file);
     h.bytes(std::string_view("\0", 1));
-    h.bytes(ReadFileBytes(root / file, uintmax_t(1) << 30).value_or(""));
+    h.bytes(ReadFileBytes(root / file, platform::Resources::kMaxContentFileBytes).value_or(""));
     h.bytes(std::string_view("\0", 1));
   }
   char hex[17];

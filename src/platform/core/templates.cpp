@@ -24,11 +24,8 @@ std::filesystem::path& rootPath() {
   return root;
 }
 
-// The largest content file is about 100 KB; a file past this is not content.
-constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t(16) << 20;
-
 bool readFile(const std::filesystem::path& path, std::string& out) {
-  FileRead read = ReadRegularFile(path, kMaxContentFileBytes);
+  FileRead read = ReadRegularFile(path, Resources::kMaxContentFileBytes);
   if (read.state != FileReadState::Loaded) return false;
   out = std::move(read.bytes);
   return true;
