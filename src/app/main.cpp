@@ -100,6 +100,10 @@ bool startSession(const Options& o) {
     }
     platform::Paths::setDataRoot(dir);
   }
+  if (std::string problem = platform::Paths::layoutProblem(); !problem.empty()) {
+    std::cerr << "velmora: " << problem << "\n";
+    return false;
+  }
   useInstalledContent();
   platform::openLogFile();
   for (const std::string& line : platform::CrashReport::systemLines(platform::Resources::assetsRoot()))
@@ -343,6 +347,9 @@ int play(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) writes then fail with EFBIG, which every writer handles
+  // as a full disk, instead of the signal killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The save tool takes plain positional words; keep it out of the game's option parser.
   if (argc >= 2 && std::string(argv[1]) == "save") {
     std::vector<std::string> args(argv + 2, argv + argc);

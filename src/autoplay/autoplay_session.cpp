@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "flow/game_manager.h"
 #include "data/score_text.h"
 #include "platform/core/duration_histogram.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/input/input_script.h"
@@ -111,15 +112,38 @@ std::string eventsUpTo(const std::string& events, uint64_t frame) {
   return out;
 }
 
-double keptScore(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("# score ", 0) == 0) try {
-        return std::stod(line.substr(8));
-      } catch (...) {
-        return -1;
-      }
-  return -1;
+// The score a kept best-run recording says it has; nothing (with why) when the file is there
+// but gives none: such a file is left as it is, since it may be a good run this build cannot get at.
+struct KeptRun {
+  bool present = false;
+  std::optional<float> score;
+  std::string problem;
+};
+
+KeptRun keptRun(const std::filesystem::path& file) {
+  KeptRun kept;
+  platform::FileRead read = platform::ReadRegularFile(file, RecordingLimits{}.maxBytes);
+  if (read.state == platform::FileReadState::Absent) return kept;
+  kept.present = true;
+  if (read.state != platform::FileReadState::Loaded) {
+    kept.problem = "could not be read (" + read.error + ")";
+    return kept;
+  }
+  std::string_view text = read.bytes;
+  constexpr std::string_view kScore = "# score ";
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.starts_with('#')) break;  // the header is over
+    if (!line.starts_with(kScore)) continue;
+    std::optional<float> score = ParseScoreText(line.substr(kScore.size()));
+    if (score && std::isfinite(*score)) kept.score = score;
+    else kept.problem = "has a damaged score line";
+    return kept;
+  }
+  kept.problem = read.bytes.empty() ? "is empty" : "has no score line";
+  return kept;
 }
 
 // Keeps the best run of each difficulty as a recording in the data directory, replacing a
@@ -137,7 +161,14 @@ void keepBestRuns(const RunLog& log, uint64_t seed, const std::string& events, c
   for (const auto& [mode, index] : best) {
     const RunRecord& run = runs[index];
     const std::filesystem::path file = dir / (std::string("best-") + DifficultyName(mode) + ".txt");
-    if (keptScore(file) >= run.score) continue;
+    const KeptRun kept = keptRun(file);
+    if (kept.present && !kept.score) {
+      platform::Log::warning("autoplay: the kept best run " + file.string() + " " + kept.problem +
+                             "; it is kept as it is, and the best " + DifficultyName(mode) +
+                             " run of this session is not (remove the file to keep new ones)");
+      continue;
+    }
+    if (kept.score && *kept.score >= run.score) continue;
     // The file replays the session up to this run's end: every run until then is in it.
     SessionFacts facts = start;
     for (size_t i = 0; i <= index; ++i) facts.scores.push_back(runs[i].score);

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "data/score_text.h"
+#include "platform/core/file_read.h"
 #include "platform/core/fnv1a.h"
 #include "platform/core/templates.h"
 
@@ -27,7 +27,7 @@ std::string computeContentHash(const std::filesystem::path& root) {
   for (const std::string& file : files) {
     h.bytes(file);
     h.bytes(std::string_view("\0", 1));
-    h.bytes(ReadFileBytes(root / file, uintmax_t(1) << 30).value_or(""));
+    h.bytes(ReadFileBytes(root / file, platform::Resources::kMaxContentFileBytes).value_or(""));
     h.bytes(std::string_view("\0", 1));
   }
   char hex[17];
@@ -77,15 +77,9 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, uintmax_t maxBytes) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  platform::FileRead read = platform::ReadRegularFile(file, maxBytes);
+  if (read.state != platform::FileReadState::Loaded) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 std::string Base64Encode(std::string_view bytes) {

@@ -1,6 +1,5 @@
 #include "data/save_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/file_read.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
+#include "platform/services/atomic_file.h"
 
 namespace velmora {
 
@@ -49,66 +50,33 @@ namespace {
 
 std::string systemError(std::string_view what, int code) { return std::string(what) + ": " + std::strerror(code); }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 SaveFileRead ReadSaveFile(const std::filesystem::path& file) {
   SaveFileRead result;
-  auto failWith = [&](SaveFileState state, std::string reason) {
-    result.state = state;
-    result.error = std::move(reason);
-    return std::move(result);
-  };
-  // Non-blocking, so that a FIFO in its place cannot hang start-up.
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
-    const int code = errno;
-    std::string reason = systemError("cannot open the file", code);
-    if (code != ENOENT) return failWith(SaveFileState::Unreadable, std::move(reason));
-    // A link to nothing may lead to a save on a disk that is not there right now.
-    struct stat link {};
-    if (::lstat(file.c_str(), &link) == 0)
-      return failWith(SaveFileState::Unreadable, std::move(reason) + " (it is a link to a missing file)");
-    return failWith(SaveFileState::Absent, std::move(reason));
+  platform::FileRead read = platform::ReadRegularFile(file, kMaxSaveFileBytes);
+  switch (read.state) {
+    case platform::FileReadState::Loaded: break;
+    case platform::FileReadState::Absent: result.state = SaveFileState::Absent; break;
+    case platform::FileReadState::Unreadable: result.state = SaveFileState::Unreadable; break;
+    case platform::FileReadState::TooLarge:
+      result.state = SaveFileState::Damaged;
+      result.error = "the file has " + std::to_string(read.size) + " bytes, more than a save file can hold (" +
+                     std::to_string(kMaxSaveFileBytes) + ")";
+      return result;
   }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0)
-    return failWith(SaveFileState::Unreadable, systemError("cannot inspect the file", errno));
-  if (!S_ISREG(st.st_mode)) return failWith(SaveFileState::Unreadable, "it is not a regular file");
-  if (static_cast<uintmax_t>(st.st_size) > kMaxSaveFileBytes)
-    return failWith(SaveFileState::Damaged, "the file has " + std::to_string(st.st_size) +
-                                                " bytes, more than a save file can hold (" +
-                                                std::to_string(kMaxSaveFileBytes) + ")");
-  // One byte more than the limit, so that a file that grew since fstat is still caught.
-  std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failWith(SaveFileState::Unreadable, systemError("cannot read the file", errno));
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  if (read.state != platform::FileReadState::Loaded) {
+    result.error = std::move(read.error);
+    return result;
   }
-  // Someone is writing it in place: what was read is no sign of damage.
-  if (got > static_cast<size_t>(st.st_size))
-    return failWith(SaveFileState::Unreadable, "the file grew while it was read");
-  bytes.resize(got);
+  const auto* data = reinterpret_cast<const uint8_t*>(read.bytes.data());
   std::string reason;
-  result.save = DecodeSaveFile(bytes, &reason);
-  if (!result.save) return failWith(SaveFileState::Damaged, std::move(reason));
+  result.save = DecodeSaveFile(std::span<const uint8_t>(data, read.bytes.size()), &reason);
+  if (!result.save) {
+    result.state = SaveFileState::Damaged;
+    result.error = std::move(reason);
+    return result;
+  }
   result.state = SaveFileState::Loaded;
   return result;
 }
@@ -160,45 +128,8 @@ std::optional<std::filesystem::path> MoveAsideUnreadable(const std::filesystem::
   return std::nullopt;
 }
 
-namespace {
-
-// ".velmora.dat.tmp-" and the six letters or digits that mkstemp puts in place of "XXXXXX".
-bool isInterruptedSaveName(std::string_view name, std::string_view saveName) {
-  const std::string prefix = "." + std::string(saveName) + ".tmp-";
-  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-  for (char c : name.substr(prefix.size()))
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-}  // namespace
-
 std::vector<std::filesystem::path> RemoveInterruptedSaves(const std::filesystem::path& file, std::string* error) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> removed;
-  std::string problems;
-  auto note = [&](const std::string& what) { problems += (problems.empty() ? "" : "; ") + what; };
-  const std::string saveName = file.filename().string();
-  const fs::path dir = file.parent_path();
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) {
-    if (ec != std::errc::no_such_file_or_directory) note("cannot list " + dir.string() + ": " + ec.message());
-  } else {
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      const fs::path& p = it->path();
-      if (!isInterruptedSaveName(p.filename().string(), saveName)) continue;
-      std::error_code kind;
-      // Our writer makes plain files; a link or a directory of that name is someone else's.
-      if (!fs::is_regular_file(fs::symlink_status(p, kind))) continue;
-      std::error_code gone;
-      if (fs::remove(p, gone)) removed.push_back(p);
-      else if (gone) note("cannot remove " + p.filename().string() + ": " + gone.message());
-    }
-    if (ec) note("cannot list " + dir.string() + ": " + ec.message());
-  }
-  if (error) *error = std::move(problems);
-  return removed;
+  return platform::RemoveInterruptedWrites(file, error);
 }
 
 }  // namespace velmora

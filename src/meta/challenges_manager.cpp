@@ -51,13 +51,22 @@ bool ChallengesManager::IsSlotKnown(int slot) const {
   return known_[static_cast<size_t>(slot)] && challenges[static_cast<size_t>(slot)].challengeID == SlotID(slot);
 }
 
-bool ChallengesManager::isCompletedID(std::string_view id) const {
+const std::unordered_set<std::string_view>& ChallengesManager::completedSet() const {
   const PlayerData* r = record();
-  if (!r) return false;
-  for (const std::string& done : r->completedChallengeIDs)
-    if (done == id) return true;
-  return false;
+  static const std::unordered_set<std::string_view> none;
+  if (!r) return none;
+  // The list is public and may change anywhere (a load, an edit in place): compared whole,
+  // which costs a fraction of one scan of the old kind and never allocates.
+  if (r == completedOf_ && r->completedChallengeIDs == completedList_) return completedSet_;
+  completedOf_ = r;
+  completedSet_.clear();
+  completedList_ = r->completedChallengeIDs;
+  completedSet_.reserve(completedList_.size());
+  for (const std::string& id : completedList_) completedSet_.insert(id);
+  return completedSet_;
 }
+
+bool ChallengesManager::isCompletedID(std::string_view id) const { return completedSet().contains(id); }
 
 bool ChallengesManager::IsSlotCompleted(int slot) const { return !IsSlotKnown(slot) || isCompletedID(SlotID(slot)); }
 
@@ -67,7 +76,9 @@ int ChallengesManager::doneSlotCount() const {
   return done;
 }
 
-bool ChallengesManager::IsFinished() const {
+bool ChallengesManager::IsFinished() const { return isFinished(completedSet()); }
+
+bool ChallengesManager::isFinished(const std::unordered_set<std::string_view>& completed) const {
   const PlayerData* r = record();
   if (!r) return true;
   if (r->scoreMultiplierLevel >= kMaxLevel) return true;
@@ -76,7 +87,7 @@ bool ChallengesManager::IsFinished() const {
   // Distinct catalogue challenges completed: an ID listed twice or no longer in the catalogue
   // must not end the challenges early.
   size_t done = 0;
-  for (const ChallengeSet& c : d->baseChallengesData.challengeSets) done += isCompletedID(c.challengeID);
+  for (const ChallengeSet& c : d->baseChallengesData.challengeSets) done += completed.contains(c.challengeID);
   return done >= d->baseChallengesData.challengeSets.size();
 }
 

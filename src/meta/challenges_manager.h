@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "data/challenge_set.h"
@@ -99,6 +100,10 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   GameManager* hub() const;
   DatabaseManager* db() const;
   bool isCompletedID(std::string_view id) const;
+  // The record's completed IDs as a set: a save may list thousands, and the run's checks ask
+  // every frame.
+  const std::unordered_set<std::string_view>& completedSet() const;
+  bool isFinished(const std::unordered_set<std::string_view>& completed) const;
   void fetchSlots();
   int doneSlotCount() const;
   int status(int slot) const;
@@ -108,6 +113,10 @@ class ChallengesManager : public platform::Component, public platform::Singleton
 
   std::array<bool, kSlots> known_{};
   std::vector<std::string> loggedUnknown_;
+  // The list the set was built from (the set's views point into it) and whose record it was.
+  mutable std::vector<std::string> completedList_;
+  mutable std::unordered_set<std::string_view> completedSet_;
+  mutable const PlayerData* completedOf_ = nullptr;
 };
 
 }  // namespace velmora

@@ -11,17 +11,20 @@ void ChallengesManager::ScoreChallengeChecker() {
   if (!gm || !gm->isGameStarted) return;
   const PlayerData& r = gm->playerData;
   if (r.scoreMultiplierLevel >= kMaxLevel || completedChallengesPerGame >= kSlots) return;
+  // One look at the completed list for the whole check.
+  const auto& done = completedSet();
+  auto open = [&](int j) { return IsSlotKnown(j) && !done.contains(SlotID(j)); };
   bool anyOpen = false;
   for (int j = 0; j < kSlots; ++j)
-    anyOpen = anyOpen || (IsSlotOpen(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::ScoreReach);
+    anyOpen = anyOpen || (open(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::ScoreReach);
   // The catalogue walk comes last: most frames of a run have no score challenge to check.
-  if (!anyOpen || IsFinished()) return;
+  if (!anyOpen || isFinished(done)) return;
   for (int j = 0; j < kSlots; ++j) {
-    if (!IsSlotOpen(j)) continue;
+    if (!open(j)) continue;
     const ChallengeSet& c = challenges[static_cast<size_t>(j)];
     if (c.challengeType != ChallengeType::ScoreReach) continue;
     if (gm->currentScore >= static_cast<float>(c.value) && r.selectedDifficulty == static_cast<int>(c.difficultyType))
-      CompleteChallenge(c.challengeID);
+      if (CompleteChallenge(c.challengeID)) completedSet();  // the set takes the completion in
   }
 }
 

@@ -1,9 +1,12 @@
 #include "world/ghost_keeper.h"
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "data/game_types.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/services/atomic_file.h"
 #include "world/run_host.h"
@@ -11,6 +14,15 @@
 namespace velmora {
 
 namespace {
+
+// Far above an hour-long track (about 0.5 MB).
+constexpr std::uintmax_t kMaxKeptTrackBytes = std::uintmax_t(4) << 20;
+
+// The kept tracks this session has logged as left alone.
+class ToldOfKeptTracks final : public platform::EngineSystem {
+ public:
+  std::set<std::filesystem::path> files;
+};
 
 // The record's best for a difficulty; -1 for a mode that keeps none.
 float bestOf(const PlayerData& record, int difficulty) {
@@ -60,6 +72,22 @@ void GhostKeeper::keep(int difficulty, float score) {
   const GhostTrack& track = recorder_.track();
   if (track.heights.size() < 2) return;  // too short to follow; the kept one stays
   const std::filesystem::path file = GhostTrackFile(difficulty);
+  // A kept track that cannot be read may be a good one this session cannot get at: it stays.
+  platform::FileRead kept = platform::ReadRegularFile(file, kMaxKeptTrackBytes);
+  std::string problem;
+  if (kept.state == platform::FileReadState::Unreadable) problem = "could not be read (" + kept.error + ")";
+  else if (kept.state == platform::FileReadState::TooLarge) problem = "is larger than a track may be";
+  else if (kept.state == platform::FileReadState::Loaded && !ParseGhostTrack(kept.bytes, &problem))
+    problem = "is damaged (" + problem + ")";
+  if (!problem.empty()) {
+    // Once a session (the engine's life): every later best of the session meets it too.
+    auto* told = engine().system<ToldOfKeptTracks>();
+    if (!told) told = engine().addSystem(std::make_unique<ToldOfKeptTracks>());
+    if (told->files.insert(file).second)
+      platform::Log::warning("ghost: the kept track " + file.string() + " " + problem +
+                             "; it is kept as it is and not replaced by a new best (remove it to keep new ones)");
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;

@@ -8,6 +8,9 @@
 // all. Each run starts in a fresh
 // scene, so one keeper sees one run.
 //
+// A kept track that cannot be read (a link to nothing, not a plain file, damaged) may be a
+// good one this session cannot get at: it is left as it is, never replaced, and logged once.
+//
 // Autoplay sessions and replays keep their tracks themselves (beside the recording of the run);
 // they install GhostKeeper::KeptElsewhere and the keeper stays idle there.
 

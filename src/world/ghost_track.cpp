@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "data/score_text.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/services/paths.h"
 
@@ -16,6 +15,7 @@ namespace {
 
 // Longest line a sample takes ("-999.999" and a little slack), for the file's size bound.
 constexpr size_t kMaxLineBytes = 24;
+constexpr std::uintmax_t kMaxGhostFileBytes = GhostTrack::kMaxSamples * kMaxLineBytes + 4096;
 
 std::string_view trimmed(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
@@ -101,19 +101,14 @@ std::filesystem::path GhostTrackFile(int difficulty) {
 
 std::optional<GhostTrack> LoadGhostTrack(int difficulty) {
   const std::filesystem::path file = GhostTrackFile(difficulty);
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (file.empty()) return std::nullopt;
+  platform::FileRead read = platform::ReadRegularFile(file, kMaxGhostFileBytes);
+  if (read.state == platform::FileReadState::Absent) return std::nullopt;
   std::string error;
   std::optional<GhostTrack> track;
-  if (ec || size > GhostTrack::kMaxSamples * kMaxLineBytes + 4096) {
-    error = "larger than a track may be";
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) error = "cannot be read";
-    else track = ParseGhostTrack(text, &error);
-  }
+  if (read.state == platform::FileReadState::TooLarge) error = "larger than a track may be";
+  else if (read.state == platform::FileReadState::Unreadable) error = read.error;
+  else track = ParseGhostTrack(read.bytes, &error);
   if (!track) platform::Log::warning("ghost: " + file.filename().string() + " ignored: " + error);
   return track;
 }

@@ -46,6 +46,16 @@ inline int InChild(const std::function<void()>& body) {
   return status;
 }
 
+// InChild with a deadlock guard: a child still running after `guardSeconds` (far beyond what
+// the body needs on any machine) dies of SIGALRM, so a hang fails the test instead of stalling
+// the suite. The guard never decides a result that finishing would decide.
+inline int InChildGuarded(unsigned guardSeconds, const std::function<void()>& body) {
+  return InChild([&] {
+    ::alarm(guardSeconds);
+    body();
+  });
+}
+
 inline std::string DescribeStatus(int status) {
   if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));

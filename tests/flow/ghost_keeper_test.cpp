@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "flow_fixture.h"
+#include "support/hostile_files.h"
+#include "support/test_files.h"
 #include "world/ghost_keeper.h"
 #include "world/ghost_track.h"
 
@@ -102,6 +104,37 @@ TEST_F(GhostKeeping, AFailedWriteIsLoggedOnceAndLeavesNoTrack) {
   EXPECT_EQ(log.count("ghost: the track of the best run was not kept"), 1);
   EXPECT_FALSE(LoadGhostTrack(static_cast<int>(GameMode::Normal)));
   EXPECT_FLOAT_EQ(g->saved().highScore, 50) << "the run's best itself is still saved";
+}
+
+TEST_F(GhostKeeping, AKeptTrackThatCannotBeReadIsKeptAsItIsAndLoggedOnce) {
+  struct Case {
+    const char* what;
+    std::optional<HostileKind> kind;  // else a file of this text
+    const char* text;
+  };
+  const Case cases[] = {
+      {"an empty file", std::nullopt, ""},
+      {"a damaged track", std::nullopt, "# score 20\n1\nbanana\n"},
+      {"a FIFO", HostileKind::Fifo, nullptr},
+      {"a link to nothing", HostileKind::DanglingLink, nullptr},
+      {"a directory", HostileKind::Directory, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.reset();
+    g = std::make_unique<Game>(dir.path());  // a session of its own
+    gm().playerData.selectedDifficulty = static_cast<int>(GameMode::Normal);
+    if (c.kind) MakeHostile(*c.kind, ghostFile());
+    else writeAll(ghostFile(), c.text);
+    const std::string before = DescribeEntry(ghostFile());
+    LogCapture log;
+    for (int run = 0; run < 2; ++run) {
+      playRun(1.0, gm().playerData.highScore + 10);  // a new best each time
+      nextRun();
+    }
+    EXPECT_EQ(DescribeEntry(ghostFile()), before) << "replaced by a new best";
+    EXPECT_EQ(log.count("ghost: the kept track " + ghostFile().string()), 1) << "logged once a session";
+  }
 }
 
 TEST_F(GhostKeeping, AnEngineThatKeepsTracksItselfIsLeftToIt) {

@@ -1,10 +1,9 @@
 #include "platform/core/templates.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -26,11 +25,9 @@ std::filesystem::path& rootPath() {
 }
 
 bool readFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  FileRead read = ReadRegularFile(path, Resources::kMaxContentFileBytes);
+  if (read.state != FileReadState::Loaded) return false;
+  out = std::move(read.bytes);
   return true;
 }
 

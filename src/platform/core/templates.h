@@ -11,6 +11,7 @@
 // A template is checked completely when it is loaded; a bad one is an error naming the file
 // and the field, and instantiating it gives nullptr.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ struct ObjectTemplate {
 
 class Resources {
  public:
+  // The largest content file is about 100 KB; a file past this is not content and is not read.
+  static constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t(16) << 20;
   // The folder that holds the content (set once at start-up; tests point it at fixtures).
   static void setAssetsRoot(std::filesystem::path root);
   static const std::filesystem::path& assetsRoot();

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
@@ -165,15 +165,15 @@ std::string_view InputScript::path(const ScriptEvent& click) const {
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
+  // A script of an hour of dense input is a few MB.
+  constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t(256) << 20;
+  FileRead read = ReadRegularFile(file, kMaxScriptBytes);
+  if (read.state != FileReadState::Loaded) {
+    if (error) *error = "cannot open " + file.string() + " (" + read.error + ")";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string why;
-  auto script = parse(text.str(), &why);
+  auto script = parse(read.bytes, &why);
   if (!script && error) *error = file.string() + ": " + why;
   return script;
 }

@@ -1,5 +1,6 @@
 #include "platform/services/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,46 @@ fs::path MoveAside(const fs::path& file) {
     if (errno != EEXIST) break;
   }
   return {};
+}
+
+namespace {
+
+// ".<name>.tmp-" and the six letters or digits that mkstemp puts in place of "XXXXXX".
+bool isInterruptedWriteName(std::string_view name, std::string_view targetName) {
+  const std::string prefix = "." + std::string(targetName) + ".tmp-";
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  for (char c : name.substr(prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<fs::path> RemoveInterruptedWrites(const fs::path& file, std::string* error) {
+  std::vector<fs::path> removed;
+  std::string problems;
+  auto note = [&](const std::string& what) { problems += (problems.empty() ? "" : "; ") + what; };
+  const std::string targetName = file.filename().string();
+  const fs::path dir = file.parent_path();
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    if (ec != std::errc::no_such_file_or_directory) note("cannot list " + dir.string() + ": " + ec.message());
+  } else {
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (!isInterruptedWriteName(p.filename().string(), targetName)) continue;
+      std::error_code kind;
+      // Our writer makes plain files; a link or a directory of that name is someone else's.
+      if (!fs::is_regular_file(fs::symlink_status(p, kind))) continue;
+      std::error_code gone;
+      if (fs::remove(p, gone)) removed.push_back(p);
+      else if (gone) note("cannot remove " + p.filename().string() + ": " + gone.message());
+    }
+    if (ec) note("cannot list " + dir.string() + ": " + ec.message());
+  }
+  if (error) *error = std::move(problems);
+  return removed;
 }
 
 }  // namespace platform

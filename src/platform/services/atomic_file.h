@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,11 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 // ("<name>.damaged-<UTC stamp>", with "-2", "-3"... on a clash). Returns the new path, or an
 // empty path when it could not be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& file);
+
+// Removes the temporary files that writes of `file` left when the process stopped midway: plain
+// files beside it named as WriteFileAtomically names them (".<name>.tmp-" and six letters or
+// digits). Nothing else is touched. Returns the paths removed; *error says what could not be
+// listed or removed (a missing directory is not an error).
+std::vector<std::filesystem::path> RemoveInterruptedWrites(const std::filesystem::path& file, std::string* error = nullptr);
 
 }  // namespace platform

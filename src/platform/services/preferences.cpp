@@ -1,11 +1,9 @@
 #include "platform/services/preferences.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 #include <variant>
 
@@ -13,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
@@ -38,6 +37,8 @@ struct Store {
   unsigned rootGeneration = 0;
   bool loaded = false;
   bool dirty = false;
+  bool blocked = false;        // the file could not be read: never written over this session
+  bool refusalLogged = false;  // a refused save is logged once
 };
 
 Store& store() {
@@ -153,19 +154,18 @@ bool decodeValue(const json& j, Value& out) {
 }
 
 // Reads the file into `values`. Returns an empty string on success (a missing file is a
-// success: a fresh store), otherwise what is wrong with it.
-std::string readStore(const fs::path& file, std::map<std::string, Value, std::less<>>& values) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return ec ? "cannot be inspected: " + ec.message() : "";
-  auto size = fs::file_size(file, ec);
-  if (ec) return "cannot be inspected: " + ec.message();
-  if (size > kMaxFileBytes) return "is too large (" + std::to_string(size) + " bytes)";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot be opened";
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return "cannot be read";
-  json root = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+// success: a fresh store), otherwise what is wrong with it; *unreadable says the file could not
+// be got at, so nothing is known about its bytes.
+std::string readStore(const fs::path& file, std::map<std::string, Value, std::less<>>& values, bool* unreadable) {
+  *unreadable = false;
+  FileRead read = ReadRegularFile(file, kMaxFileBytes);
+  switch (read.state) {
+    case FileReadState::Absent: return "";
+    case FileReadState::Unreadable: *unreadable = true; return "could not be read (" + read.error + ")";
+    case FileReadState::TooLarge: return "is too large (" + std::to_string(read.size) + " bytes)";
+    case FileReadState::Loaded: break;
+  }
+  json root = json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return "is not valid JSON";
   if (!root.is_object()) return "does not hold a JSON object";
   for (const auto& [storedKey, stored] : root.items()) {
@@ -178,27 +178,56 @@ std::string readStore(const fs::path& file, std::map<std::string, Value, std::le
   return "";
 }
 
+void removeInterruptedSaves(const fs::path& file) {
+  std::string error;
+  const std::vector<fs::path> removed = RemoveInterruptedWrites(file, &error);
+  if (!removed.empty())
+    Log::line("preferences: removed " + std::to_string(removed.size()) +
+              " temporary file(s) that an interrupted save left beside " + file.string());
+  if (!error.empty())
+    Log::warning("preferences: could not clear what interrupted saves left beside " + file.string() + " (" + error + ")");
+}
+
 void load(Store& s) {
   s.values.clear();
   s.dirty = false;
   s.loaded = true;
+  s.blocked = false;
+  s.refusalLogged = false;
   s.rootGeneration = Paths::rootGeneration();
   s.file = Paths::configPath() / "prefs.json";
-  std::string problem = readStore(s.file, s.values);
+  // Saves are synchronous: a temporary beside the file now was left by a killed process.
+  removeInterruptedSaves(s.file);
+  bool unreadable = false;
+  std::string problem = readStore(s.file, s.values, &unreadable);
   if (problem.empty()) return;
   s.values.clear();
+  if (unreadable) {
+    // It may hold good settings: leave it where it is, as the save file is left.
+    s.blocked = true;
+    Log::error("preferences: " + s.file.string() + " " + problem +
+               "; it is left in place and this session will not save over it; starting with empty preferences");
+    return;
+  }
   // Keep the damaged file for a post-mortem; the next save starts a fresh one.
   fs::path kept = MoveAside(s.file);
-  if (kept.empty())
+  if (kept.empty()) {
+    s.blocked = true;
     Log::error("preferences: " + s.file.string() + " " + problem +
-               "; it could not be moved aside, starting with empty preferences");
-  else
+               "; it could not be moved aside, starting with empty preferences and not saving over it");
+  } else {
     Log::error("preferences: " + s.file.string() + " " + problem + "; kept as " + kept.string() +
                ", starting with empty preferences");
+  }
 }
 
 bool saveNow(Store& s) {
   if (!s.dirty) return true;
+  if (s.blocked) {
+    if (!s.refusalLogged) Log::warning("preferences: not saved: " + s.file.string() + " could not be read at start");
+    s.refusalLogged = true;
+    return false;
+  }
   json root = json::object();
   for (const auto& [key, value] : s.values) root[encodeKey(key)] = encodeValue(value);
   std::string text;

@@ -6,7 +6,9 @@
 // Writes stay in memory until save(); the running engine saves whatever is still unsaved when
 // the application quits (any use of the store attaches that hook to Engine::current()).
 // Every save replaces the file atomically. A damaged file is moved aside under a new name
-// (never overwritten), the problem is logged, and the store starts empty.
+// (never overwritten), the problem is logged, and the store starts empty. A file that cannot be
+// read (a link to nothing, a FIFO, not a regular file, permission denied) stays in place and
+// this session never saves over it; temporaries a killed save left are removed at opening.
 // The store opens on first use; when Paths::setDataRoot moves the config directory, unsaved
 // writes are saved to the old file and the store reopens below the new root.
 // Main thread only.

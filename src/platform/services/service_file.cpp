@@ -1,9 +1,8 @@
 #include "platform/services/service_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
@@ -27,41 +26,20 @@ bool IsValidServiceId(std::string_view id) {
 
 bool ServiceFile::load(std::uintmax_t maxBytes, const Decoder& decode) {
   movedTo_.clear();
-  std::error_code ec;
-  const bool exists = fs::exists(path_, ec);
-  if (ec) {
-    state_ = ServiceFileState::Unreadable;
-    Log::error(what_ + ": " + path_.string() + " cannot be inspected (" + ec.message() +
-               "); starting empty and not writing it this session");
-    return false;
-  }
-  if (!exists) {
-    state_ = ServiceFileState::Missing;
-    return false;
-  }
+  removeInterruptedSaves();
+  FileRead read = ReadRegularFile(path_, maxBytes);
   std::string problem;
-  std::string text;
-  const auto size = fs::file_size(path_, ec);
-  std::ifstream in(path_, std::ios::binary);
-  if (ec || !in) {
-    state_ = ServiceFileState::Unreadable;
-    Log::error(what_ + ": " + path_.string() + " cannot be opened; starting empty and not writing it this session");
-    return false;
-  }
-  if (size > maxBytes) {
-    problem = "is too large (" + std::to_string(size) + " bytes)";
-  } else {
-    // Bounded even if the file grows between the size check and the read.
-    text.resize(static_cast<size_t>(maxBytes) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+  switch (read.state) {
+    case FileReadState::Absent: state_ = ServiceFileState::Missing; return false;
+    case FileReadState::Unreadable:
       state_ = ServiceFileState::Unreadable;
-      Log::error(what_ + ": " + path_.string() + " cannot be read; starting empty and not writing it this session");
+      Log::error(what_ + ": " + path_.string() + " could not be read (" + read.error +
+                 "); starting empty and not writing it this session");
       return false;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > maxBytes) problem = "is too large";
+    case FileReadState::TooLarge: problem = "is too large (" + std::to_string(read.size) + " bytes)"; break;
+    case FileReadState::Loaded: break;
   }
+  const std::string& text = read.bytes;
   if (problem.empty()) {
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) problem = "is not valid JSON";
@@ -83,6 +61,15 @@ bool ServiceFile::load(std::uintmax_t maxBytes, const Decoder& decode) {
     Log::error(what_ + ": " + path_.string() + " " + problem + "; kept as " + movedTo_.string() + ", starting empty");
   }
   return false;
+}
+
+void ServiceFile::removeInterruptedSaves() {
+  std::string error;
+  const std::vector<fs::path> removed = RemoveInterruptedWrites(path_, &error);
+  if (!removed.empty())
+    Log::line(what_ + ": removed " + std::to_string(removed.size()) + " temporary file(s) that an interrupted save left beside " +
+              path_.string());
+  if (!error.empty()) Log::warning(what_ + ": could not clear what interrupted saves left beside " + path_.string() + " (" + error + ")");
 }
 
 bool ServiceFile::save(const json& root) {

@@ -9,7 +9,9 @@
 //
 // A file that was read and does not decode is moved aside (never overwritten) and logged; the
 // service then starts empty. A file that exists but cannot be read stays where it is and this
-// session never writes over it (saves are refused and logged once).
+// session never writes over it (saves are refused and logged once): so is a link to nothing, a
+// FIFO or anything else that is not a regular file. Temporaries that a killed save left beside
+// the file are removed when it loads.
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +52,9 @@ class ServiceFile {
   const std::filesystem::path& movedTo() const { return movedTo_; }
 
  private:
+  // Saves are synchronous, so a temporary beside the file at load was left by a killed process.
+  void removeInterruptedSaves();
+
   std::filesystem::path path_;
   std::string what_;  // for log lines: "game service", "notifications"
   std::filesystem::path movedTo_;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/templates.h"
 #include "platform/text/utf8.h"
@@ -48,12 +47,14 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string la
 }
 
 std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path.string() + ": cannot be read";
+  // Large CJK fonts run to about 20 MB.
+  constexpr std::uintmax_t kMaxFontBytes = std::uintmax_t(64) << 20;
+  FileRead read = ReadRegularFile(path, kMaxFontBytes);
+  if (read.state != FileReadState::Loaded) {
+    if (error) *error = path.string() + ": cannot be read (" + read.error + ")";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
   return fromBytes(std::move(bytes), path.string(), error);
 }
 

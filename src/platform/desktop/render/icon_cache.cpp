@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <stb_image_write.h>
@@ -18,6 +16,7 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "platform/core/file_read.h"
 #include "platform/core/fnv1a.h"
 #include "platform/services/atomic_file.h"
 
@@ -85,10 +84,10 @@ std::filesystem::path IconCache::fileFor(std::string_view spritePath, uint64_t k
 }
 
 bool IconCache::load(std::string_view spritePath, uint64_t key, int size, std::vector<uint8_t>& rgba) const {
-  std::ifstream in(fileFor(spritePath, key), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty() || bytes.size() > (1u << 26)) return false;
+  FileRead read = ReadRegularFile(fileFor(spritePath, key), 1u << 26);
+  if (read.state != FileReadState::Loaded) return false;
+  const std::string& bytes = read.bytes;
+  if (bytes.empty()) return false;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &w, &h, &channels, 4);
