@@ -18,6 +18,7 @@
 #include "autoplay_fixture.h"
 #include "data/player_data.h"
 #include "flow/flow_fixture.h"
+#include "support/child_process.h"
 #include "support/test_files.h"
 
 extern char** environ;
@@ -26,9 +27,6 @@ namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game program, built beside the test programs' folder.
-fs::path Program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "velmora"; }
 
 // A child's world: its own home and temporary folder, no XDG folders of the machine.
 struct Sandbox {
@@ -67,7 +65,7 @@ Child Start(const Sandbox& box, std::vector<std::string> args) {
   Child c;
   c.out = box.root.path() / "out.txt";
   c.err = box.root.path() / "err.txt";
-  args.insert(args.begin(), Program().string());
+  args.insert(args.begin(), BuiltProgram().string());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "support/child_process.h"
 #include "support/test_engine.h"
 
 extern char** environ;
@@ -24,16 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game program, built beside the test programs' folder.
-fs::path Program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "velmora"; }
-
 struct Outcome {
   int status = -1;
   std::string err;
 };
 
 Outcome RunProgram(std::vector<std::string> args, const fs::path& errFile) {
-  args.insert(args.begin(), Program().string());
+  args.insert(args.begin(), BuiltProgram().string());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -66,7 +64,7 @@ platform::WindowSize PngSize(const fs::path& file) {
 
 struct VelmoraProgram : ::testing::Test {
   TempDir dir;
-  void SetUp() override { ASSERT_TRUE(fs::exists(Program())) << Program() << " is not built"; }
+  void SetUp() override { ASSERT_TRUE(fs::exists(BuiltProgram())) << BuiltProgram() << " is not built"; }
   fs::path file(const char* name) const { return dir.path() / name; }
 };
 

@@ -3,81 +3,39 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "faults_fixture.h"
 #include "platform/services/paths.h"
+#include "support/child_process.h"
 #include "support/test_engine.h"
 #include "support/test_files.h"
-
-extern char** environ;
 
 namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
+void (*childLimit)() = nullptr;
 
-// Runs the program with args; `env` entries "NAME=value" are set, "NAME=" removed.
-// `limit` runs in the child just before exec (async-signal-safe calls only).
-Ran RunProgram(std::vector<std::string> args, const std::vector<std::string>& env, void (*limit)()) {
-  args.insert(args.begin(), (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "velmora").string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> vars;
-  for (char** e = environ; *e; ++e) {
-    const std::string var = *e;
-    bool changed = false;
-    for (const std::string& c : env) changed = changed || var.rfind(c.substr(0, c.find('=') + 1), 0) == 0;
-    if (!changed) vars.push_back(var);
-  }
-  for (const std::string& c : env)
-    if (c.back() != '=') vars.push_back(c);
-  std::vector<char*> envp;
-  for (auto& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  Ran ran;
-  // A pipe, not a file: a file size limit does not cut what the child says.
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return ran;
-  const pid_t pid = ::fork();
-  if (pid < 0) return ran;
-  if (pid == 0) {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    // A deadlock guard only: every run here ends within seconds.
-    ::alarm(300);
-    if (limit) limit();
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    ran.out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(out[0]);
-  while (::waitpid(pid, &ran.status, 0) < 0 && errno == EINTR) {
-  }
-  return ran;
+// In the child: a deadlock guard only (every run here ends within seconds), then the limit.
+void GuardAndLimit() {
+  ::alarm(300);
+  if (childLimit) childLimit();
+}
+
+// The program of this build with args; `limit` runs in the child just before exec
+// (async-signal-safe calls only).
+ChildResult RunProgram(std::vector<std::string> args, const std::vector<std::string>& env, void (*limit)()) {
+  args.insert(args.begin(), BuiltProgram().string());
+  childLimit = limit;
+  return RunChild(std::move(args), env, GuardAndLimit);
 }
 
 const std::string kOffline = "--version-url=http://127.0.0.1:9/version";
@@ -86,14 +44,14 @@ TEST(FileSizeLimit, TheGameCarriesOnAsOnAFullDiskAndKeepsTheLastSave) {
   TempDir dir;
   const std::vector<std::string> session = {"--headless", "--frames", "120", "--seed", "3", "--data-dir",
                                             dir.path().string(), kOffline};
-  Ran first = RunProgram(session, {}, nullptr);
+  ChildResult first = RunProgram(session, {}, nullptr);
   ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << DescribeStatus(first.status) << first.out;
   const fs::path save = dir.path() / "data" / "Data" / "velmora.dat";
   const std::string saved = readAll(save);
   ASSERT_FALSE(saved.empty());
 
   // The save and the log are both larger than this: every write of them fails with EFBIG.
-  Ran limited = RunProgram(session, {}, [] {
+  ChildResult limited = RunProgram(session, {}, [] {
     rlimit small{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &small);
   });
@@ -121,7 +79,7 @@ TEST(NoHomeDirectory, AnAccountWithoutOneIsToldSoAndNothingIsWritten) {
   if (::getuid() != 0) GTEST_SKIP() << "needs root, to run as an account the password database lacks";
   TempDir tmp;
   ::chmod(tmp.path().c_str(), 0777);
-  Ran r = RunProgram({"--headless", "--frames", "30", kOffline},
+  ChildResult r = RunProgram({"--headless", "--frames", "30", kOffline},
                      {"HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "TMPDIR=" + tmp.path().string()},
                      [] {
                        // An id no account has (checked below, once the child is done).
