@@ -14,16 +14,15 @@ namespace {
 
 using Handler = void (GameManager::*)();
 
-// ResumeGame and SetupTheme have overloads: the buttons call the plain forms.
+// ResumeGame and SetupTheme have overloads: the buttons call the plain forms. Only names a
+// button carries belong here (a test walks every screen for both ways of missing); the flow
+// calls GiveFreeReward and the continue timer's pause and resume itself.
 constexpr std::pair<std::string_view, Handler> kHandlers[] = {
     {"StartGame", &GameManager::StartGame},
     {"ResetGame", &GameManager::ResetGame},
     {"ReplayGame", &GameManager::ReplayGame},
     {"QuitGame", &GameManager::QuitGame},
     {"EndScreenExtraRewards", &GameManager::EndScreenExtraRewards},
-    {"GiveFreeReward", &GameManager::GiveFreeReward},
-    {"PauseContinueTimer", &GameManager::PauseContinueTimer},
-    {"ResumeContinueTimer", &GameManager::ResumeContinueTimer},
     {"_ContinueWithKeyButton", &GameManager::_ContinueWithKeyButton},
     {"_ContinueWithAdsButton", &GameManager::_ContinueWithAdsButton},
     {"_EndGameButton", &GameManager::_EndGameButton},
@@ -72,7 +71,6 @@ constexpr std::pair<std::string_view, Handler> kHandlers[] = {
     {"_OpenAccessibilityPanel", &GameManager::_OpenAccessibilityPanel},
     {"_CloseAccessibilityPanel", &GameManager::_CloseAccessibilityPanel},
     {"_FreeCoinsButton", &GameManager::_FreeCoinsButton},
-    {"_FreeRewardVideoButton", &GameManager::_FreeRewardVideoButton},
     {"_CloseFreeRewardsPanel", &GameManager::_CloseFreeRewardsPanel},
     {"_RateGame", &GameManager::_RateGame},
     {"_NeverRate", &GameManager::_NeverRate},
@@ -105,6 +103,13 @@ ShopHandler findShop(std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> HandlerNames() {
+  std::vector<std::string_view> out;
+  for (const auto& entry : kHandlers) out.push_back(entry.first);
+  for (const auto& entry : kShopHandlers) out.push_back(entry.first);
+  return out;
+}
 
 void BindHandlers(UIManager& ui, GameManager& gm) {
   platform::Ref<GameManager> hub = &gm;
