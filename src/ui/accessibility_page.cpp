@@ -5,15 +5,12 @@
 #include "data/comfort_settings.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/ui_system.h"
+#include "ui/widget_refs.h"
 #include "world/ghost.h"
 
 namespace velmora {
 
 namespace {
-
-void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
-  if (platform::Text* t = label.get()) t->setText(std::move(text));
-}
 
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
 bool GhostOn() { return platform::Preferences::getInt(Ghost::kPreference, 0) == 1; }
@@ -28,13 +25,13 @@ void ShowStep(const platform::Ref<platform::Slider>& slider, int percent, int st
 
 void AccessibilityPage::Refresh() {
   const ComfortSettings& c = Comfort();
-  SetLabel(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
-  SetLabel(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
-  SetLabel(screenShakeStateTextUI, OnOff(c.screenShake));
-  SetLabel(ghostStateTextUI, OnOff(GhostOn()));
-  SetLabel(interfaceScaleValueTextUI, Percent(c.interfaceScale));
-  SetLabel(musicVolumeValueTextUI, Percent(c.musicVolume));
-  SetLabel(effectsVolumeValueTextUI, Percent(c.effectsVolume));
+  SetText(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
+  SetText(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
+  SetText(screenShakeStateTextUI, OnOff(c.screenShake));
+  SetText(ghostStateTextUI, OnOff(GhostOn()));
+  SetText(interfaceScaleValueTextUI, Percent(c.interfaceScale));
+  SetText(musicVolumeValueTextUI, Percent(c.musicVolume));
+  SetText(effectsVolumeValueTextUI, Percent(c.effectsVolume));
   ShowStep(interfaceScaleSlider, c.interfaceScale, ComfortSettings::kScaleStep);
   ShowStep(musicVolumeSlider, c.musicVolume, ComfortSettings::kVolumeStep);
   ShowStep(effectsVolumeSlider, c.effectsVolume, ComfortSettings::kVolumeStep);

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_dump.h"
 #include "ui/accessibility_page.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
@@ -14,15 +15,6 @@ using platform::SceneObject;
 using platform::Vector2;
 
 namespace {
-
-void SetActive(const platform::Ref<SceneObject>& object, bool active) {
-  if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-bool ActiveSelf(const platform::Ref<SceneObject>& object) {
-  SceneObject* o = object.get();
-  return o && o->activeSelf();
-}
 
 void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
   if (SceneObject* o = layer.get())

@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "platform/tween/shortcuts.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
@@ -9,14 +10,8 @@ using platform::Tweens;
 
 namespace {
 
-void SetText(const platform::Ref<platform::Text>& label, std::string text) {
-  if (platform::Text* t = label.get()) t->setText(std::move(text));
-}
-
-platform::Image* LabelImage(SceneObject& button) {
-  platform::Transform* first = button.transform().child(0);
-  return first ? first->gameObject()->getComponent<platform::Image>() : nullptr;
-}
+// The plate behind the button's label, which fades as the button folds.
+platform::Image* LabelImage(SceneObject& button) { return ComponentAt<platform::Image>(button, "LabelPlate"); }
 
 // The free-rewards button's wide, labelled shape.
 void OpenShape(SceneObject& button) {
@@ -38,21 +33,21 @@ void UIManager::SetupCurrencyPanelCanvas() {
 }
 
 void UIManager::EnableCurrencyPanelCanvas() {
-  if (SceneObject* o = currencyPanelCanvas.get()) o->setActive(true);
+  SetActive(currencyPanelCanvas, true);
 }
 
 void UIManager::DisableCurrencyPanelCanvas() {
-  if (SceneObject* o = currencyPanelCanvas.get()) o->setActive(false);
+  SetActive(currencyPanelCanvas, false);
 }
 
 void UIManager::EnableCurrencyPanel(int keys, int currency) {
-  if (SceneObject* o = currencyPanel.get()) o->setActive(true);
+  SetActive(currencyPanel, true);
   SetText(keysTextUI, std::to_string(keys));
   SetText(currencyTextUI, std::to_string(currency));
 }
 
 void UIManager::DisableCurrencyPanel() {
-  if (SceneObject* o = currencyPanel.get()) o->setActive(false);
+  SetActive(currencyPanel, false);
 }
 
 void UIManager::UpdateCurrency(int currency) { SetText(currencyTextUI, std::to_string(currency)); }
@@ -77,7 +72,7 @@ void UIManager::DisableFreeRewardsButton() {
   if (platform::Image* label = LabelImage(object)) fold.append(Tweens::fade(*label, 0, 0.4f));
   else fold.appendInterval(0.4f);
   fold.join(Tweens::anchorPos(rect, {-85, 0}, 0.4f)).join(Tweens::sizeDelta(rect, {170, 125}, 0.4f)).appendCallback([ref] {
-    if (SceneObject* o = ref.get()) o->setActive(false);
+    SetActive(ref, false);
   });
   fold.setTarget(object);
 }
@@ -92,11 +87,11 @@ void UIManager::SetupFreeRewardPanel(CollectibleTypes type, int val) {
 }
 
 void UIManager::EnableFreeRewardPanel() {
-  if (SceneObject* o = freeRewardPanel.get()) o->setActive(true);
+  SetActive(freeRewardPanel, true);
 }
 
 void UIManager::DisableFreeRewardPanel() {
-  if (SceneObject* o = freeRewardPanel.get()) o->setActive(false);
+  SetActive(freeRewardPanel, false);
 }
 
 }  // namespace velmora

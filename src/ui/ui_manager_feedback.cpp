@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui_system.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
@@ -16,15 +17,8 @@ using platform::Vector3;
 
 namespace {
 
-platform::Text* LabelOf(SceneObject& object, int child) {
-  platform::Transform* c = object.transform().child(child);
-  return c ? c->gameObject()->getComponent<platform::Text>() : nullptr;
-}
-
-SceneObject* ChildOf(SceneObject& object, int child) {
-  platform::Transform* c = object.transform().child(child);
-  return c ? c->gameObject() : nullptr;
-}
+// Every popup's message (popups_layout.cpp).
+platform::Text* LabelOf(SceneObject& popup) { return ComponentAt<platform::Text>(popup, "Label"); }
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void UIManager::hidePopups() {
 void UIManager::EnableChallengePopup(std::string challengeText) {
   RectTransform* rect = startPopup(challengePopup);
   if (!rect) return;
-  if (platform::Text* label = LabelOf(*rect->gameObject(), 0)) label->setText(std::move(challengeText));
+  if (platform::Text* label = LabelOf(*rect->gameObject())) label->setText(std::move(challengeText));
   platform::Sequence s = Tweens::sequence();
   s.append(Tweens::anchorPos(*rect, {0, -100}, 0.6f)).appendInterval(2).append(Tweens::anchorPos(*rect, {0, 200}, 0.6f));
   s.setTarget(*rect->gameObject());
@@ -72,7 +66,7 @@ void UIManager::EnableChallengePopup(std::string challengeText) {
 void UIManager::EnableWarningPopup(std::string warningText) {
   RectTransform* rect = startPopup(warningPopup);
   if (!rect) return;
-  if (platform::Text* label = LabelOf(*rect->gameObject(), 0)) label->setText(std::move(warningText));
+  if (platform::Text* label = LabelOf(*rect->gameObject())) label->setText(std::move(warningText));
   platform::Sequence s = Tweens::sequence();
   s.append(Tweens::anchorPos(*rect, {0, -100}, 0.3f))
       .append(Tweens::shakeAnchorPos(*rect, 1.1f, comfort::ShakeStrength(6), 10, 90, false, true))
@@ -84,32 +78,31 @@ void UIManager::EnableShopUnlockedPopup(std::string imageToShow, ShopType shopTy
   RectTransform* rect = startPopup(unlockedPopup);
   if (!rect) return;
   SceneObject& popup = *rect->gameObject();
-  auto show = [&](int child, bool active) {
-    if (SceneObject* c = ChildOf(popup, child)) c->setActive(active);
+  // One picture per kind of item; the theme's sits in a frame.
+  auto show = [&](std::string_view shown) {
+    for (std::string_view kind : {"Skin", "Theme", "Block"})
+      if (SceneObject* c = ObjectAt(popup, kind)) c->setActive(kind == shown);
   };
-  SceneObject* imageObject = ChildOf(popup, 1);
+  SceneObject* imageObject = ObjectAt(popup, "Skin");
   const char* label = nullptr;
   switch (shopType) {
     case ShopType::Player:
       label = "New skin unlocked!";
-      show(1, true), show(2, false), show(3, false);
+      show("Skin");
       break;
-    case ShopType::Theme: {
+    case ShopType::Theme:
       label = "New theme unlocked!";
-      show(1, false), show(2, true), show(3, false);
-      SceneObject* preview = ChildOf(popup, 2);
-      SceneObject* grand = preview ? ChildOf(*preview, 0) : nullptr;
-      imageObject = grand ? ChildOf(*grand, 0) : nullptr;
+      show("Theme");
+      imageObject = ObjectAt(popup, "Theme/Frame/Preview");
       break;
-    }
     case ShopType::Block:
       label = "New block type unlocked!";
-      show(1, false), show(2, false), show(3, true);
-      imageObject = ChildOf(popup, 3);
+      show("Block");
+      imageObject = ObjectAt(popup, "Block");
       break;
     default: break;
   }
-  if (platform::Text* text = LabelOf(popup, 0); text && label) text->setText(label);
+  if (platform::Text* text = LabelOf(popup); text && label) text->setText(label);
   if (imageObject)
     if (auto* image = imageObject->getComponent<platform::Image>()) image->setSprite(std::move(imageToShow));
   platform::Sequence s = Tweens::sequence();
@@ -122,7 +115,7 @@ void UIManager::EnableScoreMultiplierPopup() {
   if (!rect) return;
   if (const GameView* view = gameView())
     if (const PlayerData* record = view->ViewedPlayerData())
-      if (platform::Text* label = LabelOf(*rect->gameObject(), 0))
+      if (platform::Text* label = LabelOf(*rect->gameObject()))
         label->setText("x" + std::to_string(record->scoreMultiplierLevel));
   platform::Sequence s = Tweens::sequence();
   s.appendInterval(3)
@@ -135,7 +128,7 @@ void UIManager::EnableScoreMultiplierPopup() {
 void UIManager::EnableSharePopup(std::string shareText) {
   RectTransform* rect = startPopup(sharePopup);
   if (!rect) return;
-  if (platform::Text* label = LabelOf(*rect->gameObject(), 0)) label->setText(std::move(shareText));
+  if (platform::Text* label = LabelOf(*rect->gameObject())) label->setText(std::move(shareText));
   // Long enough to read a file's path.
   platform::Sequence s = Tweens::sequence();
   s.append(Tweens::anchorPos(*rect, {0, -100}, 0.6f)).appendInterval(4).append(Tweens::anchorPos(*rect, {0, 360}, 0.6f));

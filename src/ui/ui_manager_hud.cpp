@@ -3,24 +3,13 @@
 #include "data/player_data.h"
 #include "platform/tween/shortcuts.h"
 #include "ui/number_format.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
 using platform::SceneObject;
 
 namespace {
-
-void SetText(const platform::Ref<platform::Text>& label, std::string text) {
-  if (platform::Text* t = label.get()) t->setText(std::move(text));
-}
-
-void SetActive(const platform::Ref<SceneObject>& object, bool active) {
-  if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-void SetInteractable(const platform::Ref<platform::Button>& button, bool interactable) {
-  if (platform::Button* b = button.get()) b->setInteractable(interactable);
-}
 
 Powerup* IndicatorOf(UIManager& ui, CollectibleTypes type) {
   if (type == CollectibleTypes::Score2x) return &ui.score2x;

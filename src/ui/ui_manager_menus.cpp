@@ -3,20 +3,13 @@
 #include "data/player_data.h"
 #include "ui/number_format.h"
 #include "ui/paging.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
 using platform::SceneObject;
 
 namespace {
-
-void SetText(const platform::Ref<platform::Text>& label, std::string text) {
-  if (platform::Text* t = label.get()) t->setText(std::move(text));
-}
-
-void SetActive(const platform::Ref<SceneObject>& object, bool active) {
-  if (SceneObject* o = object.get()) o->setActive(active);
-}
 
 const char* DifficultyName(int difficulty) {
   switch (difficulty) {

@@ -2,18 +2,11 @@
 
 #include "ui/accessibility_page.h"
 #include "ui/paging.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
 using platform::SceneObject;
-
-namespace {
-
-void SetActive(const platform::Ref<SceneObject>& object, bool active) {
-  if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
 
 // --- help and credits -----------------------------------------------------------------------
 

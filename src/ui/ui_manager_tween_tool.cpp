@@ -4,6 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
@@ -18,10 +19,7 @@ namespace {
 
 const Color kPanelBody{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
 
-Image* Backdrop(SceneObject& canvas) {
-  platform::Transform* first = canvas.transform().child(0);
-  return first ? first->gameObject()->getComponent<Image>() : nullptr;
-}
+Image* Backdrop(SceneObject& canvas) { return ComponentAt<Image>(canvas, "Backdrop"); }
 
 Image* Cover(SceneObject& menu) {
   int count = menu.transform().childCount();

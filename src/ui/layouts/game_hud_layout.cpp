@@ -4,6 +4,7 @@
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
+#include "ui/widget_refs.h"
 
 namespace velmora::layout {
 
@@ -83,7 +84,7 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
 
   platform::Button* video = kit.button(buttons, "ContinueWithVideo", Top(190, {700, 150}), "No Ads...",
                                        "_ContinueWithAdsButton", Look::Plain, 25);
-  ui.watchAdLabelTextUI = video->transform().child(0)->gameObject()->getComponent<platform::Text>();
+  ui.watchAdLabelTextUI = ComponentAt<platform::Text>(*video->gameObject(), "Label");
   ui.watchAdLabelTextUI->setBestFit(false);
   ui.continueWithVideoButton = video;
 
