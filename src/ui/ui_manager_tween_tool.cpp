@@ -34,13 +34,14 @@ void SetInteractable(SceneObject& menu, bool interactable) {
   group->setInteractable(interactable);
 }
 
-int ButtonIndex(UISections section) {
+// The main-menu button a section grows out of (main_menu_layout.cpp); empty: none.
+std::string_view ButtonName(UISections section) {
   switch (section) {
-    case UISections::Profile: return 0;
-    case UISections::Shop: return 1;
-    case UISections::Challenges: return 2;
-    case UISections::Settings: return 3;
-    default: return -1;
+    case UISections::Profile: return "ProfileButton";
+    case UISections::Shop: return "ShopButton";
+    case UISections::Challenges: return "ChallengesButton";
+    case UISections::Settings: return "SettingsButton";
+    default: return {};
   }
 }
 
@@ -137,7 +138,7 @@ void UIManager::EnableTweenTool(UISections section, SceneObject* canvas, SceneOb
   PrepareOpen(*canvas, *menu);
   const bool landscapeMode = landscapeInRecord();
   platform::Button* button = sectionButton(section, landscapeMode);
-  if (ButtonIndex(section) < 0 || !button) return;
+  if (ButtonName(section).empty() || !button) return;
   if (Image* cover = Cover(*menu)) cover->gameObject()->setActive(false);
   const GrowScales scales = ScalesOf(section);
   menu->transform().setLocalScale(landscapeMode ? scales.startLandscape : scales.startPortrait);
@@ -149,16 +150,16 @@ void UIManager::EnableTweenTool(UISections section, SceneObject* canvas, SceneOb
 }
 
 void UIManager::DisableTweenTool(UISections section, SceneObject* canvas, SceneObject* menu) {
-  const int index = ButtonIndex(section);
-  if (!canvas || !menu || index < 0) return;
+  const std::string_view buttonName = ButtonName(section);
+  if (!canvas || !menu || buttonName.empty()) return;
   stopPanel(*canvas, *menu);
   showMenuButtons();
   SetInteractable(*menu, false);
   platform::Ref<SceneObject> hiddenButton;
   if (SceneObject* holder = primary->buttonHolder.get())
-    if (platform::Transform* child = holder->transform().child(index)) {
-      hiddenButton = child->gameObject();
-      child->gameObject()->setActive(false);
+    if (SceneObject* menuButton = ObjectAt(*holder, buttonName)) {
+      hiddenButton = menuButton;
+      menuButton->setActive(false);
     }
   if (Image* cover = Cover(*menu)) {
     cover->setColor(kPanelBody);
