@@ -16,13 +16,14 @@ using Handler = void (GameManager::*)();
 
 // ResumeGame and SetupTheme have overloads: the buttons call the plain forms. Only names a
 // button carries belong here (a test walks every screen for both ways of missing); the flow
-// calls GiveFreeReward and the continue timer's pause and resume itself.
+// pauses and resumes the continue timer itself.
 constexpr std::pair<std::string_view, Handler> kHandlers[] = {
     {"StartGame", &GameManager::StartGame},
     {"ResetGame", &GameManager::ResetGame},
     {"ReplayGame", &GameManager::ReplayGame},
     {"QuitGame", &GameManager::QuitGame},
     {"EndScreenExtraRewards", &GameManager::EndScreenExtraRewards},
+    {"GiveFreeReward", &GameManager::GiveFreeReward},
     {"_ContinueWithKeyButton", &GameManager::_ContinueWithKeyButton},
     {"_ContinueWithAdsButton", &GameManager::_ContinueWithAdsButton},
     {"_EndGameButton", &GameManager::_EndGameButton},

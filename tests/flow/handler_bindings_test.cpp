@@ -137,8 +137,9 @@ void WalkEveryScreen(Game& g, Walk& walk) {
   at("rate us", UISections::Notification);
   gm._AskRatingsLater();
   settle();
+  // The free-rewards button, when offered, opens the reward it grants.
   ui().EnableFreeRewardsButton();
-  gm.GiveFreeReward();
+  ui().freeRewardsButton->onClick.invoke();
   settle();
   walk.look("free reward", ui().freeRewardPanel->activeSelf());
   gm._CloseFreeRewardsPanel();

@@ -38,6 +38,8 @@ void BuildCurrencyPanel(Kit& kit) {
   plate->setRaycastTarget(false);
   kit.text(plate->gameObject(), "Label", Fill(20, 20, 10, 10), "Free coins", size::kSmall, TextAnchor::MiddleCenter,
            palette::kDark);
+  // The press animates the button, then grants the reward.
+  kit.bind("GiveFreeReward", free);
   free->gameObject()->setActive(false);
   ui.freeRewardsButton = free;
 
