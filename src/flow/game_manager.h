@@ -25,8 +25,8 @@
 #include "data/player_data.h"
 #include "data/player_skin.h"
 #include "data/theme.h"
-#include "platform/engine.h"
 #include "meta/meta_host.h"
+#include "platform/engine.h"
 #include "ui/game_view.h"
 #include "world/run_host.h"
 
@@ -72,7 +72,7 @@ class GameManager : public platform::Component,
   void GrantItem(ShopType section, const std::string& id) override;
   void GrantPowerupSecond(CollectibleTypes powerup) override;
   void SetChallengeSlots(std::vector<std::string> ids, std::vector<int> statuses) override;
-  void SetChallengeStatuses(std::vector<int> statuses) override;
+  void SetChallengeStatus(int slot, int value) override;
   void AddCompletedChallenge(const std::string& id) override;
   void RaiseScoreMultiplierLevel() override;
   void EquipSkin(const PlayerSkin& skin) override;

@@ -32,8 +32,11 @@ void GameManager::SetChallengeSlots(std::vector<std::string> ids, std::vector<in
   playerData.currentChallengeStatuses = std::move(statuses);
 }
 
-void GameManager::SetChallengeStatuses(std::vector<int> statuses) {
-  playerData.currentChallengeStatuses = std::move(statuses);
+void GameManager::SetChallengeStatus(int slot, int value) {
+  if (slot < 0 || slot >= kChallengeSlots) return;
+  std::vector<int>& statuses = playerData.currentChallengeStatuses;
+  if (statuses.size() < static_cast<size_t>(kChallengeSlots)) statuses.resize(kChallengeSlots, -1);
+  statuses[static_cast<size_t>(slot)] = value;
 }
 
 void GameManager::AddCompletedChallenge(const std::string& id) { playerData.completedChallengeIDs.push_back(id); }

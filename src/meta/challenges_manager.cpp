@@ -101,10 +101,7 @@ int ChallengesManager::status(int slot) const {
 void ChallengesManager::setStatus(int slot, int value) {
   MetaHost* host = hub();
   if (!host || slot < 0 || slot >= kSlots) return;
-  std::vector<int> statuses = host->Record().currentChallengeStatuses;
-  if (statuses.size() < static_cast<size_t>(kSlots)) statuses.resize(kSlots, -1);
-  statuses[static_cast<size_t>(slot)] = value;
-  host->SetChallengeStatuses(std::move(statuses));
+  host->SetChallengeStatus(slot, value);
 }
 
 void ChallengesManager::fetchSlots() {
@@ -168,12 +165,8 @@ void ChallengesManager::AcquireNewChallengeSets() {
   }
   host->SetChallengeSlots(std::move(chosen), std::vector<int>(kSlots, -1));
   fetchSlots();
-  // Collect challenges count from 0; the others have nothing to count.
-  std::vector<int> statuses(kSlots, -1);
   for (int j = 0; j < kSlots; ++j)
-    if (IsSlotKnown(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::Collect)
-      statuses[static_cast<size_t>(j)] = 0;
-  host->SetChallengeStatuses(std::move(statuses));
+    if (IsSlotKnown(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::Collect) setStatus(j, 0);
   // A fresh set: what was done of the old one no longer counts, and slots left empty by a
   // short draw count as done so the set can still be finished.
   completedChallengesPerGame = doneSlotCount();
@@ -200,6 +193,11 @@ bool ChallengesManager::CompleteChallenge(const std::string& id) {
   // After the raise, so the file never holds a finished set at the old level.
   host->SaveRecord();
   return true;
+}
+
+float ChallengesManager::ScoreMultiplierFor(int level) {
+  if (level < 1 || level > kMaxLevel) return 1.0f;
+  return 1.0f + 0.1f * static_cast<float>(level - 1);
 }
 
 void ChallengesManager::UpgradeMultiplier() {

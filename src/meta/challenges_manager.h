@@ -6,11 +6,11 @@
 //   challenges_manager_progress.cpp  the per-frame score check and pickup counting
 //   challenges_manager_menu.cpp      the menu rows, the composed texts, coins and ad buttons
 //
-// The record is the host's (MetaHost, the hub in the game): it is read there and changed through
-// its operations. The record's slots are read defensively: a slot list shorter than three holds empty slots,
-// extra entries are ignored, and a stored ID the catalogue lacks is a slot that counts as done
-// (logged once) and can never be completed. When fewer than three challenges can be drawn the
-// remaining slots stay empty and count as done, so the set still completes.
+// The record is the host's (MetaHost, the hub in the game), read there and changed through its
+// operations. The record's slots are read defensively: a slot list shorter than three holds
+// empty slots, extra entries are ignored, and a stored ID the catalogue lacks is a slot that
+// counts as done (logged once) and can never be completed. When fewer than three challenges
+// can be drawn the remaining slots stay empty and count as done, so the set still completes.
 
 #include <array>
 #include <string>
@@ -37,7 +37,7 @@ class PlayerData;
 
 class ChallengesManager : public platform::Component, public platform::Singleton<ChallengesManager> {
  public:
-  static constexpr int kSlots = 3;
+  static constexpr int kSlots = MetaHost::kChallengeSlots;
   static constexpr int kMaxLevel = 10;
 
   // Catalogue copies of the active challenges, one per slot (kSlots entries once set up). A
@@ -68,6 +68,8 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   // Refused (false) unless the ID is in an open slot of the set on show.
   bool CompleteChallenge(const std::string& id);
   void UpgradeMultiplier();
+  // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
+  static float ScoreMultiplierFor(int level);
   void CompleteChallengeByButton(bool byAd);
 
   // --- progress (challenges_manager_progress.cpp) -------------------------------------
@@ -83,8 +85,6 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   void CompleteWithAd(int index);
   // Coins to complete one challenge at a multiplier level: 100 up to 3, 200 up to 6, then 300.
   static int PriceForLevel(int level);
-  // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
-  static float ScoreMultiplierFor(int level);
   // The text a challenge shows in its row and its popup.
   static std::string ComposeChallengeText(const ChallengeSet& challenge);
 

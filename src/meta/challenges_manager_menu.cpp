@@ -69,11 +69,6 @@ int ChallengesManager::PriceForLevel(int level) {
   return 300;
 }
 
-float ChallengesManager::ScoreMultiplierFor(int level) {
-  if (level < 1 || level > 10) return 1.0f;
-  return 1.0f + 0.1f * static_cast<float>(level - 1);
-}
-
 std::string ChallengesManager::ComposeChallengeText(const ChallengeSet& c) {
   std::string text;
   if (c.challengeType == ChallengeType::ScoreReach) {

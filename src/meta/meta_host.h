@@ -2,7 +2,7 @@
 // What the shop, the challenges and the game service ask of the game, so the meta stands on
 // its own below the game flow: the hub (GameManager) implements MetaHost, and meta tests may
 // give a stand-in. The record is read here and changed only through the operations below;
-// none of them saves: the caller saves when its step is whole.
+// only equipping saves: the other callers save once their step is whole.
 
 #include <string>
 #include <vector>
@@ -22,6 +22,8 @@ namespace velmora {
 
 class MetaHost {
  public:
+  static constexpr int kChallengeSlots = 3;
+
   virtual ~MetaHost() = default;
   // The host that registered last and still lives, or nullptr.
   static MetaHost* Current();
@@ -40,7 +42,9 @@ class MetaHost {
   virtual void GrantPowerupSecond(CollectibleTypes powerup) = 0;
   // The challenges' part of the record.
   virtual void SetChallengeSlots(std::vector<std::string> ids, std::vector<int> statuses) = 0;
-  virtual void SetChallengeStatuses(std::vector<int> statuses) = 0;
+  // slot is 0 to kChallengeSlots - 1; a shorter list first grows to kChallengeSlots entries
+  // of -1 (nothing counted).
+  virtual void SetChallengeStatus(int slot, int value) = 0;
   virtual void AddCompletedChallenge(const std::string& id) = 0;
   virtual void RaiseScoreMultiplierLevel() = 0;
 

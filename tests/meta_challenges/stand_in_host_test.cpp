@@ -16,7 +16,8 @@ namespace {
 using platform::Engine;
 using Calls = std::vector<std::string>;
 
-ChallengeSet Challenge(std::string id, ChallengeType type, int value, CollectibleTypes collectible = CollectibleTypes::CurrencyBundle) {
+ChallengeSet Challenge(std::string id, ChallengeType type, int value,
+                       CollectibleTypes collectible = CollectibleTypes::CurrencyBundle) {
   ChallengeSet c;
   c.challengeID = std::move(id);
   c.challengeType = type;
@@ -72,8 +73,8 @@ TEST_F(ChallengesOnStandIn, PickupsAndTheRunScoreCompleteASetAndRaiseTheLevel) {
 
   host->calls.clear();
   challenges->CollectibleChallengeChecker(CollectibleTypes::KeysBundle);
-  EXPECT_EQ(host->calls, (Calls{"complete keys", "reward sound", "challenge: Collect 1 keys in Normal Mode", "raise level",
-                                "reward sound", "multiplier popup", "save"}));
+  EXPECT_EQ(host->calls, (Calls{"complete keys", "reward sound", "challenge: Collect 1 keys in Normal Mode",
+                                "raise level", "reward sound", "multiplier popup", "save"}));
   EXPECT_EQ(host->record.scoreMultiplierLevel, 2);
   EXPECT_EQ(host->record.completedChallengeIDs, (Calls{"coins", "score", "keys"}));
 

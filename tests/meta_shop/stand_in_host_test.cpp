@@ -85,8 +85,8 @@ TEST_F(ShopOnStandIn, BuyingPaysGrantsAndEquipsThroughTheHost) {
   shop->Buy();
   EXPECT_EQ(host->record.currency, 50);
   EXPECT_EQ(host->record.unlockedSkinIds, (Calls{"1", "2"}));
-  EXPECT_EQ(host->calls, (Calls{"ui sound", "spend 500", "warning: " + std::string(ShopManager::kNotEnoughCoins), "shake",
-                                "deny sound"}));
+  const std::string warning = "warning: " + std::string(ShopManager::kNotEnoughCoins);
+  EXPECT_EQ(host->calls, (Calls{"ui sound", "spend 500", warning, "shake", "deny sound"}));
 }
 
 TEST_F(ShopOnStandIn, AnUpgradePaysAndSavesOnceAndTooFewCoinsChangeNothing) {

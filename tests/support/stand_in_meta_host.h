@@ -48,7 +48,11 @@ class StandInMetaHost : public platform::Component, public MetaHost {
     record.currentChallengeIDs = std::move(ids);
     record.currentChallengeStatuses = std::move(statuses);
   }
-  void SetChallengeStatuses(std::vector<int> statuses) override { record.currentChallengeStatuses = std::move(statuses); }
+  void SetChallengeStatus(int slot, int value) override {
+    std::vector<int>& statuses = record.currentChallengeStatuses;
+    if (statuses.size() < kChallengeSlots) statuses.resize(kChallengeSlots, -1);
+    statuses.at(static_cast<size_t>(slot)) = value;
+  }
   void AddCompletedChallenge(const std::string& id) override {
     calls.push_back("complete " + id);
     record.completedChallengeIDs.push_back(id);
@@ -74,7 +78,9 @@ class StandInMetaHost : public platform::Component, public MetaHost {
 
   void UpdateCurrencyPanel() override { calls.push_back("currency panel"); }
   void WarningPopupNotify(const std::string& text) override { calls.push_back("warning: " + text); }
-  void UnlockPopupNotify(const std::string& imageToShow, ShopType) override { calls.push_back("unlocked: " + imageToShow); }
+  void UnlockPopupNotify(const std::string& imageToShow, ShopType) override {
+    calls.push_back("unlocked: " + imageToShow);
+  }
   void ChallengePopupNotify(const std::string& text) override { calls.push_back("challenge: " + text); }
   void ScoreMultiplierPopupNotify() override { calls.push_back("multiplier popup"); }
   void AnimateButtonCaller(platform::SceneObject*) override {}
