@@ -21,6 +21,7 @@ namespace velmora {
 void GameManager::Awake() {
   if (!registerInstance(this)) return;
   RunHost::Register(this);
+  MetaHost::Register(this);
   crashUnlocks_.reserve(static_cast<size_t>(CollectibleTypes::NumberOfTypes));
   collectedCollectibles.reserve(16);
   currencyBundles.reserve(16);
@@ -38,6 +39,8 @@ void GameManager::findCollaborators() {
   if (!audioManager) audioManager = engine().findObjectOfType<AudioManager>(true);
   if (!levelController) levelController = getComponent<LevelController>();
   if (!challengesManager) challengesManager = getComponent<ChallengesManager>();
+  if (ChallengesManager* challenges = challengesManager.get())
+    if (!challenges->gameManager) challenges->gameManager = this;
   if (!pController && player) pController = player->getComponent<PlayerController>();
   if (!pController) pController = engine().findObjectOfType<PlayerController>(true);
   if (!player && pController) player = pController->gameObject();

@@ -9,6 +9,7 @@
 //   game_manager_setup.cpp      GameSetup and its steps, cosmetics, orientation, graphics
 //   game_manager_commands.cpp   button handlers and forwarding operations
 //   game_manager_outward.cpp    version check, rating prompt, store links and sharing
+//   game_manager_meta_host.cpp  what the shop and the challenges change of the record
 //
 // Choices made once per panel opening: the first press on the continue screen, the resume
 // screen or the rating panel makes that panel's buttons inert, so two presses landing in one
@@ -24,6 +25,7 @@
 #include "data/player_data.h"
 #include "data/player_skin.h"
 #include "data/theme.h"
+#include "meta/meta_host.h"
 #include "platform/engine.h"
 #include "ui/game_view.h"
 #include "world/run_host.h"
@@ -47,7 +49,8 @@ class UIManager;
 class GameManager : public platform::Component,
                     public platform::Singleton<GameManager>,
                     public GameView,
-                    public RunHost {
+                    public RunHost,
+                    public MetaHost {
  public:
   // What the screens read of the game.
   const PlayerData* ViewedPlayerData() const override { return recordReady_ ? &playerData : nullptr; }
@@ -61,6 +64,21 @@ class GameManager : public platform::Component,
   const ColorPaletteGroup& CurrentColorPaletteGroup() const override { return currentColorPaletteGroup; }
   platform::Camera* MainCamera() const override;
   platform::PostProcessVolume* Volume() const override;
+
+  // What the shop, the challenges and the game service ask (Record and IsRunGoing above
+  // serve them too; game_manager_meta_host.cpp).
+  float RunScore() const override { return currentScore; }
+  bool Spend(int coins) override;
+  void GrantItem(ShopType section, const std::string& id) override;
+  void GrantPowerupSecond(CollectibleTypes powerup) override;
+  void SetChallengeSlots(std::vector<std::string> ids, std::vector<int> statuses) override;
+  void SetChallengeStatus(int slot, int value) override;
+  void AddCompletedChallenge(const std::string& id) override;
+  void RaiseScoreMultiplierLevel() override;
+  void EquipSkin(const PlayerSkin& skin) override;
+  void EquipTheme(const Theme& theme) override;
+  void EquipBlock(const Block& block) override;
+  void SaveRecord() override;
 
   // --- scene settings ------------------------------------------------------------------
   std::string versionCheckURI;
@@ -154,7 +172,7 @@ class GameManager : public platform::Component,
   void BackKey();
 
   // --- scoring (game_manager_scoring.cpp) ----------------------------------------------
-  // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
+  // Points per second for a multiplier level (the challenges' rule).
   static float ScoreMultiplierFor(int level);
   void AddBundles(CollectibleTypes bundleType, int bundle) override;
   void GameCurrencyHandler();
@@ -165,7 +183,7 @@ class GameManager : public platform::Component,
   void GiveFreeReward();
   void GiveCurrency(int i);
   void ChallengesRewardByAd();
-  void UpdateCurrencyPanel();
+  void UpdateCurrencyPanel() override;
   // The high score of the selected difficulty; nullptr for a difficulty outside the table.
   float* SelectedHighScore();
   static float* HighScoreField(PlayerData& data);
@@ -254,16 +272,16 @@ class GameManager : public platform::Component,
   void _FreeCoinsButton();
   void _FreeRewardVideoButton();
   void _CloseFreeRewardsPanel();
-  void ChallengePopupNotify(const std::string& text);
-  void WarningPopupNotify(const std::string& text);
-  void UnlockPopupNotify(const std::string& imageToShow, ShopType shopType);
-  void ScoreMultiplierPopupNotify();
-  void AnimateButtonCaller(platform::SceneObject* button);
-  void AnimateButtonPopup(platform::SceneObject* button);
-  void AnimateButtonShake(platform::SceneObject* button);
-  void PlayUISoundEffect();
-  void PlayUIDenySoundEffect();
-  void PlayRewardSoundEffect();
+  void ChallengePopupNotify(const std::string& text) override;
+  void WarningPopupNotify(const std::string& text) override;
+  void UnlockPopupNotify(const std::string& imageToShow, ShopType shopType) override;
+  void ScoreMultiplierPopupNotify() override;
+  void AnimateButtonCaller(platform::SceneObject* button) override;
+  void AnimateButtonPopup(platform::SceneObject* button) override;
+  void AnimateButtonShake(platform::SceneObject* button) override;
+  void PlayUISoundEffect() override;
+  void PlayUIDenySoundEffect() override;
+  void PlayRewardSoundEffect() override;
   void SetupTapToStart();
 
   // --- version check, rating, links and sharing (game_manager_outward.cpp) ------------

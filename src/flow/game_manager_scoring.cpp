@@ -11,10 +11,7 @@ namespace velmora {
 
 using platform::SaturatingAdd;
 
-float GameManager::ScoreMultiplierFor(int level) {
-  if (level < 1 || level > 10) return 1.0f;
-  return 1.0f + 0.1f * static_cast<float>(level - 1);
-}
+float GameManager::ScoreMultiplierFor(int level) { return ChallengesManager::ScoreMultiplierFor(level); }
 
 float* GameManager::HighScoreField(PlayerData& data) {
   switch (data.selectedDifficulty) {

@@ -1,8 +1,9 @@
 #include "meta/challenges_manager.h"
 
+#include <utility>
+
 #include "data/database_manager.h"
 #include "data/player_data.h"
-#include "flow/game_manager.h"
 
 namespace velmora {
 
@@ -27,11 +28,11 @@ void ChallengesManager::Update() { ScoreChallengeChecker(); }
 
 // --- collaborators and slots ----------------------------------------------------------------
 
-GameManager* ChallengesManager::hub() const { return GameManager::Instance(); }
+MetaHost* ChallengesManager::hub() const { return gameManager ? gameManager.get() : MetaHost::Current(); }
 
-PlayerData* ChallengesManager::record() const {
-  GameManager* gm = hub();
-  return gm ? &gm->playerData : nullptr;
+const PlayerData* ChallengesManager::record() const {
+  const MetaHost* host = hub();
+  return host ? &host->Record() : nullptr;
 }
 
 DatabaseManager* ChallengesManager::db() const {
@@ -98,10 +99,9 @@ int ChallengesManager::status(int slot) const {
 }
 
 void ChallengesManager::setStatus(int slot, int value) {
-  PlayerData* r = record();
-  if (!r || slot < 0 || slot >= kSlots) return;
-  if (r->currentChallengeStatuses.size() < static_cast<size_t>(kSlots)) r->currentChallengeStatuses.resize(kSlots, -1);
-  r->currentChallengeStatuses[static_cast<size_t>(slot)] = value;
+  MetaHost* host = hub();
+  if (!host || slot < 0 || slot >= kSlots) return;
+  host->SetChallengeStatus(slot, value);
 }
 
 void ChallengesManager::fetchSlots() {
@@ -146,9 +146,10 @@ void ChallengesManager::SetupChallenges() {
 }
 
 void ChallengesManager::AcquireNewChallengeSets() {
-  PlayerData* r = record();
+  MetaHost* host = hub();
   const DatabaseManager* d = db();
-  if (!r) return;
+  if (!host) return;
+  const PlayerData* r = &host->Record();
   std::vector<std::string> candidates;
   if (d) {
     for (const ChallengeSet& c : d->baseChallengesData.challengeSets)
@@ -162,9 +163,8 @@ void ChallengesManager::AcquireNewChallengeSets() {
     slot = std::move(candidates[static_cast<size_t>(i)]);
     candidates.erase(candidates.begin() + i);
   }
-  r->currentChallengeIDs = chosen;
+  host->SetChallengeSlots(std::move(chosen), std::vector<int>(kSlots, -1));
   fetchSlots();
-  r->currentChallengeStatuses.assign(kSlots, -1);
   for (int j = 0; j < kSlots; ++j)
     if (IsSlotKnown(j) && challenges[static_cast<size_t>(j)].challengeType == ChallengeType::Collect) setStatus(j, 0);
   // A fresh set: what was done of the old one no longer counts, and slots left empty by a
@@ -178,38 +178,38 @@ void ChallengesManager::AcquireNewChallengeSets() {
 // --- completion -----------------------------------------------------------------------------
 
 bool ChallengesManager::CompleteChallenge(const std::string& id) {
-  PlayerData* r = record();
-  GameManager* gm = hub();
-  if (!r || !gm) return false;
+  MetaHost* host = hub();
+  if (!host) return false;
   int slot = -1;
   for (int j = 0; j < kSlots && slot < 0; ++j)
     if (SlotID(j) == id && IsSlotOpen(j)) slot = j;
   if (slot < 0) return false;
 
-  r->completedChallengeIDs.push_back(id);
+  host->AddCompletedChallenge(id);
   completedChallengesPerGame = doneSlotCount();
-  gm->PlayRewardSoundEffect();
-  gm->ChallengePopupNotify(challenges[static_cast<size_t>(slot)].challengeDisplayText);
+  host->PlayRewardSoundEffect();
+  host->ChallengePopupNotify(challenges[static_cast<size_t>(slot)].challengeDisplayText);
   if (completedChallengesPerGame == kSlots) UpgradeMultiplier();
   // After the raise, so the file never holds a finished set at the old level.
-  gm->SaveGame();
+  host->SaveRecord();
   return true;
 }
 
+float ChallengesManager::ScoreMultiplierFor(int level) {
+  if (level < 1 || level > kMaxLevel) return 1.0f;
+  return 1.0f + 0.1f * static_cast<float>(level - 1);
+}
+
 void ChallengesManager::UpgradeMultiplier() {
-  PlayerData* r = record();
-  GameManager* gm = hub();
-  if (!r || r->scoreMultiplierLevel >= kMaxLevel) return;
-  r->scoreMultiplierLevel += 1;
-  if (r->scoreMultiplierLevel == kMaxLevel) {
-    r->currentChallengeIDs.assign(kSlots, "");
-    r->currentChallengeStatuses.assign(kSlots, -1);
-    if (gm) gm->SaveGame();
+  MetaHost* host = hub();
+  if (!host || host->Record().scoreMultiplierLevel >= kMaxLevel) return;
+  host->RaiseScoreMultiplierLevel();
+  if (host->Record().scoreMultiplierLevel == kMaxLevel) {
+    host->SetChallengeSlots(std::vector<std::string>(kSlots), std::vector<int>(kSlots, -1));
+    host->SaveRecord();
   }
-  if (gm) {
-    gm->PlayRewardSoundEffect();
-    gm->ScoreMultiplierPopupNotify();
-  }
+  host->PlayRewardSoundEffect();
+  host->ScoreMultiplierPopupNotify();
 }
 
 void ChallengesManager::CompleteChallengeByButton(bool byAd) {
@@ -222,7 +222,7 @@ void ChallengesManager::CompleteChallengeByButton(bool byAd) {
   CompleteChallenge(std::string(SlotID(slot)));
   SetupChallenges();
   selectedChallengeButton = -1;
-  if (GameManager* gm = hub()) gm->SaveGame();
+  if (MetaHost* host = hub()) host->SaveRecord();
 }
 
 }  // namespace velmora

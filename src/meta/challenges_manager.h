@@ -6,10 +6,11 @@
 //   challenges_manager_progress.cpp  the per-frame score check and pickup counting
 //   challenges_manager_menu.cpp      the menu rows, the composed texts, coins and ad buttons
 //
-// The record's slots are read defensively: a slot list shorter than three holds empty slots,
-// extra entries are ignored, and a stored ID the catalogue lacks is a slot that counts as done
-// (logged once) and can never be completed. When fewer than three challenges can be drawn the
-// remaining slots stay empty and count as done, so the set still completes.
+// The record is the host's (MetaHost, the hub in the game), read there and changed through its
+// operations. The record's slots are read defensively: a slot list shorter than three holds
+// empty slots, extra entries are ignored, and a stored ID the catalogue lacks is a slot that
+// counts as done (logged once) and can never be completed. When fewer than three challenges
+// can be drawn the remaining slots stay empty and count as done, so the set still completes.
 
 #include <array>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "data/challenge_set.h"
 #include "data/game_types.h"
+#include "meta/meta_host.h"
 #include "platform/engine.h"
 #include "ui/challenge_set_ui.h"
 #include "ui/challenges_screen.h"
@@ -31,12 +33,11 @@ class Text;
 namespace velmora {
 
 class DatabaseManager;
-class GameManager;
 class PlayerData;
 
 class ChallengesManager : public platform::Component, public platform::Singleton<ChallengesManager> {
  public:
-  static constexpr int kSlots = 3;
+  static constexpr int kSlots = MetaHost::kChallengeSlots;
   static constexpr int kMaxLevel = 10;
 
   // Catalogue copies of the active challenges, one per slot (kSlots entries once set up). A
@@ -51,6 +52,8 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   // Slots of the set on show counted as done since the last SetupChallenges or draw.
   int completedChallengesPerGame = 0;
   platform::Ref<DatabaseManager> dbManager;
+  // The record's keeper; the registered MetaHost when unset.
+  HostRef<MetaHost> gameManager;
 
   // Takes the widgets the scene built for the challenges panel.
   void UseScreen(const ChallengesScreen& screen);
@@ -65,6 +68,8 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   // Refused (false) unless the ID is in an open slot of the set on show.
   bool CompleteChallenge(const std::string& id);
   void UpgradeMultiplier();
+  // Points per second for a multiplier level: 1.0 at level 1 up to 1.9 at 10, 1.0 otherwise.
+  static float ScoreMultiplierFor(int level);
   void CompleteChallengeByButton(bool byAd);
 
   // --- progress (challenges_manager_progress.cpp) -------------------------------------
@@ -96,8 +101,8 @@ class ChallengesManager : public platform::Component, public platform::Singleton
   bool IsFinished() const;
 
  private:
-  PlayerData* record() const;
-  GameManager* hub() const;
+  const PlayerData* record() const;
+  MetaHost* hub() const;
   DatabaseManager* db() const;
   bool isCompletedID(std::string_view id) const;
   // The record's completed IDs as a set: a save may list thousands, and the run's checks ask

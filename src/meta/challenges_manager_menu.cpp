@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/player_data.h"
-#include "flow/game_manager.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/number_format.h"
@@ -94,7 +93,7 @@ void ChallengesManager::showFinishedView() {
     if (platform::Text* heading = textOf(completedPlaceholder))
       heading->setText(topLevel ? "You have reached the top multiplier. Well flown!"
                                 : "You have completed every challenge. Well flown!");
-    const float multiplier = GameManager::ScoreMultiplierFor(r->scoreMultiplierLevel);
+    const float multiplier = ScoreMultiplierFor(r->scoreMultiplierLevel);
     if (platform::Text* line = textOf(maxLevelReachedPlaceholder))
       line->setText("Every run scores x" + FormatOneDecimal(multiplier) + ".");
   }
@@ -165,38 +164,35 @@ void ChallengesManager::SetupChallengesMenuContent() {
 // --- buttons --------------------------------------------------------------------------------
 
 void ChallengesManager::CompleteWithCoins(int index) {
-  GameManager* gm = hub();
-  PlayerData* r = record();
-  if (!gm || !r) return;
+  MetaHost* host = hub();
+  if (!host) return;
   SceneObject* button = index >= 0 && index < kSlots ? challengesUI[static_cast<size_t>(index)].completeByCoinsButton.get() : nullptr;
   // A second press on a slot already done (two presses in one frame, or the menu's close)
   // must not charge again.
   if (!IsSlotOpen(index)) {
-    gm->PlayUIDenySoundEffect();
-    gm->AnimateButtonShake(button);
+    host->PlayUIDenySoundEffect();
+    host->AnimateButtonShake(button);
     return;
   }
-  const int price = PriceForLevel(r->scoreMultiplierLevel);
-  if (r->currency < price) {
-    gm->PlayUIDenySoundEffect();
-    gm->AnimateButtonShake(button);
-    gm->WarningPopupNotify("You don't have enough coins");
+  if (!host->Spend(PriceForLevel(host->Record().scoreMultiplierLevel))) {
+    host->PlayUIDenySoundEffect();
+    host->AnimateButtonShake(button);
+    host->WarningPopupNotify("You don't have enough coins");
     return;
   }
   selectedChallengeButton = index;
-  r->currency -= price;
-  gm->UpdateCurrencyPanel();
-  gm->AnimateButtonCaller(button);
+  host->UpdateCurrencyPanel();
+  host->AnimateButtonCaller(button);
   CompleteChallengeByButton(false);
 }
 
 void ChallengesManager::CompleteWithAd(int index) {
-  GameManager* gm = hub();
-  if (!gm) return;
+  MetaHost* host = hub();
+  if (!host) return;
   SceneObject* button = index >= 0 && index < kSlots ? challengesUI[static_cast<size_t>(index)].completeByAdButton.get() : nullptr;
-  gm->PlayUIDenySoundEffect();
-  gm->AnimateButtonShake(button);
-  gm->WarningPopupNotify("No Ads available right now...");
+  host->PlayUIDenySoundEffect();
+  host->AnimateButtonShake(button);
+  host->WarningPopupNotify("No Ads available right now...");
 }
 
 }  // namespace velmora

@@ -1,15 +1,14 @@
 #include "meta/challenges_manager.h"
 
 #include "data/player_data.h"
-#include "flow/game_manager.h"
 #include "platform/core/saturating.h"
 
 namespace velmora {
 
 void ChallengesManager::ScoreChallengeChecker() {
-  GameManager* gm = hub();
-  if (!gm || !gm->isGameStarted) return;
-  const PlayerData& r = gm->playerData;
+  const MetaHost* host = hub();
+  if (!host || !host->IsRunGoing()) return;
+  const PlayerData& r = host->Record();
   if (r.scoreMultiplierLevel >= kMaxLevel || completedChallengesPerGame >= kSlots) return;
   // One look at the completed list for the whole check.
   const auto& done = completedSet();
@@ -23,7 +22,7 @@ void ChallengesManager::ScoreChallengeChecker() {
     if (!open(j)) continue;
     const ChallengeSet& c = challenges[static_cast<size_t>(j)];
     if (c.challengeType != ChallengeType::ScoreReach) continue;
-    if (gm->currentScore >= static_cast<float>(c.value) && r.selectedDifficulty == static_cast<int>(c.difficultyType))
+    if (host->RunScore() >= static_cast<float>(c.value) && r.selectedDifficulty == static_cast<int>(c.difficultyType))
       if (CompleteChallenge(c.challengeID)) completedSet();  // the set takes the completion in
   }
 }

@@ -9,7 +9,7 @@
 #include "platform/core/routine_scheduler.h"
 #include "platform/net/http.h"
 #include "platform/services/application.h"
-#include "world/run_host.h"
+#include "meta/meta_host.h"
 
 namespace velmora {
 
@@ -123,7 +123,7 @@ void PlayServicesGameCenterManager::UpdateScoreToLeaderboard(GameMode mode, floa
 }
 
 void PlayServicesGameCenterManager::AchievementManager() {
-  if (RunHost* hub = RunHost::Current()) AchievementManager(hub->Record());
+  if (const MetaHost* hub = MetaHost::Current()) AchievementManager(hub->Record());
 }
 
 void PlayServicesGameCenterManager::AchievementManager(const PlayerData& record) {

@@ -1,7 +1,6 @@
 #include "meta/shop_manager.h"
 
 #include "data/database_manager.h"
-#include "flow/game_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/ui_manager.h"
 
@@ -31,6 +30,7 @@ void ShopManager::UseScreen(const ShopScreen& screen) {
 void ShopManager::Awake() {
   if (!registerInstance(this)) return;
   dbManager = getComponent<DatabaseManager>();
+  if (!gameManager) gameManager = getComponent<MetaHost>();
 }
 
 void ShopManager::Start() {
@@ -38,13 +38,15 @@ void ShopManager::Start() {
   if (!dbManager) dbManager = DatabaseManager::Instance();
 }
 
+MetaHost* ShopManager::hub() const { return gameManager ? gameManager.get() : MetaHost::Current(); }
+
 // --- sections -------------------------------------------------------------------------------
 
 void ShopManager::setTab(platform::Button* tab, bool selected, bool animate) {
   if (!tab) return;
   SceneObject* object = tab->gameObject();
   if (animate)
-    if (GameManager* gm = GameManager::Instance()) gm->AnimateButtonCaller(object);
+    if (MetaHost* host = hub()) host->AnimateButtonCaller(object);
   if (platform::Transform* look = object->transform().child(0)) look->gameObject()->setActive(selected);
   if (platform::Transform* look = object->transform().child(1)) look->gameObject()->setActive(!selected);
 }

@@ -9,8 +9,8 @@
 //   shop_manager_items.cpp     the cards, taps, buying and equipping
 //   shop_manager_powerups.cpp  the two upgrade rows
 //
-// The record is GameManager's; equipping goes through its Setup operations, which apply the
-// item to the scene and save. A visit runs from ToggleShopSection (opening the shop) to
+// The record is the host's (MetaHost, the hub in the game): paying, owning and equipping go
+// through its operations; equipping applies the item to the scene and saves. A visit runs from ToggleShopSection (opening the shop) to
 // ResetShop (its close): outside a visit the shop takes no input, so a tap landing during the
 // panel's close can neither pay nor equip.
 
@@ -21,6 +21,7 @@
 #include "data/game_types.h"
 #include "data/player_skin.h"
 #include "data/theme.h"
+#include "meta/meta_host.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -35,8 +36,6 @@
 namespace velmora {
 
 class DatabaseManager;
-class GameManager;
-class PlayerData;
 
 class ShopManager : public platform::Component, public platform::Singleton<ShopManager> {
  public:
@@ -69,6 +68,8 @@ class ShopManager : public platform::Component, public platform::Singleton<ShopM
   Ref<SceneObject> selectedObject;
   int objectCount = 0;
   Ref<DatabaseManager> dbManager;
+  // The record's keeper; the registered MetaHost when unset.
+  HostRef<MetaHost> gameManager;
 
   // Takes the widgets the scene built for the shop.
   void UseScreen(const ShopScreen& screen);
@@ -107,6 +108,7 @@ class ShopManager : public platform::Component, public platform::Singleton<ShopM
   static float ScrollTarget(int position, int count);
 
  private:
+  MetaHost* hub() const;
   platform::GridLayoutGroup* holderOf(ShopType type) const;
   const std::string& templateOf(ShopType type) const;
   void setTab(platform::Button* tab, bool selected, bool animate);
@@ -117,7 +119,8 @@ class ShopManager : public platform::Component, public platform::Singleton<ShopM
   void showEquipped();
   // The icon of the item looked at in the section on show (for the unlock popup).
   std::string selectedIconPath() const;
-  void upgrade(int PlayerData::*duration, PowerupUpgradeButton& row);
+  // powerup: Score2x or Shield.
+  void upgrade(CollectibleTypes powerup, PowerupUpgradeButton& row);
   // Taps, purchases and upgrades count only during a visit and while the shop's layer shows
   // (the back key leaves the shop without its close).
   bool acceptsInput() const;

@@ -3,7 +3,6 @@
 
 #include "data/content_paths.h"
 #include "data/database_manager.h"
-#include "flow/game_manager.h"
 #include "meta/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/templates.h"
@@ -44,11 +43,11 @@ SceneObject* CardNamed(platform::GridLayoutGroup* holder, const std::string& id)
 
 // The equipped ID and owned list of an item section of the record.
 struct SectionRecord {
-  std::string* equippedID = nullptr;
-  std::vector<std::string>* owned = nullptr;
+  const std::string* equippedID = nullptr;
+  const std::vector<std::string>* owned = nullptr;
 };
 
-SectionRecord RecordOf(PlayerData& record, ShopType type) {
+SectionRecord RecordOf(const PlayerData& record, ShopType type) {
   switch (type) {
     case ShopType::Player: return {&record.selectedSkinID, &record.unlockedSkinIds};
     case ShopType::Theme: return {&record.selectedThemeID, &record.unlockedThemeIds};
@@ -73,18 +72,18 @@ void ShopManager::SetupContent() {
     if (platform::GridLayoutGroup* h = holderOf(t)) h->gameObject()->setActive(t == type);
   objectCount = 0;
 
-  GameManager* gm = GameManager::Instance();
+  const MetaHost* host = hub();
   DatabaseManager* db = dbManager.get();
-  if (!gm || !db) return;
+  if (!host || !db) return;
   std::string error;
   const platform::ObjectTemplate* cardTemplate = platform::Resources::loadTemplate(templateOf(type), &error);
   if (!cardTemplate) {
     platform::Log::error("shop: " + error);
     return;
   }
-  const SectionRecord record = RecordOf(gm->playerData, type);
+  const SectionRecord record = RecordOf(host->Record(), type);
   const std::string equippedID = *record.equippedID;
-  const std::string blockID = gm->playerData.selectedBlockID;
+  const std::string blockID = host->Record().selectedBlockID;
 
   // Builds one card; returns whether it is the equipped item's.
   auto addCard = [&](const std::string& id, std::string iconPath, const std::string* themeName) {
@@ -147,10 +146,10 @@ void ShopManager::SetupContent() {
 
 void ShopManager::OnItemClick(const std::string& itemID) {
   if (!acceptsInput()) return;
-  GameManager* gm = GameManager::Instance();
+  MetaHost* host = hub();
   DatabaseManager* db = dbManager.get();
-  if (!gm || !db) return;
-  gm->PlayUISoundEffect();
+  if (!host || !db) return;
+  host->PlayUISoundEffect();
   const ShopType type = enabledShopType;
   platform::GridLayoutGroup* holder = holderOf(type);
 
@@ -181,23 +180,23 @@ void ShopManager::OnItemClick(const std::string& itemID) {
     default: return;
   }
 
-  const SectionRecord record = RecordOf(gm->playerData, type);
+  const SectionRecord record = RecordOf(host->Record(), type);
   if (itemID == *record.equippedID) {
     showEquipped();
-    gm->AnimateButtonCaller(CardNamed(holder, itemID));
+    host->AnimateButtonCaller(CardNamed(holder, itemID));
     return;
   }
 
   if (Contains(*record.owned, itemID)) {
     switch (type) {
-      case ShopType::Player: gm->SetupPlayerSkin(selectedSkin); break;
-      case ShopType::Theme: gm->SetupTheme(selectedTheme, true); break;
-      case ShopType::Block: gm->SetupBlockType(selectedBlock, true); break;
+      case ShopType::Player: host->EquipSkin(selectedSkin); break;
+      case ShopType::Theme: host->EquipTheme(selectedTheme); break;
+      case ShopType::Block: host->EquipBlock(selectedBlock); break;
       default: break;
     }
     showEquipped();
     SetupContent();
-    gm->AnimateButtonCaller(CardNamed(holder, itemID));
+    host->AnimateButtonCaller(CardNamed(holder, itemID));
     return;
   }
 
@@ -205,19 +204,19 @@ void ShopManager::OnItemClick(const std::string& itemID) {
     if (SceneObject* price = ChildAt(buy, 1))
       if (auto* text = price->getComponent<platform::Text>()) text->setText(std::to_string(cost));
     buy->setActive(true);
-    gm->AnimateButtonPopup(buy);
+    host->AnimateButtonPopup(buy);
   }
   if (SceneObject* o = equippedLabel.get()) o->setActive(false);
-  gm->AnimateButtonCaller(CardNamed(holder, itemID));
+  host->AnimateButtonCaller(CardNamed(holder, itemID));
 }
 
 void ShopManager::Buy() {
   // Only during a visit, in an item section, for a catalogue item not owned yet: a press
   // during the close (selection emptied) or a second press after the purchase pays nothing.
   if (!acceptsInput()) return;
-  GameManager* gm = GameManager::Instance();
+  MetaHost* host = hub();
   DatabaseManager* db = dbManager.get();
-  if (!gm || !db) return;
+  if (!host || !db) return;
   const ShopType type = enabledShopType;
   std::string id;
   int price = 0;
@@ -248,39 +247,37 @@ void ShopManager::Buy() {
     }
     default: return;
   }
-  PlayerData& data = gm->playerData;
-  const SectionRecord record = RecordOf(data, type);
+  const SectionRecord record = RecordOf(host->Record(), type);
   if (Contains(*record.owned, id) || id == *record.equippedID) return;
 
   SceneObject* buy = buyButton.get();
-  if (data.currency < price) {
-    gm->WarningPopupNotify(kNotEnoughCoins);
-    gm->AnimateButtonShake(buy);
-    gm->PlayUIDenySoundEffect();
+  if (!host->Spend(price)) {
+    host->WarningPopupNotify(kNotEnoughCoins);
+    host->AnimateButtonShake(buy);
+    host->PlayUIDenySoundEffect();
     return;
   }
-  data.currency -= price;
-  record.owned->push_back(id);
-  gm->UpdateCurrencyPanel();
-  gm->AnimateButtonCaller(buy);
-  gm->PlayRewardSoundEffect();
+  host->GrantItem(type, id);
+  host->UpdateCurrencyPanel();
+  host->AnimateButtonCaller(buy);
+  host->PlayRewardSoundEffect();
   Equip();
-  gm->UnlockPopupNotify(selectedIconPath(), type);
+  host->UnlockPopupNotify(selectedIconPath(), type);
 }
 
 void ShopManager::Equip() {
   showEquipped();
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  MetaHost* host = hub();
+  if (!host) return;
   switch (enabledShopType) {
     case ShopType::Block:
-      if (!selectedBlock.blockID.empty()) gm->SetupBlockType(selectedBlock, true);
+      if (!selectedBlock.blockID.empty()) host->EquipBlock(selectedBlock);
       break;
     case ShopType::Theme:
-      if (!selectedTheme.themeID.empty()) gm->SetupTheme(selectedTheme, true);
+      if (!selectedTheme.themeID.empty()) host->EquipTheme(selectedTheme);
       break;
     case ShopType::Player:
-      if (!selectedSkin.skinID.empty()) gm->SetupPlayerSkin(selectedSkin);
+      if (!selectedSkin.skinID.empty()) host->EquipSkin(selectedSkin);
       break;
     default: return;
   }
@@ -292,8 +289,8 @@ std::string ShopManager::selectedIconPath() const {
     case ShopType::Player: return SkinIconPath(selectedSkin.skinSlug);
     case ShopType::Theme: {
       // The theme shown on the block style equipped now.
-      const GameManager* gm = GameManager::Instance();
-      return ThemeIconPath(gm ? gm->playerData.selectedBlockID : std::string(), selectedTheme.themeID);
+      const MetaHost* host = hub();
+      return ThemeIconPath(host ? host->Record().selectedBlockID : std::string(), selectedTheme.themeID);
     }
     case ShopType::Block: return BlockIconPath(selectedBlock.blockID);
     default: return {};

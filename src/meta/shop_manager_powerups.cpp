@@ -1,5 +1,4 @@
 #include "data/player_data.h"
-#include "flow/game_manager.h"
 #include "meta/shop_manager.h"
 
 namespace velmora {
@@ -27,42 +26,41 @@ std::optional<int> ShopManager::UpgradePrice(int duration) {
 }
 
 void ShopManager::SetupPowerupContent() {
-  const GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  FillRow(score2xUpgrade, gm->playerData.score2xDuration);
-  FillRow(shieldUpgrade, gm->playerData.shieldDuration);
+  const MetaHost* host = hub();
+  if (!host) return;
+  FillRow(score2xUpgrade, host->Record().score2xDuration);
+  FillRow(shieldUpgrade, host->Record().shieldDuration);
 }
 
-void ShopManager::UpgradeScore2x() { upgrade(&PlayerData::score2xDuration, score2xUpgrade); }
-void ShopManager::UpgradeShield() { upgrade(&PlayerData::shieldDuration, shieldUpgrade); }
+void ShopManager::UpgradeScore2x() { upgrade(CollectibleTypes::Score2x, score2xUpgrade); }
+void ShopManager::UpgradeShield() { upgrade(CollectibleTypes::Shield, shieldUpgrade); }
 
-void ShopManager::upgrade(int PlayerData::*duration, PowerupUpgradeButton& row) {
+void ShopManager::upgrade(CollectibleTypes powerup, PowerupUpgradeButton& row) {
   if (!acceptsInput()) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  PlayerData& data = gm->playerData;
-  int& seconds = data.*duration;
+  MetaHost* host = hub();
+  if (!host) return;
+  const PlayerData& data = host->Record();
+  const int seconds = powerup == CollectibleTypes::Shield ? data.shieldDuration : data.score2xDuration;
   platform::SceneObject* pressed = row.mainButton.get();
   const std::optional<int> price = UpgradePrice(seconds);
   if (!price) {
     // A duration the table does not price (a stored value outside 5 to 9) is never charged;
     // coins are not the reason, so no coins message.
-    gm->AnimateButtonShake(pressed);
-    gm->PlayUIDenySoundEffect();
+    host->AnimateButtonShake(pressed);
+    host->PlayUIDenySoundEffect();
     SetupPowerupContent();
     return;
   }
-  if (data.currency < *price) {
-    gm->AnimateButtonShake(pressed);
-    gm->PlayUIDenySoundEffect();
-    gm->WarningPopupNotify(kNotEnoughCoins);
+  if (!host->Spend(*price)) {
+    host->AnimateButtonShake(pressed);
+    host->PlayUIDenySoundEffect();
+    host->WarningPopupNotify(kNotEnoughCoins);
     return;
   }
-  data.currency -= *price;
-  seconds += 1;
-  gm->UpdateCurrencyPanel();
-  gm->PlayRewardSoundEffect();
-  gm->SaveGame();
+  host->GrantPowerupSecond(powerup);
+  host->UpdateCurrencyPanel();
+  host->PlayRewardSoundEffect();
+  host->SaveRecord();
   SetupPowerupContent();
 }
 

@@ -3,15 +3,13 @@
 // own below the game flow: the hub implements RunHost, the audio manager WorldSounds, and
 // world tests may give stand-ins. HostRef keeps either across frames like a platform::Ref.
 
-#include <cstddef>
-#include <type_traits>
-
 #include "data/block.h"
 #include "data/color_palette_group.h"
 #include "data/game_types.h"
 #include "data/player_data.h"
 #include "data/theme.h"
 #include "platform/engine.h"
+#include "world/host_ref.h"
 
 namespace platform {
 class Camera;
@@ -19,27 +17,6 @@ class PostProcessVolume;
 }  // namespace platform
 
 namespace velmora {
-
-// A reference to an interface implemented by a component; reads as absent once the
-// component is destroyed, like platform::Ref.
-template <class Host>
-class HostRef {
- public:
-  HostRef() = default;
-  HostRef(std::nullptr_t) {}
-  template <class T>
-    requires(std::is_base_of_v<platform::Component, T> && std::is_base_of_v<Host, T>)
-  HostRef(T* host) : component_(host), host_(host) {}
-  HostRef(Host* host) : component_(dynamic_cast<platform::Component*>(host)), host_(component_ ? host : nullptr) {}
-
-  Host* get() const { return component_ ? host_ : nullptr; }
-  Host* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  platform::Ref<platform::Component> component_;
-  Host* host_ = nullptr;
-};
 
 class RunHost {
  public:
