@@ -4,7 +4,9 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "data/comfort_fields.h"
 #include "platform/core/log.h"
 #include "platform/services/preferences.h"
 
@@ -13,7 +15,6 @@ namespace velmora {
 namespace {
 
 using platform::Preferences;
-
 
 struct State {
   ComfortSettings settings;
@@ -58,15 +59,23 @@ ColorVision readVision(std::string_view key, ColorVision fallback) {
   return fallback;
 }
 
+// What a row's member is stored as.
+struct Reader {
+  const ComfortField& field;
+  bool operator()(bool fallback) const { return readBool(field.key, fallback); }
+  int operator()(int fallback) const { return readInt(field.key, field.lo, field.hi, fallback); }
+  ColorVision operator()(ColorVision fallback) const { return readVision(field.key, fallback); }
+};
+
+void store(std::string_view key, bool v) { Preferences::setInt(key, v ? 1 : 0); }
+void store(std::string_view key, int v) { Preferences::setInt(key, v); }
+void store(std::string_view key, ColorVision v) { Preferences::setString(key, ColorVisionName(v)); }
+
 ComfortSettings load() {
   const ComfortSettings d;
   ComfortSettings s;
-  s.reducedFlashing = readBool(prefs::reducedFlashing, d.reducedFlashing);
-  s.palette = readVision(prefs::palette, d.palette);
-  s.screenShake = readBool(prefs::screenShake, d.screenShake);
-  s.interfaceScale = readInt(prefs::interfaceScale, ComfortSettings::kMinScale, ComfortSettings::kMaxScale, d.interfaceScale);
-  s.musicVolume = readInt(prefs::musicVolume, 0, ComfortSettings::kMaxVolume, d.musicVolume);
-  s.effectsVolume = readInt(prefs::effectsVolume, 0, ComfortSettings::kMaxVolume, d.effectsVolume);
+  for (const ComfortField& f : ComfortFields())
+    std::visit([&](auto member) { s.*member = Reader{f}(d.*member); }, f.member);
   return s;
 }
 
@@ -87,19 +96,13 @@ void ReloadComfort() {
 
 void SetComfort(const ComfortSettings& wanted) {
   ComfortSettings v = wanted;
-  v.interfaceScale = std::clamp(v.interfaceScale, ComfortSettings::kMinScale, ComfortSettings::kMaxScale);
-  v.musicVolume = std::clamp(v.musicVolume, 0, ComfortSettings::kMaxVolume);
-  v.effectsVolume = std::clamp(v.effectsVolume, 0, ComfortSettings::kMaxVolume);
+  for (const ComfortField& f : ComfortFields())
+    if (auto* member = std::get_if<int ComfortSettings::*>(&f.member)) v.**member = std::clamp(v.**member, f.lo, f.hi);
   State& s = state();
   s.settings = v;
   s.loaded = true;
   ++s.revision;
-  Preferences::setInt(prefs::reducedFlashing, v.reducedFlashing ? 1 : 0);
-  Preferences::setString(prefs::palette, ColorVisionName(v.palette));
-  Preferences::setInt(prefs::screenShake, v.screenShake ? 1 : 0);
-  Preferences::setInt(prefs::interfaceScale, v.interfaceScale);
-  Preferences::setInt(prefs::musicVolume, v.musicVolume);
-  Preferences::setInt(prefs::effectsVolume, v.effectsVolume);
+  for (const ComfortField& f : ComfortFields()) std::visit([&](auto member) { store(f.key, v.*member); }, f.member);
   Preferences::save();
 }
 

@@ -2,8 +2,9 @@
 // The player's comfort settings: reduced flashing, the colour palette for colour-blind
 // players, screen shake, interface scale and the two volume levels. They belong to this
 // device, not to the player's progress, so they live in the preference store (never in the
-// player record). Every setting is one preference key; a stored value of the wrong type or
-// out of range reads as the default and is logged once per load.
+// player record). Every setting is one preference key, a row of ComfortFields()
+// (comfort_fields.h); a stored value of the wrong type or out of range reads as the default
+// and is logged once per load.
 //
 //   const ComfortSettings& now = Comfort();          // the values in force
 //   ComfortSettings next = now; next.screenShake = false;

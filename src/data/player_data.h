@@ -5,9 +5,11 @@
 //
 // Its save form is its own: GetObjectData lists the members of the save file's class record,
 // and the reading constructor takes them back, applying the save-file version gates (members
-// that older versions did not write get their defaults). Only "SaveVersion" and "GameVersion"
-// have fallbacks; any other member that the stored version requires and that is missing or of
-// the wrong kind fails the whole read.
+// that older versions did not write get their initial values). Only "SaveVersion" and
+// "GameVersion" have fallbacks; any other member that the stored version requires and that is
+// missing or of the wrong kind fails the whole read. Every field is a row of
+// PlayerDataFields() (player_data_fields.h): its initial value and the version that brought
+// it are given there, not here.
 
 #include <cstdint>
 #include <string>
@@ -44,27 +46,29 @@ class PlayerData {
   // "GameVersion" (the latest version and the running application's, whatever was read).
   void GetObjectData(platform::nrbf::MemberList& info, const SaveFileVersions& written) const;
 
+  // Scalars start at zero only so that no member is ever indeterminate; both constructors set
+  // every field.
   std::string playerName;
-  float highScore = 0;
-  float highScoreEasy = 0;
-  float highScoreHard = 0;
-  int selectedDifficulty = 1;  // a GameMode (game_types.h), stored as its number
-  int currency = 0;
-  int keys = 0;
-  bool isMusicEnabled = true;
-  bool isSoundEnabled = true;
-  bool isVibrationEnabled = true;
-  bool alternateControlMode = false;
-  bool graphicsMode = true;      // true: high quality
-  bool orientationMode = false;  // false: portrait, true: landscape
-  int scoreMultiplierLevel = 1;
-  int score2xDuration = 5;
-  int shieldDuration = 5;
+  float highScore{};
+  float highScoreEasy{};
+  float highScoreHard{};
+  int selectedDifficulty{};  // a GameMode (game_types.h), stored as its number
+  int currency{};
+  int keys{};
+  bool isMusicEnabled{};
+  bool isSoundEnabled{};
+  bool isVibrationEnabled{};
+  bool alternateControlMode{};
+  bool graphicsMode{};     // true: high quality
+  bool orientationMode{};  // false: portrait, true: landscape
+  int scoreMultiplierLevel{};
+  int score2xDuration{};
+  int shieldDuration{};
   std::vector<std::string> currentChallengeIDs;
   std::vector<std::string> completedChallengeIDs;
   std::vector<int> currentChallengeStatuses;
-  int totalGamesPlayed = 0;
-  int totalCollectiblesCollected = 0;
+  int totalGamesPlayed{};
+  int totalCollectiblesCollected{};
   std::string selectedSkinID;
   std::string selectedThemeID;
   std::string selectedBlockID;

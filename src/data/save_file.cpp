@@ -1,14 +1,5 @@
 #include "data/save_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/core/file_read.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
@@ -46,12 +37,6 @@ std::optional<LoadedSave> DecodeSaveFile(std::span<const uint8_t> bytes, std::st
   }
 }
 
-namespace {
-
-std::string systemError(std::string_view what, int code) { return std::string(what) + ": " + std::strerror(code); }
-
-}  // namespace
-
 SaveFileRead ReadSaveFile(const std::filesystem::path& file) {
   SaveFileRead result;
   platform::FileRead read = platform::ReadRegularFile(file, kMaxSaveFileBytes);
@@ -79,53 +64,6 @@ SaveFileRead ReadSaveFile(const std::filesystem::path& file) {
   }
   result.state = SaveFileState::Loaded;
   return result;
-}
-
-namespace {
-
-// 0 on success, else errno (EEXIST when `to` exists).
-int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  int code = errno;
-  if (code != EINVAL && code != ENOSYS && code != ENOTSUP) return code;
-  // The file system cannot rename without replacing: a hard link fails on an existing name.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return 0;
-  }
-  code = errno;
-  if (code == EEXIST) return code;
-  std::error_code ec;
-  if (std::filesystem::exists(to, ec) || ec) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-std::string utcStamp(std::chrono::system_clock::time_point now) {
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  ::gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-  return text;
-}
-
-}  // namespace
-
-std::optional<std::filesystem::path> MoveAsideUnreadable(const std::filesystem::path& file, std::string* error,
-                                                         std::chrono::system_clock::time_point now) {
-  const std::string base = file.filename().string() + ".unreadable-" + utcStamp(now);
-  constexpr int kAttempts = 1000;
-  for (int n = 0; n < kAttempts; ++n) {
-    std::filesystem::path candidate = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
-    int code = renameNoReplace(file, candidate);
-    if (code == 0) return candidate;
-    if (code != EEXIST) {
-      if (error) *error = systemError("cannot rename " + file.string(), code);
-      return std::nullopt;
-    }
-  }
-  if (error) *error = "every name like " + base + " is taken";
-  return std::nullopt;
 }
 
 std::vector<std::filesystem::path> RemoveInterruptedSaves(const std::filesystem::path& file, std::string* error) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/player_data.h"
+#include "platform/services/atomic_file.h"
 
 namespace velmora {
 
@@ -48,11 +49,16 @@ struct SaveFileRead {
 // Reads and decodes a file. A file too large to be a save counts as damaged.
 SaveFileRead ReadSaveFile(const std::filesystem::path& file);
 
-// Renames file to "<name>.unreadable-<UTC time as 20250131T235959Z>" in its directory, with
-// "-1", "-2", ... appended when that name is taken. Never replaces an existing file.
-std::optional<std::filesystem::path> MoveAsideUnreadable(
+// A damaged save is kept as "<name>.unreadable-<UTC time as 20250131T235959Z>" in its
+// directory, with "-1", "-2", ... appended when that name is taken.
+inline constexpr platform::AsideName kUnreadableAside{"unreadable", 1};
+
+// platform::MoveAside under that name: never replaces an existing file.
+inline std::optional<std::filesystem::path> MoveAsideUnreadable(
     const std::filesystem::path& file, std::string* error,
-    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now()) {
+  return platform::MoveAside(file, kUnreadableAside, error, now);
+}
 
 // Removes the temporary files that saves of `file` left when the game stopped midway: plain
 // files beside it named as platform::WriteFileAtomically names them (".<name>.tmp-" and six

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data_fields.h"
 #include "data/save_file.h"
 #include "data/score_text.h"
 
@@ -22,38 +23,18 @@ nlohmann::ordered_json scoreJson(float value) {
   return shown;
 }
 
+nlohmann::ordered_json fieldJson(float value) { return scoreJson(value); }
+template <class T>
+nlohmann::ordered_json fieldJson(const T& value) {
+  return value;
+}
+
 nlohmann::ordered_json recordJson(const LoadedSave& save) {
-  const PlayerData& p = save.record;
   nlohmann::ordered_json j;
   j["currentSaveFileVersion"] = save.stored.saveVersion;
   j["saveFileApplicationVersion"] = save.stored.applicationVersion;
-  j["playerName"] = p.playerName;
-  j["highScore"] = scoreJson(p.highScore);
-  j["highScoreEasy"] = scoreJson(p.highScoreEasy);
-  j["highScoreHard"] = scoreJson(p.highScoreHard);
-  j["selectedDifficulty"] = p.selectedDifficulty;
-  j["currency"] = p.currency;
-  j["keys"] = p.keys;
-  j["isMusicEnabled"] = p.isMusicEnabled;
-  j["isSoundEnabled"] = p.isSoundEnabled;
-  j["isVibrationEnabled"] = p.isVibrationEnabled;
-  j["alternateControlMode"] = p.alternateControlMode;
-  j["graphicsMode"] = p.graphicsMode;
-  j["orientationMode"] = p.orientationMode;
-  j["scoreMultiplierLevel"] = p.scoreMultiplierLevel;
-  j["score2xDuration"] = p.score2xDuration;
-  j["shieldDuration"] = p.shieldDuration;
-  j["currentChallengeIDs"] = p.currentChallengeIDs;
-  j["completedChallengeIDs"] = p.completedChallengeIDs;
-  j["currentChallengeStatuses"] = p.currentChallengeStatuses;
-  j["totalGamesPlayed"] = p.totalGamesPlayed;
-  j["totalCollectiblesCollected"] = p.totalCollectiblesCollected;
-  j["selectedSkinID"] = p.selectedSkinID;
-  j["selectedThemeID"] = p.selectedThemeID;
-  j["selectedBlockID"] = p.selectedBlockID;
-  j["unlockedSkinIds"] = p.unlockedSkinIds;
-  j["unlockedThemeIds"] = p.unlockedThemeIds;
-  j["unlockedBlockIds"] = p.unlockedBlockIds;
+  for (const PlayerDataField& field : PlayerDataFields())
+    std::visit([&](const auto& of) { j[std::string(field.name)] = fieldJson(save.record.*of.member); }, field.slot);
   return j;
 }
 

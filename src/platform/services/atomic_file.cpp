@@ -78,26 +78,53 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
   return true;
 }
 
-fs::path MoveAside(const fs::path& file) {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  std::string base = file.string() + ".damaged-" + stamp;
-  for (int n = 1; n < 1000; ++n) {
-    fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-    // Neither call replaces an existing name, so an earlier copy is never overwritten.
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
-    if (errno == EINVAL || errno == ENOSYS) {  // a file system without the flag
-      if (::link(file.c_str(), candidate.c_str()) == 0) {
-        ::unlink(file.c_str());
-        return candidate;
-      }
-    }
-    if (errno != EEXIST) break;
+namespace {
+
+// 0 on success, else errno (EEXIST when `to` exists).
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int code = errno;
+  if (code != EINVAL && code != ENOSYS && code != ENOTSUP) return code;
+  // The file system cannot rename without replacing: a hard link fails on an existing name.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
   }
-  return {};
+  code = errno;
+  if (code == EEXIST) return code;
+  std::error_code ec;
+  if (fs::exists(to, ec) || ec) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string utcStamp(std::chrono::system_clock::time_point now) {
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  return text;
+}
+
+}  // namespace
+
+std::optional<fs::path> MoveAside(const fs::path& file, AsideName name, std::string* error,
+                                  std::chrono::system_clock::time_point now) {
+  const std::string base = file.filename().string() + "." + std::string(name.label) + "-" + utcStamp(now);
+  constexpr int kLastClash = 999;
+  for (int n = name.firstClash - 1; n <= kLastClash; ++n) {
+    // The bare name first; the numbers start at firstClash.
+    const bool bare = n == name.firstClash - 1;
+    const fs::path candidate = file.parent_path() / (bare ? base : base + "-" + std::to_string(n));
+    const int code = renameNoReplace(file, candidate);
+    if (code == 0) return candidate;
+    if (code != EEXIST) {
+      setError(error, "cannot rename " + file.string() + ": " + std::strerror(code));
+      return std::nullopt;
+    }
+  }
+  setError(error, "every name like " + base + " is taken");
+  return std::nullopt;
 }
 
 namespace {

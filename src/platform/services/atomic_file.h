@@ -3,7 +3,9 @@
 // file in the same directory, are synced to disk, and the temporary is renamed over the target
 // (then the directory itself is synced so the rename survives a power cut).
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,21 @@ namespace platform {
 // and no temporary is left behind. The parent directory must exist.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
 
-// Moves a damaged file out of the way under a name that does not exist yet
-// ("<name>.damaged-<UTC stamp>", with "-2", "-3"... on a clash). Returns the new path, or an
-// empty path when it could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& file);
+// How a file moved aside is named, beside it: "<name>.<label>-<UTC time as 20250131T235959Z>",
+// and when that is taken the same with "-<n>", n counting from firstClash up to 999.
+struct AsideName {
+  std::string_view label;
+  int firstClash;
+};
+// What the preference and service files call a file they could not use.
+inline constexpr AsideName kDamagedAside{"damaged", 2};
+
+// Moves a file that cannot be used out of the way, for a post-mortem, under a name that does
+// not exist yet; never replaces an existing file. Returns the new path, or nothing (and
+// *error, when given, says why).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, AsideName name,
+                                               std::string* error = nullptr,
+                                               std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Removes the temporary files that writes of `file` left when the process stopped midway: plain
 // files beside it named as WriteFileAtomically names them (".<name>.tmp-" and six letters or

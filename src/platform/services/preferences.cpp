@@ -210,7 +210,7 @@ void load(Store& s) {
     return;
   }
   // Keep the damaged file for a post-mortem; the next save starts a fresh one.
-  fs::path kept = MoveAside(s.file);
+  fs::path kept = MoveAside(s.file, kDamagedAside).value_or(fs::path());
   if (kept.empty()) {
     s.blocked = true;
     Log::error("preferences: " + s.file.string() + " " + problem +

@@ -51,7 +51,7 @@ bool ServiceFile::load(std::uintmax_t maxBytes, const Decoder& decode) {
     return true;
   }
   state_ = ServiceFileState::Damaged;
-  movedTo_ = MoveAside(path_);
+  movedTo_ = MoveAside(path_, kDamagedAside).value_or(std::filesystem::path());
   if (movedTo_.empty()) {
     // Not moved: keep it for a post-mortem rather than write over it.
     state_ = ServiceFileState::Unreadable;
