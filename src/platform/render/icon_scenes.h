@@ -19,8 +19,8 @@ struct IconScene {
     std::string templatePath;  // e.g. "Prefabs/Blocks/b_1/BaseBlock"
     Vector3 position{0, 0, 0};
   };
-  // Colours that replace the templates' own: the root's children and every glowing part take
-  // `outer`, the parts they hold `inner`; a glow becomes outer * glow.
+  // Colours that replace the templates' own: a template's root, its children and every glowing
+  // part take `outer`, the parts the children hold `inner`; a glow becomes outer * glow.
   struct Recolour {
     Color outer;
     Color inner;
