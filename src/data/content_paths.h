@@ -7,21 +7,28 @@
 
 namespace velmora {
 
+// The folders of the shop's content icons.
+inline constexpr std::string_view kSkinIconsFolder = "Sprites/Icons/PlayerSkins/";
+inline constexpr std::string_view kBlockIconsFolder = "Sprites/Icons/Blocks/";
+inline constexpr std::string_view kThemeIconsFolder = "Sprites/Icons/Themes/";
+// Between the block style and the theme of a theme icon's name.
+inline constexpr std::string_view kThemeIconSeparator = "__";
+
 // "Prefabs/PlayerSkins/<skinSlug>"
 inline std::string SkinTemplatePath(std::string_view skinSlug) {
   return "Prefabs/PlayerSkins/" + std::string(skinSlug);
 }
 // "Sprites/Icons/PlayerSkins/<skinSlug>"
 inline std::string SkinIconPath(std::string_view skinSlug) {
-  return "Sprites/Icons/PlayerSkins/" + std::string(skinSlug);
+  return std::string(kSkinIconsFolder) + std::string(skinSlug);
 }
 // One picture per pair of block style and theme: "Sprites/Icons/Themes/<blockID>__<themeID>"
 inline std::string ThemeIconPath(std::string_view blockID, std::string_view themeID) {
-  return "Sprites/Icons/Themes/" + std::string(blockID) + "__" + std::string(themeID);
+  return std::string(kThemeIconsFolder) + std::string(blockID) + std::string(kThemeIconSeparator) + std::string(themeID);
 }
 // "Sprites/Icons/Blocks/<blockID>"
 inline std::string BlockIconPath(std::string_view blockID) {
-  return "Sprites/Icons/Blocks/" + std::string(blockID);
+  return std::string(kBlockIconsFolder) + std::string(blockID);
 }
 // templateName is one of "BaseBlock", "AdvancedBlock", "AdvancedBlock2", "ExtraBlock".
 inline std::string BlockTemplatePath(std::string_view blockID, std::string_view templateName) {

@@ -15,6 +15,7 @@
 #include "meta/play_services_game_center_manager.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/sprite_pictures.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 #include "world/bundle_collectible.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
   platform::ComponentTypes::add<NotificationsManager>("NotificationsManager");
   platform::ComponentTypes::add<Loading>("Loading");
   platform::ComponentTypes::add<menu>("menu");
+  RegisterSpritePictures();
 }
 
 void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& options) {

@@ -18,7 +18,8 @@ struct GameSceneOptions {
 // Build index 0, "Loading", is the first scene the program loads; then "Main". The launch
 // focus goes to the main scene.
 void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& options = {});
-// Component types that object templates may name.
+// Component types that object templates may name, and what the renderer draws for the
+// sprites the interface names.
 void RegisterGameComponents();
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue.h"
 #include "flow/flow_fixture.h"
 #include "platform/core/templates.h"
 #include "platform/desktop/render/gl_icon_baker.h"
@@ -120,6 +121,7 @@ TEST_F(IconCacheTest, ChangedContentIsDrawnAgainAndTheOldPictureGoes) {
   palettes.replace(at, 7, "#203040");
   writeAll(assets / "Data" / "palettes.json", palettes);
   platform::Resources::clearCache();
+  Catalogue::clearCache();
 
   const Bake after = bake(kTheme);
   ASSERT_NE(after.texture, 0u);

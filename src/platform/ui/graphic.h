@@ -61,7 +61,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 //   Radial360:  0 bottom, 1 right, 2 top, 3 left
 class Image final : public Graphic {
  public:
-  // Resource path of the picture ("Sprites/Icons/Themes/b_1__c_1"); empty: a plain colour.
+  // Resource path of the picture (its look: sprite_looks.h); empty: a plain colour.
   const std::string& sprite() const { return sprite_; }
   void setSprite(std::string resourcePath) { sprite_ = std::move(resourcePath); }
 

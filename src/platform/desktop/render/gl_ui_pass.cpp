@@ -186,15 +186,16 @@ void UiPass::drawImage(Image& image) {
     quad(m, Rect{centre.x - half, centre.y - half, 2 * half, 2 * half}, v, {-half, -half}, {half, half});
     return;
   }
-  const SpriteLook look = spriteLook(image.sprite());
+  const SpriteLook look = SpriteLooks::of(image.sprite());
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
   Vertex v{};
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
   v.hw = hw, v.hh = hh;
   v.radius = look.cornerRadius / image.cornerFactor();
-  v.shape = static_cast<float>(look.shape);
+  v.shape = static_cast<float>(shaderShape(look.shape));
   v.fillMethod = -1;
-  if (look.shape == UiShape::Cube || look.shape == UiShape::Ball) {
+  const bool tinted = look.shape == SpriteShape::Cube || look.shape == SpriteShape::Ball;
+  if (tinted) {
     v.fillOrigin = look.tint.r, v.fillClockwise = look.tint.g, v.fillAmount = look.tint.b;
   } else if (image.type() == ImageType::Filled) {
     if (image.fillAmount() <= 0) return;
@@ -204,7 +205,7 @@ void UiPass::drawImage(Image& image) {
     v.fillAmount = image.fillAmount();
   }
   const Color halo = image.outline();
-  if (halo.a > 0 && v.fillMethod < 0 && look.shape != UiShape::Cube && look.shape != UiShape::Ball) {
+  if (halo.a > 0 && v.fillMethod < 0 && !tinted) {
     v.haloR = halo.r, v.haloG = halo.g, v.haloB = halo.b, v.haloA = halo.a * c.a;
     const float grow = kPictureHalo * std::min(hw, hh);
     quad(m, Rect{r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow}, v, {-hw - grow, -hh - grow},
@@ -212,7 +213,7 @@ void UiPass::drawImage(Image& image) {
   } else {
     quad(m, r, v, {-hw, -hh}, {hw, hh});
   }
-  if (look.label) {
+  if (!look.label.empty()) {
     const Vector2 centre = r.center();
     drawString(look.label, std::min(hw, hh) * 0.95f, centre, m, Color{0.42f, 0.24f, 0.02f, c.a});
   }

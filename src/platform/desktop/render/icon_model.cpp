@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/templates.h"
+#include "platform/render/icon_scenes.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
@@ -15,38 +16,7 @@ namespace platform::gl {
 
 namespace {
 
-constexpr std::string_view kSkins = "Sprites/Icons/PlayerSkins/";
-constexpr std::string_view kBlocks = "Sprites/Icons/Blocks/";
-constexpr std::string_view kThemes = "Sprites/Icons/Themes/";
-
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 bool glows(const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
-
-struct Palette {
-  Color block;
-  Color background;
-};
-
-// The first palette of a theme's colour group, from the content data.
-bool themePalette(std::string_view themeID, Palette& out) {
-  std::string error;
-  const auto themes = Resources::loadJson("Data/themes.json", &error);
-  const auto palettes = themes ? Resources::loadJson("Data/palettes.json", &error) : std::nullopt;
-  if (!themes || !palettes) return false;
-  std::string group;
-  for (const auto& t : themes->value("themes", nlohmann::json::array()))
-    if (t.value("themeID", "") == themeID) group = t.value("colorPaletteGroupID", "");
-  if (group.empty()) return false;
-  for (const auto& g : palettes->value("colorPaletteGroups", nlohmann::json::array())) {
-    if (g.value("groupID", "") != group) continue;
-    const auto& list = g.value("colorPalettes", nlohmann::json::array());
-    if (list.empty()) return false;
-    return Color::parseHex(list[0].value("blockColor", ""), out.block) &&
-           Color::parseHex(list[0].value("backgroundColor", ""), out.background);
-  }
-  return false;
-}
 
 // Depth 1 are the root's children (a block's outer parts), 2 and more what they hold.
 void flatten(Engine& engine, const TemplateNode& node, const Matrix4& parent, int depth, const std::string& file,
@@ -94,46 +64,23 @@ bool loadInto(Engine& engine, std::string_view templatePath, const Matrix4& plac
 
 }  // namespace
 
-bool isContentIcon(std::string_view path) {
-  return startsWith(path, kSkins) || startsWith(path, kBlocks) || startsWith(path, kThemes);
-}
-
 bool buildIconModel(Engine& engine, std::string_view path, IconModel& out) {
   out = {};
+  IconScene scene;
+  if (!IconScenes::describe(path, scene)) return false;
   std::vector<int> depths;
-  if (startsWith(path, kSkins)) {
-    return loadInto(engine, "Prefabs/PlayerSkins/" + std::string(path.substr(kSkins.size())), Matrix4(1.0f), out,
-                    depths) &&
-           !out.meshes.empty();
-  }
-  std::string blockID;
-  std::string themeID;
-  if (startsWith(path, kBlocks)) {
-    blockID = path.substr(kBlocks.size());
-  } else if (startsWith(path, kThemes)) {
-    const std::string_view rest = path.substr(kThemes.size());
-    const size_t split = rest.find("__");
-    if (split == std::string_view::npos) return false;
-    blockID = rest.substr(0, split);
-    themeID = rest.substr(split + 2);
-  } else {
-    return false;
-  }
-  out.block = true;
-  // Three blocks side by side, as the corridor shows them.
-  const std::string templatePath = "Prefabs/Blocks/" + blockID + "/BaseBlock";
-  for (float x : {-1.15f, 0.0f, 1.15f})
-    if (!loadInto(engine, templatePath, glm::translate(Matrix4(1.0f), Vector3(x, 0, 0)), out, depths)) return false;
+  for (const IconScene::Part& part : scene.parts)
+    if (!loadInto(engine, part.templatePath, glm::translate(Matrix4(1.0f), part.position), out, depths)) return false;
   if (out.meshes.empty()) return false;
-  if (!themeID.empty()) {
-    Palette p;
-    if (!themePalette(themeID, p)) return false;
-    out.background = p.background;
+  out.block = scene.frameGap;
+  out.background = scene.background;
+  if (scene.recolour) {
+    const IconScene::Recolour& p = *scene.recolour;
     for (size_t i = 0; i < out.meshes.size(); ++i) {
       WorldPass::StaticMesh& m = out.meshes[i];
       const bool glowing = glows(m.emission);
-      m.color = depths[i] <= 1 || glowing ? p.block : p.background;
-      if (glowing) m.emission = p.block * kBlockGlowEmission;
+      m.color = depths[i] <= 1 || glowing ? p.outer : p.inner;
+      if (glowing) m.emission = p.outer * p.glow;
     }
   }
   return true;

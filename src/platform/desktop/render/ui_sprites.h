@@ -1,12 +1,10 @@
 #pragma once
 // How the interface's sprites are drawn. Sprites are named by resource path and none of them
 // exists as a picture: each one is drawn from a shape of the interface shader (rounded
-// panels and buttons, rings, coins, hearts, padlocks...). Shop icons of content (skins,
-// block styles, themes) get a small picture of their kind in a colour of their own.
+// panels and buttons, rings, coins, hearts, padlocks...), the one the game gave the path
+// (platform/ui/sprite_looks.h). Content icons are baked pictures (gl_icon_baker.h).
 
-#include <string_view>
-
-#include "platform/core/math.h"
+#include "platform/ui/sprite_looks.h"
 
 namespace platform::gl {
 
@@ -29,14 +27,8 @@ enum class UiShape : int {
   Baked = 14,  // a texture of the icon baker
 };
 
-struct SpriteLook {
-  UiShape shape = UiShape::Rect;
-  float cornerRadius = 0;     // layout units at corner factor 1 (Rect only)
-  Color tint = Color::white();  // the picture's own colour (Cube and Ball)
-  const char* label = nullptr;  // text drawn over the shape ("2x"), or none
-};
-
-// The look of a sprite path; an unknown path is a softly rounded tile.
-SpriteLook spriteLook(std::string_view resourcePath);
+inline constexpr UiShape shaderShape(SpriteShape s) { return static_cast<UiShape>(static_cast<int>(s)); }
+static_assert(shaderShape(SpriteShape::Rect) == UiShape::Rect && shaderShape(SpriteShape::Shield) == UiShape::Shield &&
+              shaderShape(SpriteShape::ToggleOn) == UiShape::ToggleOn && shaderShape(SpriteShape::Ball) == UiShape::Ball);
 
 }  // namespace platform::gl
