@@ -36,6 +36,7 @@ Engine::~Engine() {
   tearingDown_ = true;
   routines_.stopEverything();
   while (!roots_.empty()) destroyTree(*roots_.back()->gameObject());
+  pendingWrites_.writeAll();
   systemCache_.clear();
   systems_.clear();  // after the objects: colliders and sources unregister from their systems
   g_engine = previous == this ? nullptr : previous;
@@ -550,6 +551,8 @@ void Engine::step() { step(backend_->frameSeconds()); }
 void Engine::step(double realSeconds) {
   Engine* previous = g_engine;
   g_engine = this;
+  inFrame_ = true;
+  pendingWrites_.beginFrame();
 
   TimeState& t = time_;
   ++t.frameCount;
@@ -604,7 +607,9 @@ void Engine::step(double realSeconds) {
 
   // 10. destruction
   flushDestroyed();
+  pendingWrites_.writeAll();
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->endFrame(*this);
+  inFrame_ = false;
 
   g_engine = previous ? previous : this;
 }

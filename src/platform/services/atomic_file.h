@@ -3,6 +3,7 @@
 // file in the same directory, are synced to disk, and the temporary is renamed over the target
 // (then the directory itself is synced so the rename survives a power cut).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,14 @@ namespace platform {
 // Returns false (and fills error, when given) if any step failed; the target is then untouched
 // and no temporary is left behind. The parent directory must exist.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
+
+// True when target is a plain file (not a link) holding exactly these bytes, so writing them
+// again would change nothing on disk. A file that cannot be read counts as different.
+bool FileHolds(const std::filesystem::path& target, std::string_view bytes);
+
+// How many times WriteFileAtomically has replaced target in this process (tests count the
+// game's saves with it).
+std::uint64_t AtomicWriteCount(const std::filesystem::path& target);
 
 // Moves a damaged file out of the way under a name that does not exist yet
 // ("<name>.damaged-<UTC stamp>", with "-2", "-3"... on a clash). Returns the new path, or an
