@@ -110,7 +110,9 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   // Delivered to components at step 1 of the next frame (Quit: also stops run()).
   void postAppEvent(AppEvent event) { appEvents_.push_back(event); }
-  // Sends OnApplicationQuit now (the run loop does this once before it returns).
+  // Sends OnApplicationQuit now (the run loop does this once before it returns); the writes
+  // its handlers ask for are done once each when they have all run, before the systems'
+  // applicationQuit.
   void sendQuit();
   // The scene whose components receive the launch focus (see the top of this file).
   void setLaunchScene(std::string name) { launchScene_ = std::move(name); }
