@@ -30,27 +30,33 @@ void InFrame(Game& g, std::function<void()> action) {
   g.step();
 }
 
+// Writes of the save and the preferences below a data directory since the counter was made.
 struct Writes {
-  const Game& g;
-  std::uint64_t save0 = platform::AtomicWriteCount(g.saveFile());
-  std::uint64_t prefs0 = platform::AtomicWriteCount(g.prefsFile());
-  std::uint64_t save() const { return platform::AtomicWriteCount(g.saveFile()) - save0; }
-  std::uint64_t prefs() const { return platform::AtomicWriteCount(g.prefsFile()) - prefs0; }
+  std::filesystem::path saveFile, prefsFile;
+  std::uint64_t save0, prefs0;
+  explicit Writes(const std::filesystem::path& dir)
+      : saveFile(dir / "data" / "Data" / "velmora.dat"),
+        prefsFile(dir / "config" / "prefs.json"),
+        save0(platform::AtomicWriteCount(saveFile)),
+        prefs0(platform::AtomicWriteCount(prefsFile)) {}
+  std::uint64_t save() const { return platform::AtomicWriteCount(saveFile) - save0; }
+  std::uint64_t prefs() const { return platform::AtomicWriteCount(prefsFile) - prefs0; }
 };
 
 TEST(SaveWrites, AQuietStartWritesTheSaveAtMostOnceAndAnUnchangedOneNotAtAll) {
   TempDir dir;
   {
     // The first start writes its new record, so the count sees this path.
+    Writes writes(dir.path());
     Game first(dir.path());
-    ASSERT_GE(platform::AtomicWriteCount(first.saveFile()), 1u);
+    ASSERT_GE(writes.save(), 1u);
     first.gm()._CloseFirstRunMenu();
     first.step();
   }
   for (const char* start : {"second start", "third start"}) {
+    const std::string before = readAll(dir.path() / "data" / "Data" / "velmora.dat");
+    Writes writes(dir.path());
     Game g(dir.path());
-    Writes writes{g};
-    const std::string before = readAll(g.saveFile());
     g.settleServices();
     g.advance(5.0);  // the menu idles: sign-in, score fetch, version check, tap to start
     g.engine().sendQuit();
@@ -71,7 +77,7 @@ TEST(SaveWrites, APlayedRunWritesTheSaveAtMostThreeTimesAndTheEndOfARunThePrefer
   Game g(dir.path());
   g.settleServices();
   ASSERT_EQ(g.gm().currentGameState, GameState::Main);
-  Writes writes{g};
+  Writes writes(dir.path());
   if (auto* shape = g.player().getComponent<platform::SphereCollider>()) shape->setEnabled(false);
   InFrame(g, [&] { g.gm().StartGame(); });
   g.advance(1.0);
