@@ -100,7 +100,7 @@ void SetComfort(const ComfortSettings& wanted) {
   Preferences::setInt(prefs::interfaceScale, v.interfaceScale);
   Preferences::setInt(prefs::musicVolume, v.musicVolume);
   Preferences::setInt(prefs::effectsVolume, v.effectsVolume);
-  Preferences::saveAtEndOfFrame();
+  Preferences::save();
 }
 
 int ComfortRevision() {

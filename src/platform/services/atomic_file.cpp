@@ -99,22 +99,6 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
   return true;
 }
 
-bool FileHolds(const fs::path& target, std::string_view bytes) {
-  // A link in the target's place is replaced by a write, so it never counts as holding them.
-  struct stat own {};
-  if (::lstat(target.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) return false;
-  // Capped at the size looked for: a longer file differs, and is not read.
-  FileRead read = ReadRegularFile(target, bytes.size());
-  return read.state == FileReadState::Loaded && read.bytes == bytes;
-}
-
-std::uint64_t AtomicWriteCount(const fs::path& target) {
-  WriteCounts& w = writeCounts();
-  std::lock_guard lock(w.mutex);
-  auto it = w.counts.find(target.lexically_normal());
-  return it == w.counts.end() ? 0 : it->second;
-}
-
 fs::path MoveAside(const fs::path& file) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -175,6 +159,22 @@ std::vector<fs::path> RemoveInterruptedWrites(const fs::path& file, std::string*
   }
   if (error) *error = std::move(problems);
   return removed;
+}
+
+bool FileHolds(const fs::path& target, std::string_view bytes) {
+  // A link in the target's place is replaced by a write, so it never counts as holding them.
+  struct stat own {};
+  if (::lstat(target.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) return false;
+  // Capped at the size looked for: a longer file differs, and is not read.
+  FileRead read = ReadRegularFile(target, bytes.size());
+  return read.state == FileReadState::Loaded && read.bytes == bytes;
+}
+
+std::uint64_t AtomicWriteCount(const fs::path& target) {
+  WriteCounts& w = writeCounts();
+  std::lock_guard lock(w.mutex);
+  auto it = w.counts.find(target.lexically_normal());
+  return it == w.counts.end() ? 0 : it->second;
 }
 
 }  // namespace platform

@@ -15,14 +15,6 @@ namespace platform {
 // and no temporary is left behind. The parent directory must exist.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
 
-// True when target is a plain file (not a link) holding exactly these bytes, so writing them
-// again would change nothing on disk. A file that cannot be read counts as different.
-bool FileHolds(const std::filesystem::path& target, std::string_view bytes);
-
-// How many times WriteFileAtomically has replaced target in this process (tests count the
-// game's saves with it).
-std::uint64_t AtomicWriteCount(const std::filesystem::path& target);
-
 // Moves a damaged file out of the way under a name that does not exist yet
 // ("<name>.damaged-<UTC stamp>", with "-2", "-3"... on a clash). Returns the new path, or an
 // empty path when it could not be moved.
@@ -33,5 +25,13 @@ std::filesystem::path MoveAside(const std::filesystem::path& file);
 // digits). Nothing else is touched. Returns the paths removed; *error says what could not be
 // listed or removed (a missing directory is not an error).
 std::vector<std::filesystem::path> RemoveInterruptedWrites(const std::filesystem::path& file, std::string* error = nullptr);
+
+// True when target is a plain file (not a link) holding exactly these bytes, so writing them
+// again would change nothing on disk. A file that cannot be read counts as different.
+bool FileHolds(const std::filesystem::path& target, std::string_view bytes);
+
+// How many times WriteFileAtomically has replaced target in this process (tests count the
+// game's saves with it).
+std::uint64_t AtomicWriteCount(const std::filesystem::path& target);
 
 }  // namespace platform
