@@ -16,13 +16,13 @@ namespace {
 TEST(AutoplaySaveWrites, EveryRunOfASessionWritesTheSaveAtMostThreeTimes) {
   TempDir dir;
   AutoplayOptions o = SessionOptions(6, 7);
-  std::uint64_t lastCount = 0;
+  size_t lastCount = 0;
   int ended = 0;
   o.onRunEnded = [&](platform::Engine&, const RunRecord&) {
     ++ended;
     const GameConfig* config = GameConfig::Instance();
     ASSERT_TRUE(config);
-    const std::uint64_t count = platform::AtomicWriteCount(config->SaveFilePath());
+    const size_t count = platform::AtomicWriteCount(config->SaveFilePath());
     // The first includes the start-up's first record.
     EXPECT_LE(count - lastCount, ended == 1 ? 4u : 3u) << "run " << ended;
     lastCount = count;

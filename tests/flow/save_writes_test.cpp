@@ -33,14 +33,14 @@ void InFrame(Game& g, std::function<void()> action) {
 // Writes of the save and the preferences below a data directory since the counter was made.
 struct Writes {
   std::filesystem::path saveFile, prefsFile;
-  std::uint64_t save0, prefs0;
+  size_t save0, prefs0;
   explicit Writes(const std::filesystem::path& dir)
       : saveFile(dir / "data" / "Data" / "velmora.dat"),
         prefsFile(dir / "config" / "prefs.json"),
         save0(platform::AtomicWriteCount(saveFile)),
         prefs0(platform::AtomicWriteCount(prefsFile)) {}
-  std::uint64_t save() const { return platform::AtomicWriteCount(saveFile) - save0; }
-  std::uint64_t prefs() const { return platform::AtomicWriteCount(prefsFile) - prefs0; }
+  size_t save() const { return platform::AtomicWriteCount(saveFile) - save0; }
+  size_t prefs() const { return platform::AtomicWriteCount(prefsFile) - prefs0; }
 };
 
 TEST(SaveWrites, AQuietStartWritesTheSaveAtMostOnceAndAnUnchangedOneNotAtAll) {
@@ -93,8 +93,8 @@ TEST(SaveWrites, APlayedRunWritesTheSaveAtMostThreeTimesAndTheEndOfARunThePrefer
   ASSERT_TRUE(g.t->stepUntil([&] { return g.gm().isGameStarted; }, 600)) << "the resume countdown ends";
   g.advance(1.0);
   InFrame(g, [&] { g.crash(); });
-  const std::uint64_t prefsBeforeEnd = writes.prefs();
-  const std::uint64_t saveBeforeEnd = writes.save();
+  const size_t prefsBeforeEnd = writes.prefs();
+  const size_t saveBeforeEnd = writes.save();
   InFrame(g, [&] { g.gm()._EndGameButton(); });
   ASSERT_EQ(g.gm().currentGameState, GameState::End);
   EXPECT_EQ(writes.prefs() - prefsBeforeEnd, 1u) << "the three counters of the run's end are one write";

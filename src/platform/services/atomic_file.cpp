@@ -30,7 +30,7 @@ std::string errnoText(const char* what, const fs::path& p) {
 
 struct WriteCounts {
   std::mutex mutex;
-  std::map<fs::path, std::uint64_t> counts;
+  std::map<fs::path, size_t> counts;
 };
 
 WriteCounts& writeCounts() {
@@ -170,7 +170,7 @@ bool FileHolds(const fs::path& target, std::string_view bytes) {
   return read.state == FileReadState::Loaded && read.bytes == bytes;
 }
 
-std::uint64_t AtomicWriteCount(const fs::path& target) {
+size_t AtomicWriteCount(const fs::path& target) {
   WriteCounts& w = writeCounts();
   std::lock_guard lock(w.mutex);
   auto it = w.counts.find(target.lexically_normal());

@@ -3,7 +3,6 @@
 // file in the same directory, are synced to disk, and the temporary is renamed over the target
 // (then the directory itself is synced so the rename survives a power cut).
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,6 +31,6 @@ bool FileHolds(const std::filesystem::path& target, std::string_view bytes);
 
 // How many times WriteFileAtomically has replaced target in this process (tests count the
 // game's saves with it).
-std::uint64_t AtomicWriteCount(const std::filesystem::path& target);
+size_t AtomicWriteCount(const std::filesystem::path& target);
 
 }  // namespace platform
