@@ -1,10 +1,11 @@
 #pragma once
 // A file that many changes of one frame ask to write, written once at the end of that frame
 // (step 10, after destroyed objects are removed and before the systems' endFrame, which so
-// find it on disk; see engine.h) with whatever it holds by then. Asked outside a frame (tests
-// between steps, start-up, teardown, the quit that follows the run loop) or after that point
-// of the frame, it writes at once, as nothing else could coalesce with it. A quit, a pause or a
-// focus loss calls flush() to write what is pending without waiting for the frame's end.
+// find it on disk; see engine.h) with whatever it holds by then. The quit's handlers count as
+// a frame of their own: their writes are done once each when all have run. Asked outside a
+// frame (tests between steps, start-up, teardown) or after that point of the frame, it writes
+// at once, as nothing else could coalesce with it. A quit, a pause or a focus loss calls
+// flush() to write what is pending without waiting for the frame's end.
 //
 //   PendingWrite save_{[this] { writeSaveFile(); }};
 //   save_.request();   // any number of times in a frame
