@@ -15,6 +15,7 @@
 #include "loopback.h"
 #include "autoplay/autoplay_session.h"
 #include "platform/core/log.h"
+#include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
 
 namespace {
@@ -42,6 +43,7 @@ double ProcessCpuSeconds() {
 struct Session {
   AutoplayResult result;
   double cpuSeconds = 0;  // the whole call, set-up included
+  size_t saveWrites = 0, prefsWrites = 0;
 };
 
 // One session on a fresh data directory; its log lines stay off the benchmark's output.
@@ -50,26 +52,37 @@ Session FreshSession(const fs::path& dir, const AutoplayOptions& o) {
   platform::Paths::setDataRoot(dir);
   platform::Log::setStderr(false);
   Session s;
+  const fs::path saveFile = dir / "data" / "Data" / "velmora.dat", prefsFile = dir / "config" / "prefs.json";
+  const size_t saves0 = platform::AtomicWriteCount(saveFile), prefs0 = platform::AtomicWriteCount(prefsFile);
   const double cpu0 = ProcessCpuSeconds();
   s.result = RunAutoplay(o);
   s.cpuSeconds = ProcessCpuSeconds() - cpu0;
+  s.saveWrites = platform::AtomicWriteCount(saveFile) - saves0;
+  s.prefsWrites = platform::AtomicWriteCount(prefsFile) - prefs0;
   platform::Log::setStderr(true);
   return s;
 }
 
 // simPerWall is the goal's figure; simPerCpu beside it tells how much of the wall time the
 // session spent waiting (the saves' fsyncs, a busy machine) rather than computing.
+// saveWritesPerRun and prefsWritesPerRun count the files' replacements (goal: at most 3 saves
+// a run).
 struct Totals {
-  double simulated = 0, wall = 0, cpu = 0, frames = 0;
+  double simulated = 0, wall = 0, cpu = 0, frames = 0, runs = 0, saveWrites = 0, prefsWrites = 0;
   void add(const Session& s) {
     const AutoplayResult& r = s.result;
     simulated += r.report["simulatedSeconds"].get<double>();
     wall += r.report["wallSeconds"].get<double>();
     cpu += s.cpuSeconds;
     frames += static_cast<double>(r.report["frames"].get<uint64_t>());
+    runs += static_cast<double>(r.report["runs"].size());
+    saveWrites += static_cast<double>(s.saveWrites);
+    prefsWrites += static_cast<double>(s.prefsWrites);
   }
   void report(benchmark::State& state) const {
     const double n = static_cast<double>(state.iterations());
+    state.counters["saveWritesPerRun"] = runs > 0 ? saveWrites / runs : 0;
+    state.counters["prefsWritesPerRun"] = runs > 0 ? prefsWrites / runs : 0;
     state.counters["simPerWall"] = wall > 0 ? simulated / wall : 0;
     state.counters["simPerCpu"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["simSeconds"] = simulated / n;

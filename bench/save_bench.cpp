@@ -1,6 +1,7 @@
-// The save file's costs: GameConfig's save (encode, write, fsync, rename, directory sync) beside
-// a raw write+rename of the same bytes with and without the syncs, the load, and the NRBF
-// encode and decode on their own.
+// The save file's costs: GameConfig's save (encode, write, fsync, rename, directory sync) and
+// its save of an unchanged record (encode and compare with the file) beside a raw write+rename
+// of the same bytes with and without the syncs, the load, and the NRBF encode and decode on
+// their own.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -68,14 +69,27 @@ void RawWriteRename(const fs::path& target, const std::vector<uint8_t>& bytes, b
   }
 }
 
+// Two records in turn, so that every save changes the file and is written.
 void BM_SaveGameData(benchmark::State& state) {
   SaveDir d;
   GameConfig config;
-  const PlayerData record = TypicalRecord();
-  for (auto _ : state) benchmark::DoNotOptimize(config.SaveGameData(record));
+  PlayerData records[2] = {TypicalRecord(), TypicalRecord()};
+  records[1].currency += 1;
+  size_t n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(config.SaveGameData(records[n++ % 2]));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Encoded().size()));
 }
 BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMicrosecond);
+
+// A save of the record the file already holds: encoded and compared, never written.
+void BM_SaveGameDataUnchanged(benchmark::State& state) {
+  SaveDir d;
+  GameConfig config;
+  const PlayerData record = TypicalRecord();
+  if (!config.SaveGameData(record)) std::abort();
+  for (auto _ : state) benchmark::DoNotOptimize(config.SaveGameData(record));
+}
+BENCHMARK(BM_SaveGameDataUnchanged)->Unit(benchmark::kMicrosecond);
 
 // SaveGameData's work without the syncs: encode, write, rename.
 void BM_SaveGameDataWithoutSync(benchmark::State& state) {

@@ -79,7 +79,8 @@ int GameConfig::getInt(std::string_view key, int defaultValue) {
 
 void GameConfig::setInt(std::string_view key, int value) {
   Preferences::setInt(key, value);
-  Preferences::save();
+  // The end of a run sets three counters: one write of the store for all of them.
+  Preferences::saveAtEndOfFrame();
 }
 
 bool GameConfig::CheckForFirstRun() {
@@ -101,7 +102,7 @@ int GameConfig::GetNotificationIdentifier() { return getInt(prefs::notificationI
 
 void GameConfig::SetUpdateVersion(std::string_view value) {
   Preferences::setString(prefs::updateVersion, value);
-  Preferences::save();
+  Preferences::saveAtEndOfFrame();
 }
 
 std::string GameConfig::GetUpdateVersion() {
@@ -176,7 +177,8 @@ bool GameConfig::SaveGameData(const PlayerData& data) {
     std::vector<uint8_t> bytes =
         EncodeSaveFile(data, {latestSaveFileVersion, std::string(platform::Application::version())});
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (platform::WriteFileAtomically(file, text, &error)) return true;
+    // Most saves repeat the record on disk (a menu opened, a fetch that changed nothing).
+    if (platform::FileHolds(file, text) || platform::WriteFileAtomically(file, text, &error)) return true;
   }
   Log::error("Could not save the game to " + file.string() + " (" + error + "); the progress stays in memory");
   failedSaveFiles().insert(file);

@@ -3,7 +3,8 @@
 //   - the save file: SaveGameData writes the player record, LoadGameData reads it back;
 //   - the save-file version numbers that the record's reader and start-up use;
 //   - the counters and markers in the preference store, each getter writing its default
-//     (and flushing) when the key is absent, each setter flushing at once.
+//     when the key is absent; the store is saved at the end of the frame (at once outside a
+//     frame), one write for all the changes of a frame.
 //
 // A save that fails is logged and the game goes on with the record in memory. When the save
 // file gives no record, one log line says why and LoadGameData returns nothing, so start-up
@@ -73,7 +74,8 @@ class GameConfig : public platform::Component, public platform::Singleton<GameCo
   void SetNotificationIdentifier(int value);
   int GetNotificationIdentifier();  // default: -1
 
-  // Writes the whole record atomically. False (and one log line) when it could not be saved;
+  // Writes the whole record atomically, at once; a file that already holds exactly those bytes
+  // is left as it is. False (and one log line) when it could not be saved;
   // the previous save file is then left as it was. False without a line while saving is
   // blocked (the line was written when the load failed).
   bool SaveGameData(const PlayerData& data);

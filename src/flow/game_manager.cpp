@@ -157,6 +157,7 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     inBackground = true;
     // A phone may end the game in the background: what the run gave so far must be on disk.
     SaveGame();
+    save_.flush();
     return;
   }
   if (!inBackground) {
@@ -169,12 +170,18 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused) SaveGame();
+  if (!paused) return;
+  SaveGame();
+  save_.flush();
 }
 
 void GameManager::OnApplicationQuit() {
   if (GameConfig* c = config()) c->SetCurrentSessionGames(0);
   SaveGame();
+  save_.flush();
 }
+
+// A scene unload between a change and the frame's end must not lose it.
+void GameManager::OnDestroy() { save_.flush(); }
 
 }  // namespace velmora

@@ -156,6 +156,7 @@ class GameManager : public platform::Component,
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
   // --- state machine and the run (game_manager_run.cpp) --------------------------------
   void StartGame();
@@ -167,6 +168,8 @@ class GameManager : public platform::Component,
   void ResetGame();
   void ReplayGame();
   void QuitGame();
+  // The record is written at the end of the frame, once however often this is called in it
+  // (at once outside a frame); a quit, a pause, a focus loss and a crash write it at once.
   void SaveGame();
   void DifficultyMultiplier();
   void BackKey();
@@ -328,6 +331,8 @@ class GameManager : public platform::Component,
   // vision, and rebuilds the level's colours when asked.
   void applyPalettes(bool rebuildLevel);
   GameConfig* config() const;
+  // The save itself, and what the player hears when it fails.
+  void writeSave();
 
   // The continue screen, the resume screen and the rating panel take one choice each time
   // they open.
@@ -345,6 +350,7 @@ class GameManager : public platform::Component,
   bool recordReady_ = false;
   bool setUp_ = false;  // this scene's start-up ran GameSetup (the real main scene)
   float bestBeforeRun_ = 0;  // the selected difficulty's best when the last run ended
+  platform::PendingWrite save_{[this] { writeSave(); }};
 };
 
 }  // namespace velmora

@@ -45,6 +45,8 @@ void GameManager::PauseGame(platform::SceneObject* crashBlock) {
 
   crashedBlockInstance = crashBlock;
   isGameStarted = false;
+  // What the run gave so far is on disk before the crash's screens.
+  save_.flush();
   if (LevelController* level = levelController.get()) level->PauseLevel();
   if (PlayerController* avatar = pController.get()) avatar->StopPlayer();
   cancelPowerups();
@@ -162,16 +164,19 @@ void GameManager::ReplayGame() {
   SaveGame();
   directPlayOnLoad = true;
   platform::Preferences::setInt(prefs::directPlayOnLoad, 1);
-  platform::Preferences::save();
+  platform::Preferences::saveAtEndOfFrame();
   engine().scenes().reloadActiveScene();
 }
 
 void GameManager::QuitGame() {
   SaveGame();
+  save_.flush();
   platform::Application::quit();
 }
 
-void GameManager::SaveGame() {
+void GameManager::SaveGame() { save_.request(); }
+
+void GameManager::writeSave() {
   GameConfig* c = config();
   if (!c || c->SaveGameData(playerData)) return;
   // The line is in the log already; the player hears of it once.

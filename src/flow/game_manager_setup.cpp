@@ -102,7 +102,7 @@ void GameManager::FirstRunSetup() {
 void GameManager::firstRunMenu() {
   if (GameConfig* c = config()) c->SetFreeRewardCounter(0);
   platform::Preferences::setInt(prefs::directPlayOnLoad, 0);
-  platform::Preferences::save();
+  platform::Preferences::saveAtEndOfFrame();
   OrientationManager(playerData.orientationMode);
   if (UIManager* ui = uiManager.get()) ui->SetupFirstRunMenu();
 }
@@ -161,7 +161,7 @@ void GameManager::SceneSetup(bool isFirstRun) {
   if (platform::Preferences::hasKey(prefs::directPlayOnLoad) && platform::Preferences::getInt(prefs::directPlayOnLoad) == 1) {
     directPlayOnLoad = false;
     platform::Preferences::setInt(prefs::directPlayOnLoad, 0);
-    platform::Preferences::save();
+    platform::Preferences::saveAtEndOfFrame();
     StartGame();
     SaveGame();
     return;

@@ -92,7 +92,7 @@ void NotificationsManager::storeIdentifier(int id) {
     return;
   }
   platform::Preferences::setInt(prefs::notificationIdentifier, id);
-  platform::Preferences::save();
+  platform::Preferences::saveAtEndOfFrame();
 }
 
 }  // namespace velmora

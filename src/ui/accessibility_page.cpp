@@ -59,7 +59,7 @@ void AccessibilityPage::ToggleScreenShake() {
 
 void AccessibilityPage::ToggleGhost() {
   platform::Preferences::setInt(Ghost::kPreference, GhostOn() ? 0 : 1);
-  platform::Preferences::save();
+  platform::Preferences::saveAtEndOfFrame();
   Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "platform/core/execution_order.h"
 #include "platform/core/log.h"
@@ -36,6 +37,7 @@ Engine::~Engine() {
   tearingDown_ = true;
   routines_.stopEverything();
   while (!roots_.empty()) destroyTree(*roots_.back()->gameObject());
+  pendingWrites_.writeAll();
   systemCache_.clear();
   systems_.clear();  // after the objects: colliders and sources unregister from their systems
   g_engine = previous == this ? nullptr : previous;
@@ -464,11 +466,21 @@ void Engine::sendQuit() {
   quitSent_ = true;
   Engine* previous = g_engine;
   g_engine = this;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->awoken_ || c->destroying_) continue;
-    RunningScope scope(*c);
-    c->OnApplicationQuit();
+  {
+    // The quit's changes are written once each, as soon as every component has had it.
+    struct QuitEnd {
+      bool& inFrame;
+      bool was;
+      ~QuitEnd() { inFrame = was; }
+    } quitEnd{inFrame_, std::exchange(inFrame_, true)};
+    pendingWrites_.beginFrame();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      Component* c = behaviours_[i];
+      if (!c || !c->awoken_ || c->destroying_) continue;
+      RunningScope scope(*c);
+      c->OnApplicationQuit();
+    }
+    pendingWrites_.writeAll();
   }
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->applicationQuit(*this);
   g_engine = previous;
@@ -550,6 +562,14 @@ void Engine::step() { step(backend_->frameSeconds()); }
 void Engine::step(double realSeconds) {
   Engine* previous = g_engine;
   g_engine = this;
+  inFrame_ = true;
+  // A frame cut short by an exception ends too: what it asked to write waits for the engine's
+  // end, and later requests write at once.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
+  pendingWrites_.beginFrame();
 
   TimeState& t = time_;
   ++t.frameCount;
@@ -604,6 +624,7 @@ void Engine::step(double realSeconds) {
 
   // 10. destruction
   flushDestroyed();
+  pendingWrites_.writeAll();
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->endFrame(*this);
 
   g_engine = previous ? previous : this;

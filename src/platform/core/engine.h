@@ -12,7 +12,9 @@
 //   7. value animations advance
 //   8. LateUpdate
 //   9. render and present; then routines waiting for the end of the frame resume
-//  10. destroyed objects and components are removed (OnDisable, OnDestroy); systems' endFrame
+//  10. destroyed objects and components are removed (OnDisable, OnDestroy); the files asked
+//      to be written during the frame are written, once each (pending_write.h); systems'
+//      endFrame
 // Components created during a frame get Start at step 3 of the next one (or of the same
 // frame when they are created during step 3 itself). Within each step components run in
 // execution order (execution_order.h), then in creation order. Steps 3, 4, 5 and 8 visit only
@@ -32,6 +34,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/pending_write.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
@@ -100,11 +103,16 @@ class Engine {
   void step(double realSeconds);   // one frame of the given real duration
   // Runs until quit is requested or maxFrames (0: no limit) frames have run. Returns 0.
   int run(uint64_t maxFrames = 0);
+  // True from the start of step() to its end: writes asked for now wait for the frame's end.
+  bool inFrame() const { return inFrame_; }
+  PendingWrites& pendingWrites() { return pendingWrites_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Delivered to components at step 1 of the next frame (Quit: also stops run()).
   void postAppEvent(AppEvent event) { appEvents_.push_back(event); }
-  // Sends OnApplicationQuit now (the run loop does this once before it returns).
+  // Sends OnApplicationQuit now (the run loop does this once before it returns); the writes
+  // its handlers ask for are done once each when they have all run, before the systems'
+  // applicationQuit.
   void sendQuit();
   // The scene whose components receive the launch focus (see the top of this file).
   void setLaunchScene(std::string name) { launchScene_ = std::move(name); }
@@ -228,6 +236,8 @@ class Engine {
   bool quitRequested_ = false;
   bool quitSent_ = false;
   bool tearingDown_ = false;
+  bool inFrame_ = false;
+  PendingWrites pendingWrites_;
 };
 
 // Shorthands for the running engine.

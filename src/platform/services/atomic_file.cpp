@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/core/file_read.h"
 
 namespace platform {
 
@@ -22,6 +26,22 @@ void setError(std::string* error, std::string text) {
 
 std::string errnoText(const char* what, const fs::path& p) {
   return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+struct WriteCounts {
+  std::mutex mutex;
+  std::map<fs::path, size_t> counts;
+};
+
+WriteCounts& writeCounts() {
+  static WriteCounts w;
+  return w;
+}
+
+void countWrite(const fs::path& target) {
+  WriteCounts& w = writeCounts();
+  std::lock_guard lock(w.mutex);
+  ++w.counts[target.lexically_normal()];
 }
 
 void syncDirectory(const fs::path& dir) {
@@ -75,6 +95,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     return false;
   }
   syncDirectory(dir);
+  countWrite(target);
   return true;
 }
 
@@ -165,6 +186,22 @@ std::vector<fs::path> RemoveInterruptedWrites(const fs::path& file, std::string*
   }
   if (error) *error = std::move(problems);
   return removed;
+}
+
+bool FileHolds(const fs::path& target, std::string_view bytes) {
+  // A link in the target's place is replaced by a write, so it never counts as holding them.
+  struct stat own {};
+  if (::lstat(target.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) return false;
+  // Capped at the size looked for: a longer file differs, and is not read.
+  FileRead read = ReadRegularFile(target, bytes.size());
+  return read.state == FileReadState::Loaded && read.bytes == bytes;
+}
+
+size_t AtomicWriteCount(const fs::path& target) {
+  WriteCounts& w = writeCounts();
+  std::lock_guard lock(w.mutex);
+  auto it = w.counts.find(target.lexically_normal());
+  return it == w.counts.end() ? 0 : it->second;
 }
 
 }  // namespace platform

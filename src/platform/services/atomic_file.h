@@ -38,4 +38,12 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 // listed or removed (a missing directory is not an error).
 std::vector<std::filesystem::path> RemoveInterruptedWrites(const std::filesystem::path& file, std::string* error = nullptr);
 
+// True when target is a plain file (not a link) holding exactly these bytes, so writing them
+// again would change nothing on disk. A file that cannot be read counts as different.
+bool FileHolds(const std::filesystem::path& target, std::string_view bytes);
+
+// How many times WriteFileAtomically has replaced target in this process (tests count the
+// game's saves with it).
+size_t AtomicWriteCount(const std::filesystem::path& target);
+
 }  // namespace platform

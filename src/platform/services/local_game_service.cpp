@@ -63,7 +63,7 @@ LocalGameService::LocalGameService(LocalGameServiceSettings settings)
   if (settings_.signInAtStart) signIn(nullptr, {});
 }
 
-LocalGameService::~LocalGameService() = default;
+LocalGameService::~LocalGameService() { pendingSave_.flush(); }
 
 int64_t LocalGameService::now() const { return settings_.clock ? settings_.clock() : SystemUnixSeconds(); }
 
@@ -327,7 +327,9 @@ void LocalGameService::load() {
   }
 }
 
-void LocalGameService::save() {
+void LocalGameService::save() { pendingSave_.request(); }
+
+void LocalGameService::write() {
   json boards = json::object();
   for (const auto& [id, b] : bests_) boards[id] = {{"best", b.value}, {"at", b.at}};
   json achievements = json::object();

@@ -5,7 +5,7 @@
 // is asked for; with signInAtStart the attempt begins when the service is created. Each
 // leaderboard keeps the local player's best; achievements keep their progress and the date of
 // their first unlock. Everything is kept in <persistent data>/Services/game_service.json,
-// rewritten atomically after each change:
+// rewritten atomically after the changes of a frame, at its end (at once outside a frame):
 //   { "format": 1,
 //     "player": { "id": "local-0123456789abcdef" },
 //     "leaderboards": { "<id>": { "best": 572, "at": 1766581336 } },          // int64, Unix s
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/pending_write.h"
 #include "platform/services/game_service.h"
 #include "platform/services/service_answers.h"
 #include "platform/services/service_file.h"
@@ -93,7 +94,8 @@ class LocalGameService final : public GameService {
   void finishSignIn(uint64_t attempt);
   void show(const char* heading);
   void load();
-  void save();
+  void save();  // at the end of the frame
+  void write();
 
   LocalGameServiceSettings settings_;
   ServiceFile file_;
@@ -105,6 +107,7 @@ class LocalGameService final : public GameService {
   std::string playerId_;
   std::map<std::string, Best, std::less<>> bests_;
   std::map<std::string, Progress, std::less<>> progress_;
+  PendingWrite pendingSave_{[this] { write(); }};
 };
 
 }  // namespace platform

@@ -63,6 +63,8 @@ LocalNotificationService::LocalNotificationService(LocalNotificationSettings set
   announce();
 }
 
+LocalNotificationService::~LocalNotificationService() { pendingSave_.flush(); }
+
 int64_t LocalNotificationService::now() const { return settings_.clock ? settings_.clock() : SystemUnixSeconds(); }
 
 std::vector<LocalNotificationService::Entry>::iterator LocalNotificationService::find(int id) {
@@ -230,7 +232,9 @@ void LocalNotificationService::load() {
   nextId_ = static_cast<int32_t>(nextId);
 }
 
-void LocalNotificationService::save() {
+void LocalNotificationService::save() { pendingSave_.request(); }
+
+void LocalNotificationService::write() {
   json channels = json::array();
   for (const NotificationChannel& c : channels_)
     channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});

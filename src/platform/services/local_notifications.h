@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's local notifications: channels and reminders kept in
-// <persistent data>/Services/notifications.json, rewritten atomically after each change:
+// <persistent data>/Services/notifications.json, rewritten atomically after the changes of
+// a frame, at its end (at once outside a frame):
 //   { "format": 1, "nextId": 3,
 //     "channels": [ { "id": "...", "name": "...", "description": "...", "importance": 4 } ],
 //     "notifications": [ { "id": 2, "channel": "...", "title": "...", "text": "...",
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/core/pending_write.h"
 #include "platform/services/notifications.h"
 #include "platform/services/service_file.h"
 #include "platform/services/wall_clock.h"
@@ -38,6 +40,7 @@ class LocalNotificationService final : public NotificationService {
   static constexpr size_t kMaxTextBytes = 1024;  // any one string
 
   explicit LocalNotificationService(LocalNotificationSettings settings = {});
+  ~LocalNotificationService() override;
 
   bool registerChannel(const NotificationChannel& channel) override;
   int schedule(const Notification& notification, std::string_view channelId) override;
@@ -67,7 +70,8 @@ class LocalNotificationService final : public NotificationService {
   int takeId();
   void load();
   void announce();
-  void save();
+  void save();  // at the end of the frame
+  void write();
 
   LocalNotificationSettings settings_;
   ServiceFile file_;
@@ -75,6 +79,7 @@ class LocalNotificationService final : public NotificationService {
   std::vector<Entry> entries_;
   std::vector<ScheduledNotification> deliveredAtStart_;
   int32_t nextId_ = 1;
+  PendingWrite pendingSave_{[this] { write(); }};
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
+#include "platform/core/pending_write.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
 
@@ -240,7 +241,7 @@ bool saveNow(Store& s) {
   std::error_code ec;
   fs::create_directories(s.file.parent_path(), ec);
   std::string error;
-  if (!WriteFileAtomically(s.file, text, &error)) {
+  if (!FileHolds(s.file, text) && !WriteFileAtomically(s.file, text, &error)) {
     Log::error("preferences: not saved: " + error);
     return false;
   }
@@ -323,6 +324,11 @@ void Preferences::deleteKey(std::string_view key) {
 }
 
 void Preferences::save() { saveNow(open()); }
+
+void Preferences::saveAtEndOfFrame() {
+  static PendingWrite pending([] { Preferences::save(); });
+  pending.request();
+}
 
 void Preferences::reload() {
   if (Engine* e = Engine::current()) attach(*e);

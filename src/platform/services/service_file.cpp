@@ -83,7 +83,7 @@ bool ServiceFile::save(const json& root) {
   std::error_code ec;
   fs::create_directories(path_.parent_path(), ec);
   std::string error;
-  if (!WriteFileAtomically(path_, text, &error)) {
+  if (!FileHolds(path_, text) && !WriteFileAtomically(path_, text, &error)) {
     Log::error(what_ + ": not saved: " + error);
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON files of the local platform services (game service, notifications), below
-// <persistent data>/Services. Reads are bounded; writes replace the file atomically.
+// <persistent data>/Services. Reads are bounded; writes replace the file atomically (not
+// when it already holds the same bytes).
 //
 //   ServiceFile file(path, "notifications");
 //   nlohmann::json root;
