@@ -103,7 +103,7 @@ void SetComfort(const ComfortSettings& wanted) {
   s.loaded = true;
   ++s.revision;
   for (const ComfortField& f : ComfortFields()) std::visit([&](auto member) { store(f.key, v.*member); }, f.member);
-  Preferences::save();
+  Preferences::saveAtEndOfFrame();  // a slider dragged over a frame is one write
 }
 
 int ComfortRevision() {
