@@ -18,8 +18,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kLifetimeEpsilon = 1e-5f;
 constexpr int kMaxParticlesLimit = 100000;
 // Noted steps at which the particles move even unread, so a paused effect (steps of no time
-// drop nobody) keeps a bounded list.
-constexpr size_t kMaxNotedSteps = 4096;
+// drop nobody) keeps a bounded list. Above the longest lifetime the game gives (25 s at 60
+// frames a second), and reserved at once, so a steady frame allocates nothing.
+constexpr size_t kMaxNotedSteps = 2048;
 // Steps the oldest particle may leave behind before the list sheds them.
 constexpr size_t kShedSteps = 256;
 }  // namespace
@@ -91,6 +92,10 @@ void ParticleSystem::noteStep(float dt) {
   Vector3 g{0, -kGravity * gravityModifier * dt, 0};
   if (gravityModifier != 0 && simulationSpace == SimulationSpace::Local && gameObject())
     g = glm::inverse(transform().rotation()) * g;
+  if (steps_.capacity() < kMaxNotedSteps) {
+    steps_.reserve(kMaxNotedSteps);
+    stepTimes_.reserve(kMaxNotedSteps + 1);
+  }
   if (stepTimes_.empty()) stepTimes_.push_back(0.0);
   steps_.push_back({dt, g});
   stepTimes_.push_back(stepTimes_.back() + static_cast<double>(dt));
