@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/collider.h"
 #include "platform/services/screen.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
@@ -76,6 +77,16 @@ TEST(DrawList, FollowsEveryChangeOfTheScenesShape) {
        Names{"d", "a", "b", "c"}},
       {"layer off", [](Engine&, Scene& s) { s.back->setActive(false); }, Names{"a", "b", "c"}},
       {"layer disabled", [](Engine&, Scene& s) { s.front->getComponent<Canvas>()->setEnabled(false); }, Names{"d"}},
+      {"moved out of every layer", [](Engine& e, Scene& s) {
+         s.holder->transform().setParent(&e.createObject("world")->transform());
+       }, Names{"a", "c", "d"}},
+      {"moved in from outside", [](Engine& e, Scene& s) {
+         SceneObject* world = e.createObject("world");
+         imageObject(e, "w", &world->transform());
+         world->transform().setParent(&s.holder->transform());
+       }, Names{"a", "b", "w", "c", "d"}},
+      {"taken to the root", [](Engine&, Scene& s) { s.b->transform().setParent(nullptr); }, Names{"a", "c", "d"}},
+      {"destroyed at once", [](Engine& e, Scene& s) { e.destroyImmediate(s.c); }, Names{"a", "b", "d"}},
   };
   for (const Case& c : cases) {
     Scene s{};
@@ -89,6 +100,38 @@ TEST(DrawList, FollowsEveryChangeOfTheScenesShape) {
     t.step();
     EXPECT_EQ(drawn(t.engine()), c.expected) << c.what << ", a frame later";
   }
+  Screen::reset();
+}
+
+// The corridor recycles blocks and pickups every few frames: changes outside the canvases
+// leave the list as it is, without a walk of the interface.
+TEST(DrawList, ChangesOutsideTheLayersDoNotWalkThemAgain) {
+  Scene s{};
+  Screen::reset();
+  SceneObject* world = nullptr;
+  SceneObject* part = nullptr;
+  TestEngine t([&](Engine& e) {
+    build(e, s);
+    world = e.createObject("world");
+    part = e.createObject("part", &world->transform());
+  });
+  t.step(2);
+  UISystem& ui = UISystem::of(t.engine());
+  const uint64_t builds = ui.drawListBuilds();
+  for (int frame = 0; frame < 10; ++frame) {
+    part->setActive(frame % 2 == 0);
+    SceneObject* made = t->createObject("pickup", &world->transform());
+    made->addComponent<BoxCollider>();
+    part->transform().setAsFirstSibling();
+    t->destroy(made);
+    t.step();
+  }
+  EXPECT_EQ(ui.drawListBuilds(), builds) << "walked again for changes outside every canvas";
+  EXPECT_EQ(drawn(t.engine()), (std::vector<std::string>{"a", "b", "c", "d"}));
+  s.a->setActive(false);
+  t.step();
+  EXPECT_GT(ui.drawListBuilds(), builds);
+  EXPECT_EQ(drawn(t.engine()), (std::vector<std::string>{"b", "c", "d"}));
   Screen::reset();
 }
 

@@ -24,8 +24,8 @@ Engine& Component::engine() const { return owner_->engine(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  SceneVersion::bump();
-  if (!owner_) return;
+  if (!owner_) return SceneVersion::bump();
+  SceneVersion::bump(*owner_);
   if (enabled) owner_->engine().activate(*this);
   else owner_->engine().deactivate(*this);
 }

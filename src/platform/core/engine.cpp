@@ -57,7 +57,7 @@ void Engine::registerObject(std::unique_ptr<SceneObject> object, Transform* pare
   raw->engineIndex_ = objects_.size();
   objects_.push_back(std::move(object));
   roots_.push_back(&raw->transform_);
-  SceneVersion::bump();
+  SceneVersion::bump(*raw);
   if (parent) raw->transform_.setParent(parent, false);
 }
 
@@ -175,7 +175,7 @@ void Engine::deactivate(Component& c) {
 
 void Engine::markDestroying(SceneObject& object) {
   object.destroying_ = true;
-  SceneVersion::bump();
+  SceneVersion::bump(object);
   for (auto& c : object.components_) {
     c->destroying_ = true;
     routines_.stopAll(*c);
@@ -193,7 +193,7 @@ void Engine::destroy(SceneObject* object) {
 void Engine::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
-  SceneVersion::bump();
+  SceneVersion::bump(*component->owner_);
   routines_.stopAll(*component);
   componentDestroyQueue_.push_back(component);
 }
@@ -208,7 +208,7 @@ void Engine::detachAndDestroy(SceneObject* object) {
   Transform& t = object->transform_;
   if (t.parent_) t.setParent(nullptr, false);  // keeps hierarchy versions and caches right
   roots_.erase(std::find(roots_.begin(), roots_.end(), &t));
-  SceneVersion::bump();
+  SceneVersion::bump(*object);
   object->detached_ = true;
 }
 
@@ -246,12 +246,13 @@ void Engine::destroyTree(SceneObject& object) {
       routines_.stopAll(*c);  // a routine started from OnDestroy
       forgetBehaviour(*c);
     }
+    const bool marked = o.inMarkedTree();  // before it leaves its tree
     if (o.transform_.parent_) {
       o.transform_.detachFromParent();
     } else if (!o.detached_) {
       roots_.erase(std::find(roots_.begin(), roots_.end(), &o.transform_));
     }
-    SceneVersion::bump();
+    SceneVersion::bump(marked);
     size_t index = o.engineIndex_;
     if (index != objects_.size() - 1) {
       std::swap(objects_[index], objects_.back());
@@ -280,10 +281,11 @@ void Engine::destroyComponentNow(Component& c) {
   if (!self) return;
   routines_.stopAll(c);
   forgetBehaviour(c);
-  auto& list = c.owner_->components_;
+  SceneObject& owner = *c.owner_;  // the erase below deletes c
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
-  SceneVersion::bump();
+  SceneVersion::bump(owner);
 }
 
 void Engine::flushDestroyed() {

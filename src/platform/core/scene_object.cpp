@@ -12,10 +12,18 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+bool SceneObject::inMarkedTree() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (t->gameObject()->marksTree_) return true;
+  return false;
+}
+
+void SceneVersion::bump(const SceneObject& changed) { bump(changed.inMarkedTree()); }
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
-  SceneVersion::bump();
+  SceneVersion::bump(*this);
   engine_.componentAttached(*components_.back());
 }
 
@@ -30,7 +38,7 @@ void SceneObject::refreshActiveInHierarchy() {
   bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  SceneVersion::bump();
+  SceneVersion::bump(*this);
   // Index loops: a callback may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     if (now) engine_.activate(*components_[i]);

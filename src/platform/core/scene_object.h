@@ -33,6 +33,11 @@ class SceneObject final : public Object {
   const Transform& transform() const { return transform_; }
   Engine& engine() const { return engine_; }
 
+  // Marks this object's tree for SceneVersion::marked() (for good: a stale mark only costs a
+  // walk). Whether this object or one above it is marked.
+  void markTree() { marksTree_ = true; }
+  bool inMarkedTree() const;
+
   // Destroy() was called; the object still exists until the end of the frame.
   bool isDestroying() const { return destroying_; }
   // Keeps this object (moved to the root if needed) across scene loads.
@@ -105,6 +110,7 @@ class SceneObject final : public Object {
   bool destroying_ = false;
   bool persistent_ = false;
   bool detached_ = false;  // out of the hierarchy, waiting for step 10
+  bool marksTree_ = false;
   size_t engineIndex_ = 0;  // slot in Engine::objects_
 };
 

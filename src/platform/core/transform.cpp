@@ -117,10 +117,11 @@ void Transform::rotate(const Vector3& eulerDegrees) { setLocalRotation(localRota
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  const bool marked = owner_.inMarkedTree();  // where it was
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
-  SceneVersion::bump();
+  SceneVersion::bump(marked);
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -146,7 +147,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   }
   changed(true);
   ++g_hierarchyVersion;
-  SceneVersion::bump();
+  SceneVersion::bump(owner_);  // where it is now; detachFromParent counted where it was
   owner_.onParentChanged(wasRoot);
 }
 
@@ -168,7 +169,7 @@ void Transform::setSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  SceneVersion::bump();
+  SceneVersion::bump(owner_);
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }

@@ -32,6 +32,16 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
+// --- Box2D's profiling clock -------------------------------------------------------------------
+
+// b2World::Step reads the clock for its b2Profile around every phase and every island (an
+// awake kinematic body is an island of its own), and this world never reads the profile. The
+// shared library calls b2Timer through its procedure linkage table, so these definitions take
+// the place of its own: the timer reads no clock and every profile figure is 0.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace platform {
 
 // --- helpers --------------------------------------------------------------------------------

@@ -17,6 +17,12 @@ constexpr float kGravity = 9.81f;
 // lifetime L from living one frame longer when L / dt is whole but the sum drifts.
 constexpr float kLifetimeEpsilon = 1e-5f;
 constexpr int kMaxParticlesLimit = 100000;
+// Noted steps at which the particles move even unread, so a paused effect (steps of no time
+// drop nobody) keeps a bounded list. Above the longest lifetime the game gives (25 s at 60
+// frames a second), and reserved at once, so a steady frame allocates nothing.
+constexpr size_t kMaxNotedSteps = 2048;
+// Steps the oldest particle may leave behind before the list sheds them.
+constexpr size_t kShedSteps = 256;
 }  // namespace
 
 void ParticleSystem::play() {
@@ -25,7 +31,9 @@ void ParticleSystem::play() {
   time_ = 0;
   emissionDebt_ = 0;
   burstPending_ = burstCount > 0;
-  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticlesLimit)));
+  const auto most = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticlesLimit));
+  particles_.reserve(most);
+  firstStep_.reserve(most);
 }
 
 void ParticleSystem::stop() {
@@ -33,11 +41,98 @@ void ParticleSystem::stop() {
   burstPending_ = false;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+  particles_.clear();
+  firstStep_.clear();
+  stepBase_ += steps_.size();
+  steps_.clear();
+  stepTimes_.clear();
+}
 
 void ParticleSystem::emit(int count) {
   if (!gameObject()) return;
-  for (int i = 0; i < count && particleCount() < maxParticles; ++i) emitOne();
+  catchUpBeforeEmitting(count);
+  // Exact after the catch-up; otherwise an upper bound that cannot reach the limit.
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) emitOne();
+}
+
+void ParticleSystem::catchUpBeforeEmitting(int64_t count) {
+  if (!steps_.empty() && static_cast<int64_t>(particles_.size()) + count > static_cast<int64_t>(maxParticles)) catchUp();
+}
+
+// The per-frame advance of every particle, taken late: each particle takes its noted steps in
+// order, exactly as it would have frame by frame, and a dead one is dropped.
+void ParticleSystem::catchUp() const {
+  if (steps_.empty()) return;
+  const uint64_t end = stepBase_ + steps_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
+    bool dead = false;
+    for (uint64_t n = firstStep_[i]; n < end && !dead; ++n) {
+      const Step& step = steps_[n - stepBase_];
+      p.remainingLifetime -= step.dt;
+      p.velocity += step.gravity;
+      p.position += p.velocity * step.dt;
+      dead = p.remainingLifetime <= kLifetimeEpsilon;
+    }
+    if (dead) continue;
+    particles_[kept] = p;
+    firstStep_[kept] = end;
+    ++kept;
+  }
+  particles_.resize(kept);
+  firstStep_.resize(kept);
+  stepBase_ = end;
+  steps_.clear();
+  stepTimes_.clear();
+}
+
+void ParticleSystem::noteStep(float dt) {
+  Vector3 g{0, -kGravity * gravityModifier * dt, 0};
+  if (gravityModifier != 0 && simulationSpace == SimulationSpace::Local && gameObject())
+    g = glm::inverse(transform().rotation()) * g;
+  if (steps_.capacity() < kMaxNotedSteps) {
+    steps_.reserve(kMaxNotedSteps);
+    stepTimes_.reserve(kMaxNotedSteps + 1);
+  }
+  if (stepTimes_.empty()) stepTimes_.push_back(0.0);
+  steps_.push_back({dt, g});
+  stepTimes_.push_back(stepTimes_.back() + static_cast<double>(dt));
+  dropSurelyDead();
+  if (steps_.size() >= kMaxNotedSteps) catchUp();
+}
+
+// Drops the oldest particles while the noted steps' time since their emission is surely past
+// their lifetime, float drift of the countdown included; then sheds the steps nobody needs.
+void ParticleSystem::dropSurelyDead() {
+  const uint64_t end = stepBase_ + steps_.size();
+  size_t dead = 0;
+  for (; dead < particles_.size(); ++dead) {
+    const uint64_t first = firstStep_[dead];
+    // One step behind is what a reader every frame (the renderer) sees: its countdown decides.
+    if (end - first < 2) break;
+    const double elapsed = stepTimes_.back() - stepTimes_[first - stepBase_];
+    const double life = particles_[dead].remainingLifetime;
+    // Each float step of the countdown rounds by at most half a unit in the last place.
+    const double drift = 1e-4 + static_cast<double>(end - first) * std::abs(life) * 1.2e-7;
+    if (!(elapsed >= life + drift)) break;
+  }
+  if (dead > 0) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(dead));
+    firstStep_.erase(firstStep_.begin(), firstStep_.begin() + static_cast<std::ptrdiff_t>(dead));
+  }
+  const uint64_t needed = particles_.empty() ? end : firstStep_.front();
+  if (needed == end) {
+    stepBase_ = end;
+    steps_.clear();
+    stepTimes_.clear();
+  } else if (needed - stepBase_ >= kShedSteps) {
+    const auto shed = static_cast<std::ptrdiff_t>(needed - stepBase_);
+    steps_.erase(steps_.begin(), steps_.begin() + shed);
+    stepTimes_.erase(stepTimes_.begin(), stepTimes_.begin() + shed);
+    stepBase_ = needed;
+  }
 }
 
 Vector3 ParticleSystem::worldPosition(const Particle& p) const {
@@ -94,39 +189,34 @@ void ParticleSystem::emitOne() {
     p.velocity = dir * startSpeed;
   }
   particles_.push_back(p);
+  firstStep_.push_back(stepBase_ + steps_.size());
 }
 
 void ParticleSystem::simulate(float dt) {
   dt = std::max(dt, 0.0f);
-  if (!particles_.empty()) {
-    Vector3 g{0, -kGravity * gravityModifier * dt, 0};
-    if (gravityModifier != 0 && simulationSpace == SimulationSpace::Local && gameObject())
-      g = glm::inverse(transform().rotation()) * g;
-    for (Particle& p : particles_) {
-      p.remainingLifetime -= dt;
-      p.velocity += g;
-      p.position += p.velocity * dt;
-    }
-    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= kLifetimeEpsilon; });
-  }
+  if (!particles_.empty()) noteStep(dt);
   if (!playing_) return;
 
   const float before = time_;
   const float after = time_ + dt;
   const bool ends = !looping && after + kLifetimeEpsilon >= duration;
   const float span = ends ? std::max(0.0f, duration - before) : dt;
+  int64_t cycles = 0;
+  if (looping && burstCount > 0 && duration > 0)
+    cycles = static_cast<int64_t>(std::floor(after / duration)) - static_cast<int64_t>(std::floor(before / duration));
+  emissionDebt_ += rateOverTime * span;
+  float whole = std::floor(emissionDebt_);
+  emissionDebt_ -= whole;
+  const int rate = static_cast<int>(std::min(whole, static_cast<float>(maxParticles)));
+  // Everything this advance may emit, capped: beyond the limit it is counted exactly anyway.
+  const int64_t most = (burstPending_ ? burstCount : 0) + std::min<int64_t>(cycles, kMaxParticlesLimit) * burstCount + rate;
+  catchUpBeforeEmitting(most);
   if (burstPending_) {
     burstPending_ = false;
     emit(burstCount);
   }
-  if (looping && burstCount > 0 && duration > 0) {
-    auto cycles = static_cast<int64_t>(std::floor(after / duration)) - static_cast<int64_t>(std::floor(before / duration));
-    for (int64_t i = 0; i < cycles && particleCount() < maxParticles; ++i) emit(burstCount);
-  }
-  emissionDebt_ += rateOverTime * span;
-  float whole = std::floor(emissionDebt_);
-  emissionDebt_ -= whole;
-  emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
+  for (int64_t i = 0; i < cycles && static_cast<int>(particles_.size()) < maxParticles; ++i) emit(burstCount);
+  emit(rate);
   time_ = after;
   if (ends) playing_ = false;
 }

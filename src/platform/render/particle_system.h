@@ -23,6 +23,13 @@
 // Simulation space: World keeps particles where they were emitted (a moving emitter leaves a
 // trail); Local keeps their positions in the emitter's space, so they move with it.
 //
+// Particles move only when someone looks: an advance notes its step (the time and the gravity
+// of that moment), and the particles take the noted steps, one by one as the advances would
+// have, when they are next read (particles(), particleCount(), isAlive(), emit() near the
+// limit). So a headless run, which draws nothing, pays no particle's motion, and whoever reads
+// sees exactly what the per-frame advance would have left. A particle sure to have outlived
+// its lifetime by the steps' total time is dropped without being moved.
+//
 // Template settings: "playOnAwake", "looping", "duration", "startSpeed", "startLifetime",
 // "startSize", "startColor", "rateOverTime", "burstCount", "maxParticles", "gravityModifier",
 // "direction", "spreadAngle", "shapeRadius", "simulationSpace" ("World" or "Local"),
@@ -73,13 +80,22 @@ class ParticleSystem final : public RendererComponent {
   void clear();  // removes every live particle
   void emit(int count);  // emits now, playing or not
   bool isPlaying() const { return playing_; }   // emitting
-  bool isAlive() const { return playing_ || !particles_.empty(); }
+  bool isAlive() const { return playing_ || particleCount() > 0; }
   float time() const { return time_; }          // seconds since play()
 
   // Live particles; their positions and velocities may be changed in place. Transient.
-  std::span<Particle> particles() { return particles_; }
-  std::span<const Particle> particles() const { return particles_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  std::span<Particle> particles() {
+    catchUp();
+    return particles_;
+  }
+  std::span<const Particle> particles() const {
+    catchUp();
+    return particles_;
+  }
+  int particleCount() const {
+    catchUp();
+    return static_cast<int>(particles_.size());
+  }
   Vector3 worldPosition(const Particle& particle) const;
 
   // The particles' material emission, set on this effect only (its PropertyBlock).
@@ -98,7 +114,27 @@ class ParticleSystem final : public RendererComponent {
   float random(float lo, float hi);
   void emitOne();
 
-  std::vector<Particle> particles_;
+  // A noted advance: its time and the gravity it adds to a velocity.
+  struct Step {
+    float dt;
+    Vector3 gravity;
+  };
+  // Moves every particle through the steps noted since it was emitted; drops the dead.
+  void catchUp() const;
+  void noteStep(float dt);
+  void dropSurelyDead();
+  // Emitting `count` more could meet maxParticles: count exactly first.
+  void catchUpBeforeEmitting(int64_t count);
+
+  // Particles in emission order; while steps are noted, some may have died unseen.
+  mutable std::vector<Particle> particles_;
+  // Per particle: the number of the first noted step it has yet to take.
+  mutable std::vector<uint64_t> firstStep_;
+  // Noted steps not yet taken by every particle: numbers stepBase_ .. stepBase_ + size - 1,
+  // with the time of steps 0 .. n before each (from stepBase_) for the sure-dead test.
+  mutable std::vector<Step> steps_;
+  mutable std::vector<double> stepTimes_;
+  mutable uint64_t stepBase_ = 0;
   bool playing_ = false;
   bool burstPending_ = false;
   bool seeded_ = false;

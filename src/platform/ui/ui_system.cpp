@@ -70,7 +70,12 @@ void UISystem::setScreenSize(Vector2 pixels) {
 
 // --- registration -------------------------------------------------------------------------
 
-void UISystem::add(Canvas& canvas) { addOnce(canvases_, canvas); }
+void UISystem::add(Canvas& canvas) {
+  // Changes below a canvas count for the draw list (SceneVersion::marked()); the rest of the
+  // scene (the corridor's blocks and pickups) does not.
+  canvas.gameObject()->markTree();
+  addOnce(canvases_, canvas);
+}
 
 void UISystem::setInterfaceScale(float scale) {
   if (!(scale > 0)) scale = 1;
@@ -115,12 +120,13 @@ void UISystem::rebuildDrawList() {
     for (; j > 0 && rootScratch_[j - 1]->sortingOrder() > c->sortingOrder(); --j) rootScratch_[j] = rootScratch_[j - 1];
     rootScratch_[j] = c;
   }
-  // The walk sees only the shape of the scene: while that and the layers stand, it would
-  // find the same list.
-  if (drawnVersion_ == SceneVersion::current() && drawnRoots_ == rootScratch_) return;
+  // The walk sees only the shape of the trees below the canvases: while that and the layers
+  // stand, it would find the same list.
+  if (drawnVersion_ == SceneVersion::marked() && drawnRoots_ == rootScratch_) return;
   drawList_.clear();
   for (Canvas* c : rootScratch_) collectGraphics(*c->gameObject());
-  drawnVersion_ = SceneVersion::current();
+  ++drawListBuilds_;
+  drawnVersion_ = SceneVersion::marked();
   drawnRoots_ = rootScratch_;
 }
 

@@ -84,7 +84,11 @@ class UISystem final : public EngineSystem {
   // Every graphic to draw, back to front (refreshed at the start of the frame and before
   // rendering). Transient: entries read as null once their graphic is destroyed.
   const std::vector<Ref<Graphic>>& drawList() const { return drawList_; }
+  // Walks the canvases again only when something below one of them or the set of layers
+  // changed.
   void rebuildDrawList();
+  // How many times the list was walked anew (for tests and benchmarks).
+  uint64_t drawListBuilds() const { return drawListBuilds_; }
 
   // --- registration (the widgets call these) -------------------------------------------
   void add(Canvas& canvas);
@@ -133,6 +137,7 @@ class UISystem final : public EngineSystem {
   std::vector<Ref<Graphic>> drawList_;
   std::vector<Canvas*> drawnRoots_;  // the layers and scene version the draw list was made from
   uint64_t drawnVersion_ = 0;
+  uint64_t drawListBuilds_ = 0;
   mutable std::vector<Graphic*> hitScratch_;
 };
 
