@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/log_file.h"
-#include "platform/services/session_recording.h"
+#include "platform/automation/session_recording.h"
 
 namespace platform {
 
