@@ -12,8 +12,8 @@
 
 #include "autoplay/recording.h"
 #include "platform/engine.h"
-#include "platform/input/input_script.h"
-#include "platform/services/screen.h"
+#include "platform/automation/input_script.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/services/application.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "scenes/game_scenes.h"
 #include "scenes/main_scene.h"
 #include "world/level_controller.h"

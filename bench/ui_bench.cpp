@@ -7,7 +7,7 @@
 
 #include "alloc_counter.h"
 #include "platform/engine.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input/input_script.h"
+#include "platform/automation/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

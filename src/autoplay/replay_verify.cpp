@@ -7,7 +7,7 @@
 #include "autoplay/recording.h"
 #include "autoplay/run_log.h"
 #include "data/score_text.h"
-#include "platform/input/input_script.h"
+#include "platform/automation/input_script.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
 #include "platform/services/service_file.h"

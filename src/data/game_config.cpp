@@ -9,7 +9,7 @@
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "data/game_config.h"
 #include "flow/audio_manager.h"
 #include "meta/challenges_manager.h"
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"

@@ -19,7 +19,7 @@
 #include "platform/services/clipboard.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 #include "platform/text/utf8.h"
 #include "ui/number_format.h"
 #include "ui/ui_manager.h"

@@ -16,7 +16,7 @@
 #include "platform/services/application.h"
 #include "platform/services/game_service.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/text.h"
 #include "ui/ui_manager.h"
 #include "world/level_controller.h"

@@ -5,7 +5,7 @@
 #include "platform/services/application.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
 #include "ui/widget_refs.h"
 

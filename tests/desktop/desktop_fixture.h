@@ -15,7 +15,7 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 
 namespace velmora::test {
 

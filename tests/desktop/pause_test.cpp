@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 #include "virtual_pad.h"
 
 namespace velmora::test {

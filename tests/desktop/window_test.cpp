@@ -6,7 +6,7 @@
 #include "desktop_fixture.h"
 #include "platform/desktop/window_options.h"
 #include "platform/services/clipboard.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 
 namespace velmora::test {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "scenes/main_scene.h"
 #include "support/local_server.h"
 #include "support/test_engine.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 
 namespace velmora::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 
 namespace velmora::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "outward_fixture.h"
 #include "platform/services/clipboard.h"
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::test {

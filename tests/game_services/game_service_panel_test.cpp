@@ -4,7 +4,7 @@
 #include "game_services_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/services/local_game_service.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/game_service_panel.h"
 #include "platform/ui/ui.h"
 

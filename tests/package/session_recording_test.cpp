@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/input/input.h"
-#include "platform/input/input_script.h"
-#include "platform/services/session_recording.h"
+#include "platform/automation/input_script.h"
+#include "platform/automation/session_recording.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_engine.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 #include "platform/services/application.h"
 #include "support/test_engine.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/screen.h"
 #include "platform/physics/collider.h"
-#include "platform/services/screen.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
 

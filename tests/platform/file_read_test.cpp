@@ -11,7 +11,7 @@
 #include "autoplay/recording.h"
 #include "platform/core/file_read.h"
 #include "platform/core/templates.h"
-#include "platform/input/input_script.h"
+#include "platform/automation/input_script.h"
 #include "platform/text/font.h"
 #include "support/hostile_files.h"
 #include "support/test_engine.h"

@@ -11,7 +11,7 @@
 
 #include "platform/desktop/render/gl_renderer.h"
 #include "platform/services/paths.h"
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 #include "platform/ui/ui_system.h"
 
 namespace velmora::test {

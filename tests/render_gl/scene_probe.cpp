@@ -10,7 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_world.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 
 namespace velmora::test {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/core/log.h"
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 #include "services_fixture.h"
 
 using namespace platform;

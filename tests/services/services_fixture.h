@@ -13,7 +13,7 @@
 #include "platform/services/application.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "support/test_engine.h"
 #include "support/test_files.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/input/input_script.h"
+#include "platform/automation/input_script.h"
 #include "ui_fixture.h"
 
 namespace {

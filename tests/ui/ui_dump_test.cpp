@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/input/input.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
 

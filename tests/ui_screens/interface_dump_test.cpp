@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/input/input_script.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/input_script.h"
+#include "platform/automation/ui_dump.h"
 #include "screens_fixture.h"
 
 namespace {

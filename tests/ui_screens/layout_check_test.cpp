@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/templates.h"
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 #include "platform/ui/ui_system.h"
 #include "screens_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 #include "screens_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "data/player_data.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"

@@ -212,7 +212,7 @@ TEST(Avatar, FlyingThroughAPickupCollectsIt) {
 }  // namespace
 }  // namespace velmora::test
 
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui.h"
 
 namespace velmora::test {

@@ -23,8 +23,8 @@
 #include "platform/desktop/window_icon.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/log_file.h"
-#include "platform/services/screen.h"
-#include "platform/services/screen_capture.h"
+#include "platform/core/screen.h"
+#include "platform/automation/screen_capture.h"
 
 namespace platform {
 

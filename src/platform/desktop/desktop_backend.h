@@ -28,8 +28,8 @@
 #include "platform/desktop/controllers.h"
 #include "platform/desktop/render/gl_renderer.h"
 #include "platform/desktop/window_options.h"
-#include "platform/input/auto_pause.h"
-#include "platform/services/screen.h"
+#include "platform/services/auto_pause.h"
+#include "platform/core/screen.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -72,7 +72,7 @@ class DesktopBackend final : public Backend {
   // A minimised window runs no frames at all (after the one that tells the game it is
   // paused) until it is restored or closed, like a phone app in the background.
   // Focus loss, a lost controller and a machine that slept pause a run the same way (see
-  // platform/input/auto_pause.h); frames resume when the pause ends.
+  // platform/services/auto_pause.h); frames resume when the pause ends.
   int swapInterval() const { return swapInterval_; }
   bool asleep() const { return asleep_; }  // the next frame waits for the pause to end
   // A wall-clock gap between frames, in seconds (frameSeconds measures its own; tests call it).

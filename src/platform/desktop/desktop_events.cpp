@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/mixer_audio.h"
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
 

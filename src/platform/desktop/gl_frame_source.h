@@ -2,7 +2,7 @@
 // Screen capture on the desktop: the scene drawn once more into the window's back buffer and
 // read back, so a capture taken mid-frame shows the state the game has just set up.
 
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 
 namespace platform {
 

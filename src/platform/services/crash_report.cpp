@@ -15,7 +15,6 @@
 
 #include "platform/core/log.h"
 #include "platform/services/log_file.h"
-#include "platform/services/session_recording.h"
 
 namespace platform {
 
@@ -36,7 +35,7 @@ struct HandlerState {
   std::unique_ptr<char[]> altStack;
 };
 HandlerState g_state;
-std::atomic<const SessionRecorder*> g_recorder{nullptr};
+std::atomic<const CrashRecording*> g_recorder{nullptr};
 volatile sig_atomic_t g_entered = 0;
 
 // --- async-signal-safe writing ------------------------------------------------------------
@@ -84,7 +83,7 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
   g_entered = 1;
   int fd = logFileDescriptor();
   if (fd < 0) fd = STDERR_FILENO;
-  const SessionRecorder* recorder = g_recorder.load();
+  const CrashRecording* recorder = g_recorder.load();
   const uint64_t frame = recorder ? recorder->frames() : 0;
 
   put(fd, "fatal: signal ");
@@ -190,10 +189,10 @@ void CrashReport::uninstall() {
 
 std::filesystem::path CrashReport::recordingPath() { return g_state.recordingPath; }
 
-void CrashReport::attachRecorder(const SessionRecorder* recorder) { g_recorder.store(recorder); }
+void CrashReport::attachRecorder(const CrashRecording* recorder) { g_recorder.store(recorder); }
 
-void CrashReport::detachRecorder(const SessionRecorder* recorder) {
-  const SessionRecorder* expected = recorder;
+void CrashReport::detachRecorder(const CrashRecording* recorder) {
+  const CrashRecording* expected = recorder;
   g_recorder.compare_exchange_strong(expected, nullptr);
 }
 

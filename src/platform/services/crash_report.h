@@ -17,6 +17,8 @@
 // caller splits its recording header around the frame count, so the file keeps that
 // header's form whatever it holds.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,7 +26,17 @@
 
 namespace platform {
 
-class SessionRecorder;
+// The session's input as a crash writes it out (the session recorder is one). The handler
+// calls these from the signal, so they read atomics and a buffer that never moves.
+class CrashRecording {
+ public:
+  virtual uint64_t frames() const = 0;       // the last frame whose input is recorded
+  virtual const char* data() const = 0;      // the lines
+  virtual size_t publishedSize() const = 0;  // how many bytes of them are whole
+
+ protected:
+  ~CrashRecording() = default;
+};
 
 struct CrashReportSetup {
   std::filesystem::path directory;  // where the recording goes (the log's folder)
@@ -41,9 +53,9 @@ class CrashReport {
   // The file a crash now would write its recording to; empty before install.
   static std::filesystem::path recordingPath();
 
-  // The recorder whose lines a crash keeps (SessionRecorder calls these itself).
-  static void attachRecorder(const SessionRecorder* recorder);
-  static void detachRecorder(const SessionRecorder* recorder);
+  // The recording whose lines a crash keeps (SessionRecorder calls these itself).
+  static void attachRecorder(const CrashRecording* recorder);
+  static void detachRecorder(const CrashRecording* recorder);
 
   // The lines that open a session's log: version, app id, system, content folder.
   static std::vector<std::string> systemLines(const std::filesystem::path& assets);

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_version.h"
 #include "platform/input/input.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"

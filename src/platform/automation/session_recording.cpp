@@ -1,4 +1,4 @@
-#include "platform/services/session_recording.h"
+#include "platform/automation/session_recording.h"
 
 #include <charconv>
 #include <cstring>

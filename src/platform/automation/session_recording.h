@@ -22,10 +22,11 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
+#include "platform/services/crash_report.h"
 
 namespace platform {
 
-class SessionRecorder final : public EngineSystem {
+class SessionRecorder final : public EngineSystem, public CrashRecording {
  public:
   // 8 MiB: hours of play (a held drag writes about 1 KiB a second). Untouched pages of the
   // buffer cost no memory.
@@ -40,12 +41,12 @@ class SessionRecorder final : public EngineSystem {
   // The lines so far (transient: valid until the next frame).
   std::string_view events() const { return {buffer_.get(), size_.load(std::memory_order_acquire)}; }
   // The last frame whose input is recorded.
-  uint64_t frames() const { return frames_.load(std::memory_order_acquire); }
+  uint64_t frames() const override { return frames_.load(std::memory_order_acquire); }
   bool full() const { return full_; }
 
   // For the fatal-signal handler: the raw buffer and its published length.
-  const char* data() const { return buffer_.get(); }
-  size_t publishedSize() const { return size_.load(std::memory_order_acquire); }
+  const char* data() const override { return buffer_.get(); }
+  size_t publishedSize() const override { return size_.load(std::memory_order_acquire); }
 
   void beginFrame(Engine& engine) override;  // runs after the input's own frame view is made
 

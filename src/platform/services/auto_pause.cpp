@@ -1,4 +1,4 @@
-#include "platform/input/auto_pause.h"
+#include "platform/services/auto_pause.h"
 
 #include <memory>
 

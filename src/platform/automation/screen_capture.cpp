@@ -1,4 +1,4 @@
-#include "platform/services/screen_capture.h"
+#include "platform/automation/screen_capture.h"
 
 #include <algorithm>
 #include <system_error>
@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/atomic_file.h"
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 
 namespace platform {
 

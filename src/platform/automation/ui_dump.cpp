@@ -1,4 +1,4 @@
-#include "platform/ui/ui_dump.h"
+#include "platform/automation/ui_dump.h"
 
 #include "platform/core/engine.h"
 #include "platform/services/atomic_file.h"

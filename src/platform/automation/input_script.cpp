@@ -1,4 +1,4 @@
-#include "platform/input/input_script.h"
+#include "platform/automation/input_script.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/services/screen.h"
+#include "platform/core/screen.h"
 
 #include <algorithm>
 
