@@ -181,7 +181,7 @@ void UiPass::drawImage(Image& image) {
     v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
     v.hw = half, v.hh = half;
     v.radius = half * 0.16f;
-    v.shape = static_cast<float>(UiShape::Baked);
+    v.shape = kBakedShape;
     v.fillMethod = -1;
     quad(m, Rect{centre.x - half, centre.y - half, 2 * half, 2 * half}, v, {-half, -half}, {half, half});
     return;
@@ -192,7 +192,7 @@ void UiPass::drawImage(Image& image) {
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
   v.hw = hw, v.hh = hh;
   v.radius = look.cornerRadius / image.cornerFactor();
-  v.shape = static_cast<float>(shaderShape(look.shape));
+  v.shape = shaderShape(look.shape);
   v.fillMethod = -1;
   const bool tinted = look.shape == SpriteShape::Cube || look.shape == SpriteShape::Ball;
   if (tinted) {
@@ -225,7 +225,7 @@ void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Ma
   Vertex v{};
   v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
   v.haloR = halo.r, v.haloG = halo.g, v.haloB = halo.b, v.haloA = halo.a * c.a;
-  v.shape = static_cast<float>(UiShape::Glyph);
+  v.shape = kGlyphShape;
   v.fillMethod = -1;
   // The quad takes in half the gap around the glyph: a stem thinner than a pixel still covers
   // pixel centres, and the mips' soft edges are not cut off.

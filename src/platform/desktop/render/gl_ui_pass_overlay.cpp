@@ -23,7 +23,7 @@ void UiPass::drawOverlay(std::string_view line, int pixelWidth, int pixelHeight)
   v.r = 0.02f, v.g = 0.02f, v.b = 0.04f, v.a = 0.72f;
   v.hw = plate.width * 0.5f, v.hh = plate.height * 0.5f;
   v.radius = size * 0.3f;
-  v.shape = static_cast<float>(UiShape::Rect);
+  v.shape = shaderShape(SpriteShape::Rect);
   v.fillMethod = -1;
   quad(identity, plate, v, {-v.hw, -v.hh}, {v.hw, v.hh});
   drawString(line, size, plate.center(), identity, Color{0.75f, 1.0f, 0.55f, 1});

@@ -8,27 +8,12 @@
 
 namespace platform::gl {
 
-// Shape ids of the interface shader (kUiFragment); 0 is a glyph of the font atlas.
-enum class UiShape : int {
-  Glyph = 0,
-  Rect = 1,
-  Ring = 2,
-  Disc = 3,
-  Coin = 4,
-  Heart = 5,
-  Check = 6,
-  Padlock = 7,
-  Key = 8,
-  Shield = 9,
-  ToggleOn = 10,
-  ToggleOff = 11,
-  Cube = 12,
-  Ball = 13,
-  Baked = 14,  // a texture of the icon baker
-};
+// Shape ids of the interface shader (kUiFragment): the values of SpriteShape (1-13), and two of
+// the shader's own around them.
+inline constexpr float kGlyphShape = 0;   // a glyph of the font atlas
+inline constexpr float kBakedShape = 14;  // a texture of the icon baker
 
-inline constexpr UiShape shaderShape(SpriteShape s) { return static_cast<UiShape>(static_cast<int>(s)); }
-static_assert(shaderShape(SpriteShape::Rect) == UiShape::Rect && shaderShape(SpriteShape::Shield) == UiShape::Shield &&
-              shaderShape(SpriteShape::ToggleOn) == UiShape::ToggleOn && shaderShape(SpriteShape::Ball) == UiShape::Ball);
+inline constexpr float shaderShape(SpriteShape s) { return static_cast<float>(static_cast<int>(s)); }
+static_assert(shaderShape(SpriteShape::Ball) < kBakedShape, "a new shape needs its own id in the shader");
 
 }  // namespace platform::gl
