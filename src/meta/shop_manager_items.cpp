@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "data/content_paths.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/widget_refs.h"
 
 namespace velmora {
 
@@ -16,19 +18,12 @@ namespace {
 
 using platform::SceneObject;
 
-SceneObject* ChildAt(SceneObject* object, int index) {
-  if (!object) return nullptr;
-  platform::Transform* child = object->transform().child(index);
-  return child ? child->gameObject() : nullptr;
+void SetChildActive(SceneObject& card, std::string_view path, bool active) {
+  if (SceneObject* child = ObjectAt(card, path)) child->setActive(active);
 }
 
-void SetChildActive(SceneObject* object, int index, bool active) {
-  if (SceneObject* child = ChildAt(object, index)) child->setActive(active);
-}
-
-void SetIcon(SceneObject* iconObject, std::string path) {
-  if (!iconObject) return;
-  if (auto* image = iconObject->getComponent<platform::Image>()) image->setSprite(std::move(path));
+void SetIcon(SceneObject& card, std::string_view path, std::string sprite) {
+  if (auto* image = ComponentAt<platform::Image>(card, path)) image->setSprite(std::move(sprite));
 }
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
@@ -90,11 +85,10 @@ void ShopManager::SetupContent() {
     SceneObject* card = platform::Resources::instantiate(*cardTemplate, &holderObject->transform());
     if (!card) return false;
     if (themeName) {
-      SetIcon(ChildAt(ChildAt(ChildAt(card, 0), 0), 0), std::move(iconPath));
-      if (SceneObject* label = ChildAt(card, 3))
-        if (auto* text = label->getComponent<platform::Text>()) text->setText(*themeName);
+      SetIcon(*card, "Preview/Frame/Icon", std::move(iconPath));
+      if (auto* text = ComponentAt<platform::Text>(*card, "Name")) text->setText(*themeName);
     } else {
-      SetIcon(ChildAt(card, 0), std::move(iconPath));
+      SetIcon(*card, "Icon", std::move(iconPath));
     }
     card->setName(id);
     if (auto* button = card->getComponent<platform::Button>()) {
@@ -108,8 +102,8 @@ void ShopManager::SetupContent() {
     // The equipped item counts as equipped even when the owned list lacks it.
     const bool equipped = id == equippedID;
     const bool owned = equipped || Contains(*record.owned, id);
-    SetChildActive(card, 1, equipped);
-    SetChildActive(card, 2, !owned);
+    SetChildActive(*card, "Equipped", equipped);
+    SetChildActive(*card, "Locked", !owned);
     if (equipped) selectedObject = card;
     return equipped;
   };
@@ -201,8 +195,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
   }
 
   if (SceneObject* buy = buyButton.get()) {
-    if (SceneObject* price = ChildAt(buy, 1))
-      if (auto* text = price->getComponent<platform::Text>()) text->setText(std::to_string(cost));
+    if (auto* text = ComponentAt<platform::Text>(*buy, "Price")) text->setText(std::to_string(cost));
     buy->setActive(true);
     host->AnimateButtonPopup(buy);
   }
