@@ -63,8 +63,26 @@ constexpr float kSafety = 0.05f;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMaxBlocked = 6;  // closed stretches of heights per frame
 constexpr int kNodeBudget = 12000;  // search steps per decision before it settles for the furthest
-constexpr size_t kTableSize = size_t{1} << 15;  // states remembered as dead ends
+// States remembered as dead ends: a search never fills three quarters of it (kNodeBudget at
+// most), so it answers exactly, and it is small enough to stay in the cache.
+constexpr size_t kTableSize = size_t{1} << 14;
+static_assert(kNodeBudget * 4 <= kTableSize * 3, "a search must not fill the table");
 constexpr int kUncheckedFrames = 4;  // frames a flight is followed before it is checked again
+// A state's key: the frame (below kHorizon) in bits 40-46, height and speed below.
+constexpr int kKeyBits = 47;
+constexpr uint64_t kStampLimit = uint64_t{1} << (64 - kKeyBits);
+static_assert(kHorizon <= 128, "the frame must fit the key's seven bits");
+
+// std::lround, without the library call the search made twice a state: the truncation is exact
+// for these magnitudes, and so is the fraction left over. Others (and NaN) go to the library.
+long roundHalfAway(float f) {
+  if (!(std::fabs(f) < 1e9f)) return std::lround(f);
+  const long whole = static_cast<long>(f);
+  const float fraction = f - static_cast<float>(whole);
+  if (fraction >= 0.5f) return whole + 1;
+  if (fraction <= -0.5f) return whole - 1;
+  return whole;
+}
 
 // One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
 // speed is set, not added); a falling one first loses a step of gravity, then moves.
@@ -93,32 +111,37 @@ struct Search {
   std::array<bool, kHorizon> path{};  // the touches of the furthest flight found
   std::array<bool, kHorizon> branch{};  // the touches of the flight being tried
   float up = 3.6f, g = 9.0f, fixedStep = 0.02f;
+  float halfHop = 0.36f;  // up * up / (4 * g), the same for every state of a decision
   int nodes = 0, budget = kNodeBudget;
   int deepest = 0;  // frames the furthest flight found gets through
   // States already seen to lead nowhere (frame, height and speed, roughly), in an open table
-  // that a new stamp empties.
-  std::vector<uint64_t> keys = std::vector<uint64_t>(kTableSize);
-  std::vector<uint32_t> stamps = std::vector<uint32_t>(kTableSize);
-  uint32_t stamp = 0;
+  // that a new stamp empties. A slot holds its stamp above the key, so a probe reads one word
+  // (the search's time goes mostly to these reads missing the cache); the stamp wraps after
+  // kStampLimit searches, and the table is wiped then.
+  std::vector<uint64_t> slots = std::vector<uint64_t>(kTableSize);
+  uint64_t stamp = 0;
   size_t filled = 0;
 
   void forget() {
-    ++stamp;
+    if (++stamp == kStampLimit) {
+      std::fill(slots.begin(), slots.end(), 0);
+      stamp = 1;
+    }
     filled = 0;
   }
 
   // False when the state was seen before (or the table is too full to tell).
   bool firstVisit(uint64_t key) {
     if (filled * 4 > kTableSize * 3) return false;
-    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 49;
+    const uint64_t mine = (stamp << kKeyBits) | key;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 50;
     for (;; i = (i + 1) & (kTableSize - 1)) {
-      if (stamps[i] != stamp) {
-        stamps[i] = stamp;
-        keys[i] = key;
+      if (slots[i] >> kKeyBits != stamp) {
+        slots[i] = mine;
         ++filled;
         return true;
       }
-      if (keys[i] == key) return false;
+      if (slots[i] == mine) return false;
     }
   }
 
@@ -130,8 +153,8 @@ struct Search {
   }
 
   static uint64_t key(int s, float y, float v) {
-    const auto yq = static_cast<uint64_t>(std::lround(y * 50) + (1 << 20)) & 0xFFFFF;
-    const auto vq = static_cast<uint64_t>(std::lround(v * 50) + (1 << 15)) & 0xFFFF;
+    const auto yq = static_cast<uint64_t>(roundHalfAway(y * 50) + (1 << 20)) & 0xFFFFF;
+    const auto vq = static_cast<uint64_t>(roundHalfAway(v * 50) + (1 << 15)) & 0xFFFF;
     return (static_cast<uint64_t>(s) << 40) | (yq << 16) | vq;
   }
 
@@ -161,7 +184,7 @@ struct Search {
     if (s + 1 == kHorizon) return kHorizon;
     if (!firstVisit(key(s, y, v))) return s;
     const float aim = frames[static_cast<size_t>(s)].aim;
-    const bool first = v > 0 ? y + v * v / (2 * g) < aim : y + up * up / (4 * g) < aim;
+    const bool first = v > 0 ? y + v * v / (2 * g) < aim : y + halfHop < aim;
     int furthest = s;
     for (bool touch : {first, !first}) {
       furthest = std::max(furthest, fly(s + 1, y, v, touch));
@@ -298,6 +321,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   static thread_local Search search;
   search.up = up;
   search.g = g;
+  search.halfHop = up * up / (4 * g);
   search.fixedStep = fixedStep;
   float acc = left;
   for (FrameAhead& fa : search.frames) {
