@@ -79,9 +79,8 @@ long roundHalfAway(float f) {
   if (!(std::fabs(f) < 1e9f)) return std::lround(f);
   const long whole = static_cast<long>(f);
   const float fraction = f - static_cast<float>(whole);
-  if (fraction >= 0.5f) return whole + 1;
-  if (fraction <= -0.5f) return whole - 1;
-  return whole;
+  // Without branches: which way a state rounds is a coin toss the processor cannot predict.
+  return whole + static_cast<long>(fraction >= 0.5f) - static_cast<long>(fraction <= -0.5f);
 }
 
 // One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
