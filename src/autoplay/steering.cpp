@@ -192,15 +192,36 @@ struct Search {
     return furthest;
   }
 
+  // The aim of each frame from lowest on, which only a search needs: the middle between the
+  // floor and the ceiling a few frames on (a frame with neither in view keeps the aim of the
+  // frame after it; the last, target). Frames before lowest keep what they had.
+  void setAims(float target, float y, int lowest) {
+    constexpr int kLead = 8;
+    float aim = target;
+    for (int s = kHorizon - 1; s >= lowest; --s) {
+      const FrameAhead& at = frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
+      float floor = -1e9f, ceiling = 1e9f;
+      for (int i = 0; i < at.count; ++i) {
+        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
+        if (bl.low < y - 4) floor = std::max(floor, bl.high);
+        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
+      }
+      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
+      frames[static_cast<size_t>(s)].aim = aim;
+    }
+  }
+
   // How far last decision's flight, a frame on, still gets: its touches for the frames it was
   // checked through, then a short search for the frames it was not.
-  int follow(const Memory& memory, float y, float v, bool climb) {
+  int follow(const Memory& memory, float y, float v, bool climb, float target) {
+    const float avatarY = y;
     const int checked = std::max(1, kHorizon - 1 - memory.unchecked);
     for (int s = 0; s < checked; ++s) {
       const bool touch = s == 0 ? climb : memory.touches[static_cast<size_t>(s + 1)];
       path[static_cast<size_t>(s)] = branch[static_cast<size_t>(s)] = touch;
       if (!step(s, y, v, touch)) return s;
     }
+    setAims(target, avatarY, checked);  // the search below reads no earlier frame's
     forget();
     nodes = 0;
     budget = kNodeBudget / 8;
@@ -355,26 +376,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       }
     }
   }
-  // The aim of each frame, which only a search needs: the middle between the floor and the
-  // ceiling a few frames on.
-  bool aimsSet = false;
-  auto setAims = [&] {
-    if (aimsSet) return;
-    aimsSet = true;
-    constexpr int kLead = 8;
-    float aim = target;
-    for (int s = kHorizon - 1; s >= 0; --s) {
-      const FrameAhead& at = search.frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
-      float floor = -1e9f, ceiling = 1e9f;
-      for (int i = 0; i < at.count; ++i) {
-        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
-        if (bl.low < y - 4) floor = std::max(floor, bl.high);
-        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
-      }
-      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
-      search.frames[static_cast<size_t>(s)].aim = aim;
-    }
-  };
+  auto setAims = [&] { search.setAims(target, y, 0); };
 
   auto remember = [&](bool touch, int reached) {
     if (!memory) return touch;
@@ -392,8 +394,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   // Last frame's flight, a frame on, while it gets as far as it did: through to the horizon,
   // or to the same wall when none got through (a search then would only find it again).
   if (memory && memory->valid && memory->frame + 1 == frame && memory->touches[1] == climbing) {
-    setAims();
-    const int reached = search.follow(*memory, y, v, climbing);
+    const int reached = search.follow(*memory, y, v, climbing, target);
     if (reached == kHorizon) return remember(memory->touches[2], reached);
     if (memory->reached < kHorizon && reached >= memory->reached - 1) {
       // Now and then a short search for a way out that a longer one missed.
@@ -401,8 +402,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       float y0 = y, v0 = v;
       if (frame % 4 == 0 && search.step(0, y0, v0, climbing)) {
         const bool middle = middleChoice();
-        aimsSet = false;  // the middle's target is known now
-        setAims();
+        setAims();  // the middle's target is known now
         if (search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon) return remember(middle, kHorizon);
       }
       search.path = walled;
@@ -411,8 +411,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   }
 
   const bool middle = middleChoice();
-  aimsSet = false;  // the middle's target is known now
-  setAims();
+  setAims();  // the middle's target is known now
   // Frame 0 climbs or falls by the touch read last frame; the choice is frame 1's.
   float y0 = y, v0 = v;
   if (!search.step(0, y0, v0, climbing)) {
