@@ -63,8 +63,25 @@ constexpr float kSafety = 0.05f;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMaxBlocked = 6;  // closed stretches of heights per frame
 constexpr int kNodeBudget = 12000;  // search steps per decision before it settles for the furthest
-constexpr size_t kTableSize = size_t{1} << 15;  // states remembered as dead ends
+// States remembered as dead ends: a search never fills three quarters of it (kNodeBudget at
+// most), so it answers exactly, and it is small enough to stay in the cache.
+constexpr size_t kTableSize = size_t{1} << 14;
+static_assert(kNodeBudget * 4 <= kTableSize * 3, "a search must not fill the table");
 constexpr int kUncheckedFrames = 4;  // frames a flight is followed before it is checked again
+// A state's key: the frame (below kHorizon) in bits 40-46, height and speed below.
+constexpr int kKeyBits = 47;
+constexpr uint64_t kStampLimit = uint64_t{1} << (64 - kKeyBits);
+static_assert(kHorizon <= 128, "the frame must fit the key's seven bits");
+
+// std::lround, without the library call the search made twice a state: the truncation is exact
+// for these magnitudes, and so is the fraction left over. Others (and NaN) go to the library.
+long roundHalfAway(float f) {
+  if (!(std::fabs(f) < 1e9f)) return std::lround(f);
+  const long whole = static_cast<long>(f);
+  const float fraction = f - static_cast<float>(whole);
+  // Without branches: which way a state rounds is a coin toss the processor cannot predict.
+  return whole + static_cast<long>(fraction >= 0.5f) - static_cast<long>(fraction <= -0.5f);
+}
 
 // One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
 // speed is set, not added); a falling one first loses a step of gravity, then moves.
@@ -93,32 +110,37 @@ struct Search {
   std::array<bool, kHorizon> path{};  // the touches of the furthest flight found
   std::array<bool, kHorizon> branch{};  // the touches of the flight being tried
   float up = 3.6f, g = 9.0f, fixedStep = 0.02f;
+  float halfHop = 0.36f;  // up * up / (4 * g), the same for every state of a decision
   int nodes = 0, budget = kNodeBudget;
   int deepest = 0;  // frames the furthest flight found gets through
   // States already seen to lead nowhere (frame, height and speed, roughly), in an open table
-  // that a new stamp empties.
-  std::vector<uint64_t> keys = std::vector<uint64_t>(kTableSize);
-  std::vector<uint32_t> stamps = std::vector<uint32_t>(kTableSize);
-  uint32_t stamp = 0;
+  // that a new stamp empties. A slot holds its stamp above the key, so a probe reads one word
+  // (the search's time goes mostly to these reads missing the cache); the stamp wraps after
+  // kStampLimit searches, and the table is wiped then.
+  std::vector<uint64_t> slots = std::vector<uint64_t>(kTableSize);
+  uint64_t stamp = 0;
   size_t filled = 0;
 
   void forget() {
-    ++stamp;
+    if (++stamp == kStampLimit) {
+      std::fill(slots.begin(), slots.end(), 0);
+      stamp = 1;
+    }
     filled = 0;
   }
 
   // False when the state was seen before (or the table is too full to tell).
   bool firstVisit(uint64_t key) {
     if (filled * 4 > kTableSize * 3) return false;
-    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 49;
+    const uint64_t mine = (stamp << kKeyBits) | key;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 50;
     for (;; i = (i + 1) & (kTableSize - 1)) {
-      if (stamps[i] != stamp) {
-        stamps[i] = stamp;
-        keys[i] = key;
+      if (slots[i] >> kKeyBits != stamp) {
+        slots[i] = mine;
         ++filled;
         return true;
       }
-      if (keys[i] == key) return false;
+      if (slots[i] == mine) return false;
     }
   }
 
@@ -130,8 +152,8 @@ struct Search {
   }
 
   static uint64_t key(int s, float y, float v) {
-    const auto yq = static_cast<uint64_t>(std::lround(y * 50) + (1 << 20)) & 0xFFFFF;
-    const auto vq = static_cast<uint64_t>(std::lround(v * 50) + (1 << 15)) & 0xFFFF;
+    const auto yq = static_cast<uint64_t>(roundHalfAway(y * 50) + (1 << 20)) & 0xFFFFF;
+    const auto vq = static_cast<uint64_t>(roundHalfAway(v * 50) + (1 << 15)) & 0xFFFF;
     return (static_cast<uint64_t>(s) << 40) | (yq << 16) | vq;
   }
 
@@ -161,7 +183,7 @@ struct Search {
     if (s + 1 == kHorizon) return kHorizon;
     if (!firstVisit(key(s, y, v))) return s;
     const float aim = frames[static_cast<size_t>(s)].aim;
-    const bool first = v > 0 ? y + v * v / (2 * g) < aim : y + up * up / (4 * g) < aim;
+    const bool first = v > 0 ? y + v * v / (2 * g) < aim : y + halfHop < aim;
     int furthest = s;
     for (bool touch : {first, !first}) {
       furthest = std::max(furthest, fly(s + 1, y, v, touch));
@@ -170,15 +192,36 @@ struct Search {
     return furthest;
   }
 
+  // The aim of each frame from lowest on, which only a search needs: the middle between the
+  // floor and the ceiling a few frames on (a frame with neither in view keeps the aim of the
+  // frame after it; the last, target). Frames before lowest keep what they had.
+  void setAims(float target, float y, int lowest) {
+    constexpr int kLead = 8;
+    float aim = target;
+    for (int s = kHorizon - 1; s >= lowest; --s) {
+      const FrameAhead& at = frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
+      float floor = -1e9f, ceiling = 1e9f;
+      for (int i = 0; i < at.count; ++i) {
+        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
+        if (bl.low < y - 4) floor = std::max(floor, bl.high);
+        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
+      }
+      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
+      frames[static_cast<size_t>(s)].aim = aim;
+    }
+  }
+
   // How far last decision's flight, a frame on, still gets: its touches for the frames it was
   // checked through, then a short search for the frames it was not.
-  int follow(const Memory& memory, float y, float v, bool climb) {
+  int follow(const Memory& memory, float y, float v, bool climb, float target) {
+    const float avatarY = y;
     const int checked = std::max(1, kHorizon - 1 - memory.unchecked);
     for (int s = 0; s < checked; ++s) {
       const bool touch = s == 0 ? climb : memory.touches[static_cast<size_t>(s + 1)];
       path[static_cast<size_t>(s)] = branch[static_cast<size_t>(s)] = touch;
       if (!step(s, y, v, touch)) return s;
     }
+    setAims(target, avatarY, checked);  // the search below reads no earlier frame's
     forget();
     nodes = 0;
     budget = kNodeBudget / 8;
@@ -298,6 +341,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   static thread_local Search search;
   search.up = up;
   search.g = g;
+  search.halfHop = up * up / (4 * g);
   search.fixedStep = fixedStep;
   float acc = left;
   for (FrameAhead& fa : search.frames) {
@@ -332,26 +376,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       }
     }
   }
-  // The aim of each frame, which only a search needs: the middle between the floor and the
-  // ceiling a few frames on.
-  bool aimsSet = false;
-  auto setAims = [&] {
-    if (aimsSet) return;
-    aimsSet = true;
-    constexpr int kLead = 8;
-    float aim = target;
-    for (int s = kHorizon - 1; s >= 0; --s) {
-      const FrameAhead& at = search.frames[static_cast<size_t>(std::min(s + kLead, kHorizon - 1))];
-      float floor = -1e9f, ceiling = 1e9f;
-      for (int i = 0; i < at.count; ++i) {
-        const Blocked& bl = at.blocked[static_cast<size_t>(i)];
-        if (bl.low < y - 4) floor = std::max(floor, bl.high);
-        if (bl.high > y + 4) ceiling = std::min(ceiling, bl.low);
-      }
-      if (floor > -1e8f && ceiling < 1e8f) aim = (floor + ceiling) / 2;
-      search.frames[static_cast<size_t>(s)].aim = aim;
-    }
-  };
+  auto setAims = [&] { search.setAims(target, y, 0); };
 
   auto remember = [&](bool touch, int reached) {
     if (!memory) return touch;
@@ -369,8 +394,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   // Last frame's flight, a frame on, while it gets as far as it did: through to the horizon,
   // or to the same wall when none got through (a search then would only find it again).
   if (memory && memory->valid && memory->frame + 1 == frame && memory->touches[1] == climbing) {
-    setAims();
-    const int reached = search.follow(*memory, y, v, climbing);
+    const int reached = search.follow(*memory, y, v, climbing, target);
     if (reached == kHorizon) return remember(memory->touches[2], reached);
     if (memory->reached < kHorizon && reached >= memory->reached - 1) {
       // Now and then a short search for a way out that a longer one missed.
@@ -378,8 +402,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
       float y0 = y, v0 = v;
       if (frame % 4 == 0 && search.step(0, y0, v0, climbing)) {
         const bool middle = middleChoice();
-        aimsSet = false;  // the middle's target is known now
-        setAims();
+        setAims();  // the middle's target is known now
         if (search.searchFrom(y0, v0, middle, kNodeBudget / 4) == kHorizon) return remember(middle, kHorizon);
       }
       search.path = walled;
@@ -388,8 +411,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   }
 
   const bool middle = middleChoice();
-  aimsSet = false;  // the middle's target is known now
-  setAims();
+  setAims();  // the middle's target is known now
   // Frame 0 climbs or falls by the touch read last frame; the choice is frame 1's.
   float y0 = y, v0 = v;
   if (!search.step(0, y0, v0, climbing)) {
