@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -149,6 +150,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     Vector2 velocityA, velocityB;
   };
 
+  // A block: the colliders without a Rigidbody under one root (the highest transform above
+  // them holding such a collider), made one kinematic body in Box2D whose fixtures they are,
+  // so a block is one island and one move, not one per volume. Box2D holds the body only
+  // while one of its volumes is within reach; it follows the root's pose.
+  struct Group {
+    const Transform* root;
+    b2Body* body = nullptr;
+    uint64_t bodyVersion = 0;  // the root's transform version the body was placed at
+    int members = 0;
+  };
+
   // A registered collider and what the world keeps about it between steps.
   struct Tracked {
     Collider* collider;
@@ -161,7 +173,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     bool ownerKnown = false;
 
     bool fresh = true;         // not looked at since it joined or changed owner
-    bool own = false;          // a body of its own (whether or not Box2D has it now)
+    bool own = false;          // a volume of a block (whether or not Box2D has it now)
+    Group* group = nullptr;    // its block, while own
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
 
@@ -183,7 +196,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   std::vector<Rigidbody*> bodies;
   uint64_t bodiesVersion = 0;  // counts registrations and removals of Rigidbodies
   std::vector<Tracked> colliders;
-  int ownBodies = 0;          // colliders that are bodies of their own
+  std::unordered_map<const Transform*, Group> groups;  // by root; nodes stay put
   // Owners are looked for again only when the hierarchy, the bodies or the colliders changed.
   bool ownersStale = true;
   uint64_t ownersHierarchyVersion = 0, ownersBodiesVersion = 0;
@@ -347,10 +360,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     std::copy(std::begin(key), std::end(key), c.shapeKey_);
   }
 
-  void dropShape(Collider& c) {
+  void dropShape(Tracked& k) {
+    Collider& c = *k.collider;
     if (c.ownBody_) {
-      world.DestroyBody(c.ownBody_);  // with its fixture
-      c.ownBody_ = nullptr;
+      dropBlockFixture(k);
     } else if (c.fixture_) {
       c.fixture_->GetBody()->DestroyFixture(c.fixture_);
       if (c.attached_) c.attached_->massDirty_ = true;
@@ -358,14 +371,57 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     c.fixture_ = nullptr;
   }
 
+  // A block volume's fixture goes; the block's body with its last one.
+  void dropBlockFixture(Tracked& k) {
+    Collider& c = *k.collider;
+    b2Body* body = c.ownBody_;
+    if (c.fixture_) body->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+    c.ownBody_ = nullptr;
+    if (!body->GetFixtureList()) {
+      world.DestroyBody(body);
+      k.group->body = nullptr;
+    }
+  }
+
+  void leaveGroup(Tracked& k) {
+    if (!k.group) return;
+    if (k.collider->ownBody_) dropBlockFixture(k);
+    if (--k.group->members == 0) {
+      if (k.group->body) world.DestroyBody(k.group->body);
+      groups.erase(k.group->root);
+    }
+    k.group = nullptr;
+  }
+
   void rehome(Tracked& k, Rigidbody* owner) {
     Collider& c = *k.collider;
-    dropShape(c);
+    dropShape(k);
+    if (owner) leaveGroup(k);
     c.attached_ = owner;
     k.fresh = true;
     k.hasOrigin = false;
-    if (k.own != !owner) ownBodies += owner ? -1 : 1;
-    k.own = !owner;  // its Box2D body is made once it is within reach
+    k.own = !owner;  // its block's Box2D body is made once it is within reach
+  }
+
+  bool holdsVolume(const SceneObject& o) const {
+    for (const auto& c : o.components())
+      if (auto* v = dynamic_cast<Collider*>(c.get()); v && v->world_) return true;
+    return false;
+  }
+
+  // The block of a volume without a Rigidbody: the highest transform above it (or its own)
+  // whose object holds a registered volume.
+  void regroup(Tracked& k) {
+    const Transform* root = k.transform;
+    for (const Transform* t = root->parent(); t; t = t->parent())
+      if (holdsVolume(*t->gameObject())) root = t;
+    if (k.group && k.group->root == root) return;
+    leaveGroup(k);
+    auto [at, made] = groups.try_emplace(root, Group{root});
+    k.group = &at->second;
+    ++k.group->members;
+    k.fresh = true;
   }
 
   // The nearest registered Rigidbody on the collider's object or above it; the first of its
@@ -554,35 +610,48 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
       c.changed_ = k.fresh = false;
     }
     if (!withinReach(k, c.ownBody_ ? kKeepMargin : 0.0f)) {
-      if (c.ownBody_) dropShape(c);  // nothing touches it there: no contact is lost
+      if (c.ownBody_) dropBlockFixture(k);  // nothing touches it there: no contact is lost
       return;
     }
     if (moved || !c.ownBody_) place(k, moved && knewOrigin ? &before : nullptr);
   }
 
-  // Puts a body of its own where its transform has it; `from` is where it was a step ago.
+  // Puts a block volume where its transform has it, as a fixture of its block's body, which
+  // follows the block's root; `from` is where the volume was a step ago.
   void place(Tracked& k, const b2Vec2* from) {
     Collider& c = *k.collider;
-    b2Body* body = c.ownBody_;
-    Pose pose = poseOf(*k.transform);
-    const b2Vec2 start = from ? *from : pose.position;
-    if (!body) {
+    Group& g = *k.group;
+    const uint64_t rootVersion = g.root->version();
+    if (!g.body) {
+      Pose at = poseOf(*g.root);
       b2BodyDef def;
       def.type = b2_kinematicBody;  // moved by its transform; Box2D pairs it with simulated bodies
-      def.position = pose.position;
-      def.angle = pose.angle;
-      body = c.ownBody_ = world.CreateBody(&def);
-      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
-    } else if (pose.valid && !samePose(*body, pose)) {
-      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
-      body->SetTransform(pose.position, pose.angle);
-      body->SetAwake(true);
+      def.position = at.position;
+      def.angle = at.angle;
+      g.body = world.CreateBody(&def);
+      g.bodyVersion = rootVersion;
+    } else if (g.bodyVersion != rootVersion) {
+      g.bodyVersion = rootVersion;
+      Pose at = poseOf(*g.root);
+      if (at.valid && !samePose(*g.body, at)) {
+        g.body->SetTransform(at.position, at.angle);
+        g.body->SetAwake(true);
+      }
     }
+    Pose pose = poseOf(*k.transform);
     if (pose.valid) {
+      const b2Vec2 start = from ? *from : pose.position;
+      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
       k.origin = pose.position;
       k.hasOrigin = true;
     }
+    b2Body* body = g.body;
     syncShape(c, *body, nullptr);
+    c.ownBody_ = c.fixture_ ? body : nullptr;
+    if (!body->GetFixtureList()) {  // its one volume is too thin to take part
+      world.DestroyBody(body);
+      g.body = nullptr;
+    }
   }
 
   // Shapes of Rigidbodies first: the reach of their bodies decides which of the others Box2D
@@ -595,6 +664,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
         Rigidbody* owner = ownerFor(k);
         if (owner != k.collider->attached_ || (!owner && !k.own)) rehome(k, owner);
         if (owner) attachedSlots.push_back(i);
+        else regroup(k);
       }
       ownersStale = false;
       ownersHierarchyVersion = Transform::hierarchyVersion();
@@ -782,7 +852,7 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
     if (!rb->kinematic_) rb->body_->SetAwake(true);  // a sleeping body would not notice
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()) + impl_->ownBodies; }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size() + impl_->groups.size()); }
 
 Rigidbody* PhysicsWorld::ownerOf(const Collider& collider) {
   for (const Transform* t = &collider.transform(); t; t = t->parent())
@@ -851,11 +921,11 @@ void PhysicsWorld::add(Collider& c) {
 void PhysicsWorld::remove(Collider& c) {
   if (c.world_ != this) return;
   Impl& m = *impl_;
-  m.dropShape(c);
+  m.dropShape(m.colliders[c.slot_]);
+  m.leaveGroup(m.colliders[c.slot_]);
   c.attached_ = nullptr;
   m.forget(c.handle());
   c.world_ = nullptr;
-  if (m.colliders[c.slot_].own) --m.ownBodies;
   m.ownersStale = true;  // slots move
   m.colliders[c.slot_] = m.colliders.back();
   m.colliders[c.slot_].collider->slot_ = c.slot_;
