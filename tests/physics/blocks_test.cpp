@@ -91,10 +91,10 @@ TEST(PhysicsBlock, PartsFollowTheirOwnTransformsInsideTheBlock) {
   s.step(30);
   EXPECT_NEAR(ball->transform().position().y, 11.7f, 0.03f) << "the part left behind still holds the ball";
 
-  // Without the root's volume, its parts are blocks of their own.
+  // With its gate switched off the block is still one body; without any volume it is gone.
   b.root->getComponent<BoxCollider>()->setEnabled(false);
   s.step();
-  EXPECT_EQ(s.world().bodyCount(), 4);
+  EXPECT_EQ(s.world().bodyCount(), 3);
   b.bottom->getComponent<BoxCollider>()->setEnabled(false);
   b.pickup->getComponent<SphereCollider>()->setEnabled(false);
   EXPECT_EQ(s.world().bodyCount(), 2) << "a block without volumes is gone at once";

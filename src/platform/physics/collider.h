@@ -2,8 +2,8 @@
 // Collision volumes of the PhysicsWorld, and what a contact tells the components.
 //
 // A collider belongs to the nearest enabled Rigidbody on its object or above it; without one it
-// is a volume of a block: the colliders under the highest object holding one make one body that
-// their transforms move each fixed step (blocks, and the pickups they carry). It follows
+// is a volume of a block: the colliders under the highest object holding one (enabled or not)
+// make one body that their transforms move each fixed step (blocks, and the pickups they carry). It follows
 // its object's world position, turn about z and world scale every fixed step. Only the x-y
 // extent counts: a box is its x-y rectangle, a sphere its circle in the x-y plane.
 //

@@ -3,14 +3,16 @@
 // Sections: helpers; Impl (state, contact recording); registration; the fixed step (sync,
 // step, write-back, touch detection); delivery.
 //
-// A collider with no Rigidbody is a body moved by its transform. Keeping every one of them
-// in Box2D costs a broad-phase update per volume and step, and the solver walks every body,
-// though only a volume near a Rigidbody can ever touch anything. So such a body is in Box2D
-// only while its volume lies within reach of a Rigidbody's volumes (where that body can get
-// to within the step); it is made there the step it comes within reach, before Box2D steps,
-// so it touches in the very step it overlaps, and dropped once it is well out of reach. Its
-// world box is worked out from an anchor: a transform above it (its block) with nothing
-// changed in between, so a block moved by its root costs one position, not one per volume.
+// Colliders with no Rigidbody are the volumes of blocks moved by their transforms; a block's
+// volumes are fixtures of one kinematic body, so Box2D solves a block as one island. Keeping
+// every volume in Box2D costs a broad-phase update per volume and step, though only a volume
+// near a Rigidbody can ever touch anything. So a volume is a fixture only while it lies
+// within reach of a Rigidbody's volumes (where that body can get to within the step); it is
+// made there the step it comes within reach, before Box2D steps, so it touches in the very
+// step it overlaps, and dropped once it is well out of reach; the block's body goes with its
+// last fixture. A volume's world box is worked out from an anchor: a transform above it (its
+// block) with nothing changed in between, so a block moved by its root costs one position,
+// not one per volume.
 //
 // Contacts are found by level, not by Box2D's begin/end events: after each step the set of
 // touching collider pairs is compared with the previous step's. Box2D recreates contacts
@@ -22,8 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -155,7 +157,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   // so a block is one island and one move, not one per volume. Box2D holds the body only
   // while one of its volumes is within reach; it follows the root's pose.
   struct Group {
-    const Transform* root;
+    const Transform* root = nullptr;  // nullptr while free
     b2Body* body = nullptr;
     uint64_t bodyVersion = 0;  // the root's transform version the body was placed at
     int members = 0;
@@ -178,7 +180,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
 
-    // Bodies of their own only: the world box of the volume and the world x-y of its object.
+    // Block volumes only: the world box of the volume and the world x-y of its object.
     b2AABB box{};
     b2Vec2 origin{0, 0};
     bool hasBox = false, hasOrigin = false;
@@ -196,7 +198,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   std::vector<Rigidbody*> bodies;
   uint64_t bodiesVersion = 0;  // counts registrations and removals of Rigidbodies
   std::vector<Tracked> colliders;
-  std::unordered_map<const Transform*, Group> groups;  // by root; nodes stay put
+  // Blocks stay put in the deque; one left without volumes is free for the next, so the
+  // blocks of a pool coming and going allocate nothing once the deque has grown.
+  std::deque<Group> groups;
+  std::vector<Group*> freeGroups;
+  Group* lastGroup = nullptr;  // found last: a block's volumes are mostly registered together
   // Owners are looked for again only when the hierarchy, the bodies or the colliders changed.
   bool ownersStale = true;
   uint64_t ownersHierarchyVersion = 0, ownersBodiesVersion = 0;
@@ -213,7 +219,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   float dt = 0.02f;
   bool repair = false;  // a body changed type: Box2D dropped its contacts
 
-  Impl() { world.SetContactListener(this); }
+  Impl() {
+    world.SetContactListener(this);
+  }
 
   ~Impl() override {
     // Components that outlive the world (it goes with its engine) must not reach back into it.
@@ -389,7 +397,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     if (k.collider->ownBody_) dropBlockFixture(k);
     if (--k.group->members == 0) {
       if (k.group->body) world.DestroyBody(k.group->body);
-      groups.erase(k.group->root);
+      k.group->body = nullptr;
+      k.group->root = nullptr;
+      freeGroups.push_back(k.group);
     }
     k.group = nullptr;
   }
@@ -404,22 +414,36 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     k.own = !owner;  // its block's Box2D body is made once it is within reach
   }
 
-  bool holdsVolume(const SceneObject& o) const {
+  static bool holdsVolume(const SceneObject& o) {
     for (const auto& c : o.components())
-      if (auto* v = dynamic_cast<Collider*>(c.get()); v && v->world_) return true;
+      if (dynamic_cast<Collider*>(c.get())) return true;
     return false;
   }
 
+  Group* groupAt(const Transform& root) {
+    if (lastGroup && lastGroup->root == &root) return lastGroup;
+    auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.root == &root; });
+    if (found != groups.end()) return lastGroup = &*found;
+    if (freeGroups.empty()) {
+      lastGroup = &groups.emplace_back();
+    } else {
+      lastGroup = freeGroups.back();
+      freeGroups.pop_back();
+    }
+    *lastGroup = Group{&root};
+    return lastGroup;
+  }
+
   // The block of a volume without a Rigidbody: the highest transform above it (or its own)
-  // whose object holds a registered volume.
+  // whose object holds a volume, enabled or not, so a block whose gate trigger is switched
+  // off stays one body.
   void regroup(Tracked& k) {
     const Transform* root = k.transform;
     for (const Transform* t = root->parent(); t; t = t->parent())
       if (holdsVolume(*t->gameObject())) root = t;
     if (k.group && k.group->root == root) return;
     leaveGroup(k);
-    auto [at, made] = groups.try_emplace(root, Group{root});
-    k.group = &at->second;
+    k.group = groupAt(*root);
     ++k.group->members;
     k.fresh = true;
   }
@@ -522,7 +546,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     k.originOffset = k.origin + at;
   }
 
-  // Where a body of its own is now: carried along by its anchor, or worked out afresh and
+  // Where a block volume is now: carried along by its anchor, or worked out afresh and
   // anchored at the lowest transform above it that changed since it was last anchored.
   static void locate(Tracked& k) {
     const Collider& c = *k.collider;
@@ -594,7 +618,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     return std::any_of(reach.begin(), reach.end(), [&](const b2AABB& r) { return b2TestOverlap(box, r); });
   }
 
-  // A body of its own: in Box2D where its transform has it while within reach, else not at all.
+  // A block volume: a fixture where its transform has it while within reach, else not at all.
   void syncOwn(Tracked& k) {
     Collider& c = *k.collider;
     if (c.ownBody_) c.motion_ = {0, 0};  // only a body in Box2D has contacts to tell of it
@@ -852,7 +876,9 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
     if (!rb->kinematic_) rb->body_->SetAwake(true);  // a sleeping body would not notice
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size() + impl_->groups.size()); }
+int PhysicsWorld::bodyCount() const {
+  return static_cast<int>(impl_->bodies.size() + impl_->groups.size() - impl_->freeGroups.size());
+}
 
 Rigidbody* PhysicsWorld::ownerOf(const Collider& collider) {
   for (const Transform* t = &collider.transform(); t; t = t->parent())
