@@ -177,6 +177,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     bool fresh = true;         // not looked at since it joined or changed owner
     bool own = false;          // a volume of a block (whether or not Box2D has it now)
     Group* group = nullptr;    // its block, while own
+    uint64_t groupLinearVersion = 0, groupVolumesVersion = 0;  // what `group` was found for
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
 
@@ -203,6 +204,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   std::deque<Group> groups;
   std::vector<Group*> freeGroups;
   Group* lastGroup = nullptr;  // found last: a block's volumes are mostly registered together
+  uint64_t volumesVersion = 0;  // counts registrations of colliders: a block may gain a root
   // Owners are looked for again only when the hierarchy, the bodies or the colliders changed.
   bool ownersStale = true;
   uint64_t ownersHierarchyVersion = 0, ownersBodiesVersion = 0;
@@ -438,6 +440,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   // whose object holds a volume, enabled or not, so a block whose gate trigger is switched
   // off stays one body.
   void regroup(Tracked& k) {
+    // Only a new parent (of it or above it) or a new volume changes the answer.
+    if (k.group && k.groupLinearVersion == k.transform->linearVersion() && k.groupVolumesVersion == volumesVersion)
+      return;
+    k.groupLinearVersion = k.transform->linearVersion();
+    k.groupVolumesVersion = volumesVersion;
     const Transform* root = k.transform;
     for (const Transform* t = root->parent(); t; t = t->parent())
       if (holdsVolume(*t->gameObject())) root = t;
@@ -942,6 +949,7 @@ void PhysicsWorld::add(Collider& c) {
   c.changed_ = true;
   m.colliders.push_back({&c, &c.transform()});  // its shape is made in the next step
   m.ownersStale = true;
+  ++m.volumesVersion;
 }
 
 void PhysicsWorld::remove(Collider& c) {
