@@ -177,7 +177,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     bool fresh = true;         // not looked at since it joined or changed owner
     bool own = false;          // a volume of a block (whether or not Box2D has it now)
     Group* group = nullptr;    // its block, while own
-    uint64_t groupLinearVersion = 0, groupVolumesVersion = 0;  // what `group` was found for
+    // What `group` was found for: its own and its root's linear versions, the volumes' count.
+    uint64_t groupSelfVersion = 0, groupRootVersion = 0, groupVolumesVersion = 0;
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
 
@@ -440,14 +441,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   // whose object holds a volume, enabled or not, so a block whose gate trigger is switched
   // off stays one body.
   void regroup(Tracked& k) {
-    // Only a new parent (of it or above it) or a new volume changes the answer.
-    if (k.group && k.groupLinearVersion == k.transform->linearVersion() && k.groupVolumesVersion == volumesVersion)
-      return;
-    k.groupLinearVersion = k.transform->linearVersion();
+    // Still below its root, with nothing above the root changed and no new volume: the same
+    // block (the root is compared before it is looked at: it may be gone).
+    if (k.group && k.groupVolumesVersion == volumesVersion) {
+      if (k.groupSelfVersion == k.transform->linearVersion()) return;  // no new parent anywhere above
+      k.groupSelfVersion = k.transform->linearVersion();
+      const Transform* t = k.transform;
+      while (t && t != k.group->root) t = t->parent();
+      if (t && t->linearVersion() == k.groupRootVersion) return;
+    }
     k.groupVolumesVersion = volumesVersion;
+    k.groupSelfVersion = k.transform->linearVersion();
     const Transform* root = k.transform;
     for (const Transform* t = root->parent(); t; t = t->parent())
       if (holdsVolume(*t->gameObject())) root = t;
+    k.groupRootVersion = root->linearVersion();
     if (k.group && k.group->root == root) return;
     leaveGroup(k);
     k.group = groupAt(*root);
