@@ -160,6 +160,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     const Transform* root = nullptr;  // nullptr while free
     b2Body* body = nullptr;
     uint64_t bodyVersion = 0;  // the root's transform version the body was placed at
+    bool atRoot = false;       // the body is where the root is (the root's pose is finite)
     int members = 0;
   };
 
@@ -181,6 +182,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     uint64_t groupSelfVersion = 0, groupRootVersion = 0, groupVolumesVersion = 0;
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
+    uint64_t keyVersion = 0;   // latest transform version when its fixture's key was worked out
 
     // Block volumes only: the world box of the volume and the world x-y of its object.
     b2AABB box{};
@@ -643,6 +645,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     k.seenReach = reachVersion;
     const b2Vec2 before = k.origin;
     const bool knewOrigin = k.hasOrigin && !k.fresh;
+    const bool settled = !k.fresh && !c.changed_;
     if (moved) {
       locate(k);
       k.seenVersion = version;
@@ -652,12 +655,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
       if (c.ownBody_) dropBlockFixture(k);  // nothing touches it there: no contact is lost
       return;
     }
-    if (moved || !c.ownBody_) place(k, moved && knewOrigin ? &before : nullptr);
+    if (moved || !c.ownBody_) place(k, moved && knewOrigin ? &before : nullptr, settled);
+  }
+
+  // The fixture's key in its block's frame still holds: nothing between the volume and the
+  // root changed since it was worked out, and the root neither turned nor rescaled.
+  static bool keyHolds(const Tracked& k) {
+    const Transform* root = k.group->root;
+    const Transform* t = k.transform;
+    for (; t != root; t = t->parent())
+      if (!t || t->localVersion() > k.keyVersion) return false;
+    return root->linearVersion() <= k.keyVersion;
   }
 
   // Puts a block volume where its transform has it, as a fixture of its block's body, which
   // follows the block's root; `from` is where the volume was a step ago.
-  void place(Tracked& k, const b2Vec2* from) {
+  // `settled`: no setting of the volume changed and it did not just join its block.
+  void place(Tracked& k, const b2Vec2* from, bool settled) {
     Collider& c = *k.collider;
     Group& g = *k.group;
     const uint64_t rootVersion = g.root->version();
@@ -669,22 +683,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
       def.angle = at.angle;
       g.body = world.CreateBody(&def);
       g.bodyVersion = rootVersion;
+      g.atRoot = at.valid;
     } else if (g.bodyVersion != rootVersion) {
       g.bodyVersion = rootVersion;
       Pose at = poseOf(*g.root);
+      g.atRoot = at.valid;
       if (at.valid && !samePose(*g.body, at)) {
         g.body->SetTransform(at.position, at.angle);
         g.body->SetAwake(true);
       }
     }
-    Pose pose = poseOf(*k.transform);
-    if (pose.valid) {
-      const b2Vec2 start = from ? *from : pose.position;
-      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
-      k.origin = pose.position;
-      k.hasOrigin = true;
+    // The origin was worked out where it was located (this step, or unchanged since).
+    if (k.hasOrigin) {
+      const b2Vec2 start = from ? *from : k.origin;
+      c.motion_ = toVector((1.0f / dt) * (k.origin - start));
     }
     b2Body* body = g.body;
+    // Carried along by its block, the volume keeps its fixture as it is.
+    if (settled && c.fixture_ && g.atRoot && keyHolds(k)) return;
+    k.keyVersion = Transform::latestVersion();
     syncShape(c, *body, nullptr);
     c.ownBody_ = c.fixture_ ? body : nullptr;
     if (!body->GetFixtureList()) {  // its one volume is too thin to take part
