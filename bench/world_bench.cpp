@@ -1,8 +1,15 @@
 // The frame step of a running corridor: move, place, recycle, colour, pickups, physics.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <box2d/box2d.h>
+
 #include "frame_meter.h"
 #include "flow/game_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/game_scenes.h"
 #include "scenes/world_scene.h"
@@ -60,6 +67,78 @@ BENCHMARK(BM_CorridorFrame)->Iterations(3000);
 // The same corridor with the avatar in it: the blocks near it are in Box2D.
 void BM_CorridorFrameAvatarInPlace(benchmark::State& state) { measureFrames(state, false); }
 BENCHMARK(BM_CorridorFrameAvatarInPlace)->Iterations(3000);
+
+// The floor under the corridor's physics: Box2D alone stepping the avatar and the two blocks
+// nearest it, each block one kinematic body with its volumes, moved as the corridor moves them.
+void addVolumes(b2Body& body, const platform::Transform& root, const platform::Transform& t) {
+  for (const auto& c : t.gameObject()->components()) {
+    auto* volume = dynamic_cast<platform::Collider*>(c.get());
+    if (!volume || !volume->isActiveAndEnabled()) continue;
+    platform::Vector3 scale = glm::abs(t.lossyScale());
+    platform::Vector3 centre = t.transformPoint(volume->center()) - root.position();
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    if (auto* b = dynamic_cast<platform::BoxCollider*>(volume)) {
+      box.SetAsBox(0.5f * b->size().x * scale.x, 0.5f * b->size().y * scale.y, b2Vec2(centre.x, centre.y), 0);
+      def.shape = &box;
+    } else {
+      circle.m_p.Set(centre.x, centre.y);
+      circle.m_radius = static_cast<platform::SphereCollider*>(volume)->radius() * std::max({scale.x, scale.y, scale.z});
+      def.shape = &circle;
+    }
+    def.isSensor = volume->isTrigger();
+    body.CreateFixture(&def);
+  }
+  for (const platform::Transform* child : t.children()) addVolumes(body, root, *child);
+}
+
+void BM_BareBox2DStepTwoBlocksNearAvatar(benchmark::State& state) {
+  RunningCorridor run(false);
+  const platform::Transform& avatar = PlayerController::Instance()->transform();
+  std::vector<platform::SceneObject*> blocks;
+  run.engine.findAllWithTag("Block", blocks);
+  const float x = avatar.position().x;
+  std::sort(blocks.begin(), blocks.end(), [x](platform::SceneObject* a, platform::SceneObject* b) {
+    return std::abs(a->transform().position().x - x) < std::abs(b->transform().position().x - x);
+  });
+  if (blocks.size() > 2) blocks.resize(2);
+  // The corridor's own speed, from one more frame.
+  const float before = blocks[0]->transform().position().x;
+  run.engine.step(1.0 / 60.0);
+  const float speed = (blocks[0]->transform().position().x - before) * 60.0f;
+
+  b2World world(b2Vec2(0, -9.81f));
+  b2BodyDef avatarDef;
+  avatarDef.type = b2_kinematicBody;
+  avatarDef.position.Set(avatar.position().x, avatar.position().y);
+  addVolumes(*world.CreateBody(&avatarDef), avatar, avatar);
+  std::vector<std::pair<b2Body*, b2Vec2>> moving;
+  for (platform::SceneObject* block : blocks) {
+    b2BodyDef def;
+    def.type = b2_kinematicBody;
+    def.position.Set(block->transform().position().x, block->transform().position().y);
+    b2Body* body = world.CreateBody(&def);
+    addVolumes(*body, block->transform(), block->transform());
+    moving.emplace_back(body, def.position);
+  }
+  // They start over every half second, staying near the avatar.
+  const float step = 0.02f, dx = speed * step;
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (auto& [body, start] : moving) {
+      b2Vec2 p = n % 25 == 0 ? start : body->GetPosition() + b2Vec2(dx, 0);
+      body->SetTransform(p, 0);
+      body->SetAwake(true);
+    }
+    world.Step(step, 8, 3);
+    benchmark::DoNotOptimize(world.GetContactCount());
+  }
+  state.counters["fixtures"] = static_cast<double>(world.GetProxyCount());
+  state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
+}
+BENCHMARK(BM_BareBox2DStepTwoBlocksNearAvatar)->Iterations(3000);
 
 }  // namespace
 

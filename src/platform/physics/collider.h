@@ -2,7 +2,8 @@
 // Collision volumes of the PhysicsWorld, and what a contact tells the components.
 //
 // A collider belongs to the nearest enabled Rigidbody on its object or above it; without one it
-// is a body of its own that its transform moves each fixed step (blocks, pickups). It follows
+// is a volume of a block: the colliders under the highest object holding one (enabled or not)
+// make one body that their transforms move each fixed step (blocks, and the pickups they carry). It follows
 // its object's world position, turn about z and world scale every fixed step. Only the x-y
 // extent counts: a box is its x-y rectangle, a sphere its circle in the x-y plane.
 //
@@ -80,7 +81,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   size_t slot_ = 0;
   Rigidbody* attached_ = nullptr;  // cleared by the world before that Rigidbody goes
-  b2Body* ownBody_ = nullptr;      // when it belongs to no Rigidbody
+  b2Body* ownBody_ = nullptr;      // its block's body, while it is a fixture there (no Rigidbody)
   b2Fixture* fixture_ = nullptr;
   float shapeKey_[5] = {0, 0, 0, 0, 0};  // centre x, y, angle, half extents (body frame)
   Vector2 motion_{0, 0};                 // own body: velocity estimated from the transform's moves

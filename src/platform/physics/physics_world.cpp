@@ -3,14 +3,16 @@
 // Sections: helpers; Impl (state, contact recording); registration; the fixed step (sync,
 // step, write-back, touch detection); delivery.
 //
-// A collider with no Rigidbody is a body moved by its transform. Keeping every one of them
-// in Box2D costs a broad-phase update per volume and step, and the solver walks every body,
-// though only a volume near a Rigidbody can ever touch anything. So such a body is in Box2D
-// only while its volume lies within reach of a Rigidbody's volumes (where that body can get
-// to within the step); it is made there the step it comes within reach, before Box2D steps,
-// so it touches in the very step it overlaps, and dropped once it is well out of reach. Its
-// world box is worked out from an anchor: a transform above it (its block) with nothing
-// changed in between, so a block moved by its root costs one position, not one per volume.
+// Colliders with no Rigidbody are the volumes of blocks moved by their transforms; a block's
+// volumes are fixtures of one kinematic body, so Box2D solves a block as one island. Keeping
+// every volume in Box2D costs a broad-phase update per volume and step, though only a volume
+// near a Rigidbody can ever touch anything. So a volume is a fixture only while it lies
+// within reach of a Rigidbody's volumes (where that body can get to within the step); it is
+// made there the step it comes within reach, before Box2D steps, so it touches in the very
+// step it overlaps, and dropped once it is well out of reach; the block's body goes with its
+// last fixture. A volume's world box is worked out from an anchor: a transform above it (its
+// block) with nothing changed in between, so a block moved by its root costs one position,
+// not one per volume.
 //
 // Contacts are found by level, not by Box2D's begin/end events: after each step the set of
 // touching collider pairs is compared with the previous step's. Box2D recreates contacts
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <vector>
 
@@ -149,6 +152,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     Vector2 velocityA, velocityB;
   };
 
+  // A block: the colliders without a Rigidbody under one root (the highest transform above
+  // them holding such a collider), made one kinematic body in Box2D whose fixtures they are,
+  // so a block is one island and one move, not one per volume. Box2D holds the body only
+  // while one of its volumes is within reach; it follows the root's pose.
+  struct Group {
+    const Transform* root = nullptr;  // nullptr while free
+    b2Body* body = nullptr;
+    uint64_t bodyVersion = 0;  // the root's transform version the body was placed at
+    bool atRoot = false;       // the body is where the root is (the root's pose is finite)
+    int members = 0;
+  };
+
   // A registered collider and what the world keeps about it between steps.
   struct Tracked {
     Collider* collider;
@@ -161,11 +176,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     bool ownerKnown = false;
 
     bool fresh = true;         // not looked at since it joined or changed owner
-    bool own = false;          // a body of its own (whether or not Box2D has it now)
+    bool own = false;          // a volume of a block (whether or not Box2D has it now)
+    Group* group = nullptr;    // its block, while own
+    // What `group` was found for: its own and its root's linear versions, the volumes' count.
+    uint64_t groupSelfVersion = 0, groupRootVersion = 0, groupVolumesVersion = 0;
     uint64_t seenVersion = 0;  // transform version the box below was worked out for
     uint64_t seenReach = 0;    // reach version it was last compared with
+    uint64_t keyVersion = 0;   // latest transform version when its fixture's key was worked out
 
-    // Bodies of their own only: the world box of the volume and the world x-y of its object.
+    // Block volumes only: the world box of the volume and the world x-y of its object.
     b2AABB box{};
     b2Vec2 origin{0, 0};
     bool hasBox = false, hasOrigin = false;
@@ -183,7 +202,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   std::vector<Rigidbody*> bodies;
   uint64_t bodiesVersion = 0;  // counts registrations and removals of Rigidbodies
   std::vector<Tracked> colliders;
-  int ownBodies = 0;          // colliders that are bodies of their own
+  // Blocks stay put in the deque; one left without volumes is free for the next, so the
+  // blocks of a pool coming and going allocate nothing once the deque has grown.
+  std::deque<Group> groups;
+  std::vector<Group*> freeGroups;
+  Group* lastGroup = nullptr;  // found last: a block's volumes are mostly registered together
+  uint64_t volumesVersion = 0;  // counts registrations of colliders: a block may gain a root
   // Owners are looked for again only when the hierarchy, the bodies or the colliders changed.
   bool ownersStale = true;
   uint64_t ownersHierarchyVersion = 0, ownersBodiesVersion = 0;
@@ -200,7 +224,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   float dt = 0.02f;
   bool repair = false;  // a body changed type: Box2D dropped its contacts
 
-  Impl() { world.SetContactListener(this); }
+  Impl() {
+    world.SetContactListener(this);
+  }
 
   ~Impl() override {
     // Components that outlive the world (it goes with its engine) must not reach back into it.
@@ -347,10 +373,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     std::copy(std::begin(key), std::end(key), c.shapeKey_);
   }
 
-  void dropShape(Collider& c) {
+  void dropShape(Tracked& k) {
+    Collider& c = *k.collider;
     if (c.ownBody_) {
-      world.DestroyBody(c.ownBody_);  // with its fixture
-      c.ownBody_ = nullptr;
+      dropBlockFixture(k);
     } else if (c.fixture_) {
       c.fixture_->GetBody()->DestroyFixture(c.fixture_);
       if (c.attached_) c.attached_->massDirty_ = true;
@@ -358,14 +384,85 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     c.fixture_ = nullptr;
   }
 
+  // A block volume's fixture goes; the block's body with its last one.
+  void dropBlockFixture(Tracked& k) {
+    Collider& c = *k.collider;
+    b2Body* body = c.ownBody_;
+    if (c.fixture_) body->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+    c.ownBody_ = nullptr;
+    if (!body->GetFixtureList()) {
+      world.DestroyBody(body);
+      k.group->body = nullptr;
+    }
+  }
+
+  void leaveGroup(Tracked& k) {
+    if (!k.group) return;
+    if (k.collider->ownBody_) dropBlockFixture(k);
+    if (--k.group->members == 0) {
+      if (k.group->body) world.DestroyBody(k.group->body);
+      k.group->body = nullptr;
+      k.group->root = nullptr;
+      freeGroups.push_back(k.group);
+    }
+    k.group = nullptr;
+  }
+
   void rehome(Tracked& k, Rigidbody* owner) {
     Collider& c = *k.collider;
-    dropShape(c);
+    dropShape(k);
+    if (owner) leaveGroup(k);
     c.attached_ = owner;
     k.fresh = true;
     k.hasOrigin = false;
-    if (k.own != !owner) ownBodies += owner ? -1 : 1;
-    k.own = !owner;  // its Box2D body is made once it is within reach
+    k.own = !owner;  // its block's Box2D body is made once it is within reach
+  }
+
+  static bool holdsVolume(const SceneObject& o) {
+    for (const auto& c : o.components())
+      if (dynamic_cast<Collider*>(c.get())) return true;
+    return false;
+  }
+
+  Group* groupAt(const Transform& root) {
+    if (lastGroup && lastGroup->root == &root) return lastGroup;
+    auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.root == &root; });
+    if (found != groups.end()) return lastGroup = &*found;
+    if (freeGroups.empty()) {
+      lastGroup = &groups.emplace_back();
+    } else {
+      lastGroup = freeGroups.back();
+      freeGroups.pop_back();
+    }
+    *lastGroup = Group{&root};
+    return lastGroup;
+  }
+
+  // The block of a volume without a Rigidbody: the highest transform above it (or its own)
+  // whose object holds a volume, enabled or not, so a block whose gate trigger is switched
+  // off stays one body.
+  void regroup(Tracked& k) {
+    // Still below its root, with nothing above the root changed and no new volume: the same
+    // block (the root is compared before it is looked at: it may be gone).
+    if (k.group && k.groupVolumesVersion == volumesVersion) {
+      if (k.groupSelfVersion == k.transform->linearVersion()) return;  // no new parent anywhere above
+      k.groupSelfVersion = k.transform->linearVersion();
+      const Transform* t = k.transform;
+      while (t && t != k.group->root) t = t->parent();
+      if (t && t->linearVersion() == k.groupRootVersion) return;
+    }
+    k.groupVolumesVersion = volumesVersion;
+    k.groupSelfVersion = k.transform->linearVersion();
+    const Transform* root = k.transform;
+    for (const Transform* t = root->parent(); t; t = t->parent())
+      if (holdsVolume(*t->gameObject())) root = t;
+    k.groupRootVersion = root->linearVersion();
+    if (k.group && k.group->root == root) return;
+    leaveGroup(k);
+    k.group = groupAt(*root);
+    ++k.group->members;
+    k.fresh = true;
   }
 
   // The nearest registered Rigidbody on the collider's object or above it; the first of its
@@ -466,7 +563,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     k.originOffset = k.origin + at;
   }
 
-  // Where a body of its own is now: carried along by its anchor, or worked out afresh and
+  // Where a block volume is now: carried along by its anchor, or worked out afresh and
   // anchored at the lowest transform above it that changed since it was last anchored.
   static void locate(Tracked& k) {
     const Collider& c = *k.collider;
@@ -538,7 +635,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     return std::any_of(reach.begin(), reach.end(), [&](const b2AABB& r) { return b2TestOverlap(box, r); });
   }
 
-  // A body of its own: in Box2D where its transform has it while within reach, else not at all.
+  // A block volume: a fixture where its transform has it while within reach, else not at all.
   void syncOwn(Tracked& k) {
     Collider& c = *k.collider;
     if (c.ownBody_) c.motion_ = {0, 0};  // only a body in Box2D has contacts to tell of it
@@ -548,41 +645,69 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     k.seenReach = reachVersion;
     const b2Vec2 before = k.origin;
     const bool knewOrigin = k.hasOrigin && !k.fresh;
+    const bool settled = !k.fresh && !c.changed_;
     if (moved) {
       locate(k);
       k.seenVersion = version;
       c.changed_ = k.fresh = false;
     }
     if (!withinReach(k, c.ownBody_ ? kKeepMargin : 0.0f)) {
-      if (c.ownBody_) dropShape(c);  // nothing touches it there: no contact is lost
+      if (c.ownBody_) dropBlockFixture(k);  // nothing touches it there: no contact is lost
       return;
     }
-    if (moved || !c.ownBody_) place(k, moved && knewOrigin ? &before : nullptr);
+    if (moved || !c.ownBody_) place(k, moved && knewOrigin ? &before : nullptr, settled);
   }
 
-  // Puts a body of its own where its transform has it; `from` is where it was a step ago.
-  void place(Tracked& k, const b2Vec2* from) {
+  // The fixture's key in its block's frame still holds: nothing between the volume and the
+  // root changed since it was worked out, and the root neither turned nor rescaled.
+  static bool keyHolds(const Tracked& k) {
+    const Transform* root = k.group->root;
+    const Transform* t = k.transform;
+    for (; t != root; t = t->parent())
+      if (!t || t->localVersion() > k.keyVersion) return false;
+    return root->linearVersion() <= k.keyVersion;
+  }
+
+  // Puts a block volume where its transform has it, as a fixture of its block's body, which
+  // follows the block's root; `from` is where the volume was a step ago.
+  // `settled`: no setting of the volume changed and it did not just join its block.
+  void place(Tracked& k, const b2Vec2* from, bool settled) {
     Collider& c = *k.collider;
-    b2Body* body = c.ownBody_;
-    Pose pose = poseOf(*k.transform);
-    const b2Vec2 start = from ? *from : pose.position;
-    if (!body) {
+    Group& g = *k.group;
+    const uint64_t rootVersion = g.root->version();
+    if (!g.body) {
+      Pose at = poseOf(*g.root);
       b2BodyDef def;
       def.type = b2_kinematicBody;  // moved by its transform; Box2D pairs it with simulated bodies
-      def.position = pose.position;
-      def.angle = pose.angle;
-      body = c.ownBody_ = world.CreateBody(&def);
-      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
-    } else if (pose.valid && !samePose(*body, pose)) {
-      c.motion_ = toVector((1.0f / dt) * (pose.position - start));
-      body->SetTransform(pose.position, pose.angle);
-      body->SetAwake(true);
+      def.position = at.position;
+      def.angle = at.angle;
+      g.body = world.CreateBody(&def);
+      g.bodyVersion = rootVersion;
+      g.atRoot = at.valid;
+    } else if (g.bodyVersion != rootVersion) {
+      g.bodyVersion = rootVersion;
+      Pose at = poseOf(*g.root);
+      g.atRoot = at.valid;
+      if (at.valid && !samePose(*g.body, at)) {
+        g.body->SetTransform(at.position, at.angle);
+        g.body->SetAwake(true);
+      }
     }
-    if (pose.valid) {
-      k.origin = pose.position;
-      k.hasOrigin = true;
+    // The origin was worked out where it was located (this step, or unchanged since).
+    if (k.hasOrigin) {
+      const b2Vec2 start = from ? *from : k.origin;
+      c.motion_ = toVector((1.0f / dt) * (k.origin - start));
     }
+    b2Body* body = g.body;
+    // Carried along by its block, the volume keeps its fixture as it is.
+    if (settled && c.fixture_ && g.atRoot && keyHolds(k)) return;
+    k.keyVersion = Transform::latestVersion();
     syncShape(c, *body, nullptr);
+    c.ownBody_ = c.fixture_ ? body : nullptr;
+    if (!body->GetFixtureList()) {  // its one volume is too thin to take part
+      world.DestroyBody(body);
+      g.body = nullptr;
+    }
   }
 
   // Shapes of Rigidbodies first: the reach of their bodies decides which of the others Box2D
@@ -595,6 +720,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
         Rigidbody* owner = ownerFor(k);
         if (owner != k.collider->attached_ || (!owner && !k.own)) rehome(k, owner);
         if (owner) attachedSlots.push_back(i);
+        else regroup(k);
       }
       ownersStale = false;
       ownersHierarchyVersion = Transform::hierarchyVersion();
@@ -782,7 +908,9 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
     if (!rb->kinematic_) rb->body_->SetAwake(true);  // a sleeping body would not notice
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()) + impl_->ownBodies; }
+int PhysicsWorld::bodyCount() const {
+  return static_cast<int>(impl_->bodies.size() + impl_->groups.size() - impl_->freeGroups.size());
+}
 
 Rigidbody* PhysicsWorld::ownerOf(const Collider& collider) {
   for (const Transform* t = &collider.transform(); t; t = t->parent())
@@ -846,16 +974,17 @@ void PhysicsWorld::add(Collider& c) {
   c.changed_ = true;
   m.colliders.push_back({&c, &c.transform()});  // its shape is made in the next step
   m.ownersStale = true;
+  ++m.volumesVersion;
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (c.world_ != this) return;
   Impl& m = *impl_;
-  m.dropShape(c);
+  m.dropShape(m.colliders[c.slot_]);
+  m.leaveGroup(m.colliders[c.slot_]);
   c.attached_ = nullptr;
   m.forget(c.handle());
   c.world_ = nullptr;
-  if (m.colliders[c.slot_].own) --m.ownBodies;
   m.ownersStale = true;  // slots move
   m.colliders[c.slot_] = m.colliders.back();
   m.colliders[c.slot_].collider->slot_ = c.slot_;

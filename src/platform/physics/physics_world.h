@@ -6,9 +6,11 @@
 //   1. bodies and colliders catch up with their transforms: a Rigidbody whose transform was
 //      moved by code is teleported there (its velocity kept); a collider follows its object's
 //      world position, turn about z and world scale, and its shape is rebuilt when they change;
-//      a collider with no Rigidbody above it is a body of its own, moved by its transform
-//      (in Box2D only while it is within a step's reach of some Rigidbody's volumes, so a
-//      corridor of blocks far from the avatar costs Box2D nothing);
+//      colliders with no Rigidbody above them are the volumes of blocks: those under the
+//      highest object holding one are fixtures of one kinematic body that follows that
+//      object, moved by their transforms (a volume is in Box2D only while it is within a
+//      step's reach of some Rigidbody's volumes, so a corridor of blocks far from the avatar
+//      costs Box2D nothing, and a block near it is one island);
 //   2. Box2D steps;
 //   3. simulated bodies write their position (z kept) and, unless frozen, their turn back to
 //      their transforms;
@@ -49,9 +51,9 @@ class PhysicsWorld final : public EngineSystem {
   Vector3 gravity() const;
   void setGravity(const Vector3& gravity);
 
-  // Bodies in the world: one per Rigidbody, one per collider without a Rigidbody above it
-  // (counted from the step after it is enabled; Box2D holds such a body only while it is
-  // within reach of a Rigidbody).
+  // Bodies in the world: one per Rigidbody, one per block of colliders without a Rigidbody
+  // above them (counted from the step after its first volume is enabled; Box2D holds such a
+  // body only while one of its volumes is within reach of a Rigidbody).
   int bodyCount() const;
 
   void physicsStep(Engine& engine, float dt) override;
