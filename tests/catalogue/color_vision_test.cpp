@@ -9,17 +9,13 @@
 #include "data/color_vision.h"
 #include "data/database_manager.h"
 #include "shipped_catalogue.h"
+#include "hex_color.h"
 
 using namespace velmora;
+using velmora::test::HexColor;
 using platform::Color;
 
 namespace {
-
-Color hex(const char* text) {
-  Color c;
-  EXPECT_TRUE(Color::parseHex(text, c)) << text;
-  return c;
-}
 
 TEST(ColorVision, NamesRoundTripAndOnlyTheExactNamesCount) {
   for (ColorVision v : {ColorVision::Standard, ColorVision::Deuteranopia, ColorVision::Protanopia, ColorVision::Tritanopia})
@@ -40,8 +36,8 @@ TEST(ColorVision, ContrastFollowsTheWcagFigures) {
       {"#FF0000", "#FFFFFF", 4.0f},  {"#0000FF", "#000000", 2.44f}, {"#123456", "#123456", 1.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(ContrastRatio(hex(c.a), hex(c.b)), c.ratio, 0.01f) << c.a << " / " << c.b;
-    EXPECT_FLOAT_EQ(ContrastRatio(hex(c.a), hex(c.b)), ContrastRatio(hex(c.b), hex(c.a))) << "symmetric";
+    EXPECT_NEAR(ContrastRatio(HexColor(c.a), HexColor(c.b)), c.ratio, 0.01f) << c.a << " / " << c.b;
+    EXPECT_FLOAT_EQ(ContrastRatio(HexColor(c.a), HexColor(c.b)), ContrastRatio(HexColor(c.b), HexColor(c.a))) << "symmetric";
   }
   EXPECT_NEAR(SrgbToLinear(0.5f), 0.21404f, 1e-5f);
   for (float x : {0.0f, 0.02f, 0.3f, 0.7f, 1.0f}) EXPECT_NEAR(LinearToSrgb(SrgbToLinear(x)), x, 1e-5f) << x;
@@ -64,20 +60,20 @@ TEST(ColorVision, SimulationUsesTheFullSeverityMatricesInLinearLight) {
       {"#FF0000", ColorVision::Standard, {1, 0, 0}},
   };
   for (const Case& c : cases) {
-    const platform::Vector3 l = SimulateLinear(hex(c.colour), c.vision);
+    const platform::Vector3 l = SimulateLinear(HexColor(c.colour), c.vision);
     for (int i = 0; i < 3; ++i)
       EXPECT_NEAR(l[i], c.linear[i], 1e-5f) << c.colour << " as " << ColorVisionName(c.vision) << ", channel " << i;
   }
   // Greys look the same to everyone, so their contrast never changes.
   for (ColorVision v : kColourBlindVisions) {
-    const Color grey = Simulate(hex("#808080"), v);
+    const Color grey = Simulate(HexColor("#808080"), v);
     EXPECT_NEAR(grey.r, 128 / 255.0f, 1e-3f);
     EXPECT_NEAR(grey.g, 128 / 255.0f, 1e-3f);
     EXPECT_NEAR(grey.b, 128 / 255.0f, 1e-3f);
-    EXPECT_NEAR(ContrastRatio(hex("#333333"), hex("#EEEEEE"), v), ContrastRatio(hex("#333333"), hex("#EEEEEE")), 1e-3f);
+    EXPECT_NEAR(ContrastRatio(HexColor("#333333"), HexColor("#EEEEEE"), v), ContrastRatio(HexColor("#333333"), HexColor("#EEEEEE")), 1e-3f);
   }
   // A protanope sees reds much darker than others do: why palettes are checked per vision.
-  EXPECT_LT(RelativeLuminance(hex("#D9534F"), ColorVision::Protanopia), RelativeLuminance(hex("#D9534F")) * 0.75f);
+  EXPECT_LT(RelativeLuminance(HexColor("#D9534F"), ColorVision::Protanopia), RelativeLuminance(HexColor("#D9534F")) * 0.75f);
 }
 
 // The shipped catalogue through the manager the game uses.

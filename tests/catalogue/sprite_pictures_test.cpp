@@ -7,8 +7,10 @@
 #include "platform/render/material.h"
 #include "platform/ui/sprite_looks.h"
 #include "scenes/game_scenes.h"
+#include "hex_color.h"
 
 using namespace velmora;
+using velmora::test::HexColor;
 using platform::Color;
 using platform::IconScene;
 using platform::IconScenes;
@@ -17,12 +19,6 @@ using platform::SpriteLooks;
 using platform::SpriteShape;
 
 namespace {
-
-Color hex(const char* text) {
-  Color c;
-  EXPECT_TRUE(Color::parseHex(text, c)) << text;
-  return c;
-}
 
 class SpritePictures : public ::testing::Test {
  protected:
@@ -111,10 +107,10 @@ TEST_F(SpritePictures, ContentIconsAreScenesOfTheirTemplatesInTheCataloguesColou
     ASSERT_EQ(theme.parts.size(), 3u);
     EXPECT_TRUE(theme.frameGap);
     ASSERT_TRUE(theme.recolour);
-    EXPECT_EQ(theme.recolour->outer, hex(c.block));
-    EXPECT_EQ(theme.recolour->inner, hex(c.background));
+    EXPECT_EQ(theme.recolour->outer, HexColor(c.block));
+    EXPECT_EQ(theme.recolour->inner, HexColor(c.background));
     EXPECT_EQ(theme.recolour->glow, platform::kBlockGlowEmission);
-    EXPECT_EQ(theme.background, hex(c.background));
+    EXPECT_EQ(theme.background, HexColor(c.background));
   }
   for (const char* declined : {"Sprites/Icons/Themes/b_1__c_9", "Sprites/Icons/Themes/b_1", "Sprites/Icons/Themes/"}) {
     IconScene none;
