@@ -218,19 +218,18 @@ bool ParseRecording(std::string text, Recording& out, std::string& error, const 
 }
 
 bool LoadRecording(const std::filesystem::path& file, Recording& out, std::string& error, const RecordingLimits& limits) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && size > limits.maxBytes) {
-    error = "the file holds " + std::to_string(size) + " bytes, more than the " + sizeText(limits.maxBytes) +
+  // The reader checks the size before it reads anything.
+  platform::FileRead read = platform::ReadRegularFile(file, limits.maxBytes);
+  if (read.state == platform::FileReadState::TooLarge) {
+    error = "the file holds " + std::to_string(read.size) + " bytes, more than the " + sizeText(limits.maxBytes) +
             " a recording may hold";
     return false;
   }
-  std::optional<std::string> text = ReadFileBytes(file, limits.maxBytes);
-  if (!text) {
+  if (read.state != platform::FileReadState::Loaded) {
     error = "the file cannot be read (missing or unreadable)";
     return false;
   }
-  return ParseRecording(std::move(*text), out, error, limits);
+  return ParseRecording(std::move(read.bytes), out, error, limits);
 }
 
 }  // namespace velmora

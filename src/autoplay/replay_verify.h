@@ -20,8 +20,6 @@
 
 namespace velmora {
 
-struct Recording;
-
 // Writes a recording's start files (save, preferences, game service) below the data root,
 // which must be an empty scratch folder; a recording without them writes nothing.
 bool LayOutStartData(const Recording& recording, std::string& error);
