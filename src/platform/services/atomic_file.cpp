@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/core/file_read.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -186,6 +187,17 @@ std::vector<fs::path> RemoveInterruptedWrites(const fs::path& file, std::string*
   }
   if (error) *error = std::move(problems);
   return removed;
+}
+
+void RemoveInterruptedWritesLogged(const fs::path& file, std::string_view what) {
+  std::string error;
+  const std::vector<fs::path> removed = RemoveInterruptedWrites(file, &error);
+  const std::string who(what);
+  if (!removed.empty())
+    Log::line(who + ": removed " + std::to_string(removed.size()) +
+              " temporary file(s) that an interrupted save left beside " + file.string());
+  if (!error.empty())
+    Log::warning(who + ": could not clear what interrupted saves left beside " + file.string() + " (" + error + ")");
 }
 
 bool FileHolds(const fs::path& target, std::string_view bytes) {

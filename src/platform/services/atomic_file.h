@@ -37,6 +37,8 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 // digits). Nothing else is touched. Returns the paths removed; *error says what could not be
 // listed or removed (a missing directory is not an error).
 std::vector<std::filesystem::path> RemoveInterruptedWrites(const std::filesystem::path& file, std::string* error = nullptr);
+// The same, logged under `what` ("preferences: removed 2 temporary file(s) ...").
+void RemoveInterruptedWritesLogged(const std::filesystem::path& file, std::string_view what);
 
 // True when target is a plain file (not a link) holding exactly these bytes, so writing them
 // again would change nothing on disk. A file that cannot be read counts as different.

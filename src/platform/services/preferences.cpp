@@ -179,16 +179,6 @@ std::string readStore(const fs::path& file, std::map<std::string, Value, std::le
   return "";
 }
 
-void removeInterruptedSaves(const fs::path& file) {
-  std::string error;
-  const std::vector<fs::path> removed = RemoveInterruptedWrites(file, &error);
-  if (!removed.empty())
-    Log::line("preferences: removed " + std::to_string(removed.size()) +
-              " temporary file(s) that an interrupted save left beside " + file.string());
-  if (!error.empty())
-    Log::warning("preferences: could not clear what interrupted saves left beside " + file.string() + " (" + error + ")");
-}
-
 void load(Store& s) {
   s.values.clear();
   s.dirty = false;
@@ -198,7 +188,7 @@ void load(Store& s) {
   s.rootGeneration = Paths::rootGeneration();
   s.file = Paths::configPath() / "prefs.json";
   // Saves are synchronous: a temporary beside the file now was left by a killed process.
-  removeInterruptedSaves(s.file);
+  RemoveInterruptedWritesLogged(s.file, "preferences");
   bool unreadable = false;
   std::string problem = readStore(s.file, s.values, &unreadable);
   if (problem.empty()) return;

@@ -26,7 +26,8 @@ bool IsValidServiceId(std::string_view id) {
 
 bool ServiceFile::load(std::uintmax_t maxBytes, const Decoder& decode) {
   movedTo_.clear();
-  removeInterruptedSaves();
+  // Saves are synchronous, so a temporary beside the file at load was left by a killed process.
+  RemoveInterruptedWritesLogged(path_, what_);
   FileRead read = ReadRegularFile(path_, maxBytes);
   std::string problem;
   switch (read.state) {
@@ -61,15 +62,6 @@ bool ServiceFile::load(std::uintmax_t maxBytes, const Decoder& decode) {
     Log::error(what_ + ": " + path_.string() + " " + problem + "; kept as " + movedTo_.string() + ", starting empty");
   }
   return false;
-}
-
-void ServiceFile::removeInterruptedSaves() {
-  std::string error;
-  const std::vector<fs::path> removed = RemoveInterruptedWrites(path_, &error);
-  if (!removed.empty())
-    Log::line(what_ + ": removed " + std::to_string(removed.size()) + " temporary file(s) that an interrupted save left beside " +
-              path_.string());
-  if (!error.empty()) Log::warning(what_ + ": could not clear what interrupted saves left beside " + path_.string() + " (" + error + ")");
 }
 
 bool ServiceFile::save(const json& root) {

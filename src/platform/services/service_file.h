@@ -53,9 +53,6 @@ class ServiceFile {
   const std::filesystem::path& movedTo() const { return movedTo_; }
 
  private:
-  // Saves are synchronous, so a temporary beside the file at load was left by a killed process.
-  void removeInterruptedSaves();
-
   std::filesystem::path path_;
   std::string what_;  // for log lines: "game service", "notifications"
   std::filesystem::path movedTo_;
