@@ -57,9 +57,9 @@ const std::unordered_set<std::string_view>& ChallengesManager::completedSet() co
   static const std::unordered_set<std::string_view> none;
   if (!r) return none;
   // The list is public and may change anywhere (a load, an edit in place): compared whole,
-  // which costs a fraction of one scan of the old kind and never allocates.
-  if (r == completedOf_ && r->completedChallengeIDs == completedList_) return completedSet_;
-  completedOf_ = r;
+  // which costs a fraction of one scan of the old kind and never allocates. The set views
+  // the copy, so an equal list from another record needs no rebuild.
+  if (r->completedChallengeIDs == completedList_) return completedSet_;
   completedSet_.clear();
   completedList_ = r->completedChallengeIDs;
   completedSet_.reserve(completedList_.size());

@@ -118,10 +118,9 @@ class ChallengesManager : public platform::Component, public platform::Singleton
 
   std::array<bool, kSlots> known_{};
   std::vector<std::string> loggedUnknown_;
-  // The list the set was built from (the set's views point into it) and whose record it was.
+  // The list the set was built from (the set's views point into it).
   mutable std::vector<std::string> completedList_;
   mutable std::unordered_set<std::string_view> completedSet_;
-  mutable const PlayerData* completedOf_ = nullptr;
 };
 
 }  // namespace velmora

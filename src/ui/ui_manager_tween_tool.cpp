@@ -126,7 +126,7 @@ void UIManager::DisableTweenTool(SceneObject* canvas, SceneObject* menu) {
   platform::Ref<SceneObject> layer(canvas);
   platform::Sequence shrink = Tweens::sequence();
   shrink.append(Tweens::scale(menu->transform(), Vector3{0, 0, 1}, 0.35f)).appendCallback([layer] {
-    if (SceneObject* o = layer.get()) o->setActive(false);
+    SetActive(layer, false);
   });
   shrink.setTarget(*canvas);
 }
@@ -181,8 +181,8 @@ void UIManager::DisableTweenTool(UISections section, SceneObject* canvas, SceneO
   platform::Sequence fold = Tweens::sequence();
   fold.append(Tweens::scale(menu->transform(), landscapeMode ? scales.endLandscape : scales.endPortrait, 0.35f))
       .appendCallback([layer, hiddenButton] {
-        if (SceneObject* b = hiddenButton.get()) b->setActive(true);
-        if (SceneObject* o = layer.get()) o->setActive(false);
+        SetActive(hiddenButton, true);
+        SetActive(layer, false);
       });
   fold.setTarget(*canvas);
 }
