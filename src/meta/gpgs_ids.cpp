@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "meta/achievement_definitions.h"
+
 namespace velmora {
 
 namespace {
@@ -35,17 +37,8 @@ platform::GameServiceConfig GPGSIds::ServiceConfig() {
       {std::string(leaderboard_highscore_normal_mode), "Normal"},
       {std::string(leaderboard_highscore_hard_mode), "Hard"},
   };
-  c.achievements = {
-      {std::string(achievement_score_50), "Score 50"},
-      {std::string(achievement_score_100), "Score 100"},
-      {std::string(achievement_score_150), "Score 150"},
-      {std::string(achievement_score_200), "Score 200"},
-      {std::string(achievement_played_25_games), "25 games played"},
-      {std::string(achievement_played_50_games), "50 games played"},
-      {std::string(achievement_played_100_games), "100 games played"},
-      {std::string(achievement_pickup_50_collectibles), "50 power-ups picked up"},
-      {std::string(achievement_pickup_100_collectibles), "100 power-ups picked up"},
-  };
+  for (const AchievementDefinition& d : AchievementDefinitions())
+    c.achievements.push_back({std::string(d.id), std::string(d.title), std::string(d.description)});
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "meta/achievement_definitions.h"
 #include "meta/gpgs_ids.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/net/http.h"
@@ -128,23 +129,8 @@ void PlayServicesGameCenterManager::AchievementManager() {
 
 void PlayServicesGameCenterManager::AchievementManager(const PlayerData& record) {
   // Only the Normal best (highScore) counts for the score achievements.
-  struct Row {
-    bool earned;
-    std::string_view id;
-  };
-  const Row rows[] = {
-      {record.highScore >= 50, GPGSIds::achievement_score_50},
-      {record.highScore >= 100, GPGSIds::achievement_score_100},
-      {record.highScore >= 150, GPGSIds::achievement_score_150},
-      {record.highScore >= 200, GPGSIds::achievement_score_200},
-      {record.totalGamesPlayed >= 25, GPGSIds::achievement_played_25_games},
-      {record.totalGamesPlayed >= 50, GPGSIds::achievement_played_50_games},
-      {record.totalGamesPlayed >= 100, GPGSIds::achievement_played_100_games},
-      {record.totalCollectiblesCollected >= 50, GPGSIds::achievement_pickup_50_collectibles},
-      {record.totalCollectiblesCollected >= 100, GPGSIds::achievement_pickup_100_collectibles},
-  };
-  for (const Row& row : rows)
-    if (row.earned) UnlockAchievement(row.id);
+  for (const AchievementDefinition& d : AchievementDefinitions())
+    if (IsEarned(d, record)) UnlockAchievement(d.id);
 }
 
 void PlayServicesGameCenterManager::UnlockAchievement(std::string_view id) {

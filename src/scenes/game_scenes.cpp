@@ -15,6 +15,7 @@
 #include "meta/play_services_game_center_manager.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/service_screen_looks.h"
 #include "scenes/sprite_pictures.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
   platform::ComponentTypes::add<Loading>("Loading");
   platform::ComponentTypes::add<menu>("menu");
   RegisterSpritePictures();
+  RegisterServiceScreenLooks();
 }
 
 void RegisterGameScenes(platform::Engine& engine, const GameSceneOptions& options) {

@@ -62,15 +62,25 @@ TEST_F(GameServicePanelTest, ShowsTheThreeBestsAndTheNineAchievementsWithTheirSt
     EXPECT_EQ(text(row, "Title"), bests[i].first) << row;
     EXPECT_EQ(text(row, "Value"), bests[i].second) << row;
   }
-  EXPECT_EQ(text("AchievementsHeading"), "Achievements");
+  EXPECT_EQ(text("Best_3", "Title"), "(no label Best_3/Title)") << "a row too many";
+  EXPECT_EQ(text("Achievement_0", "Title"), "(no label Achievement_0/Title)") << "the leaderboards are a screen of their own";
+
+  service->showAchievementsUI();
+  t.step();
+  Transform* title = FindByPath(GameServicePanel::current()->transform(), "Window/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->gameObject()->getComponent<Text>()->text(), "Achievements");
+  Transform* summary = FindByPath(GameServicePanel::current()->transform(), "Window/Summary");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->gameObject()->getComponent<Text>()->text(), "2 of 9 unlocked");
   for (int i = 0; i < 9; ++i) {
     const std::string row = "Achievement_" + std::to_string(i);
     EXPECT_EQ(text(row, "Title"), ids.achievements[static_cast<size_t>(i)].title) << row;
     const char* state = i == 0 ? "Unlocked 2026-12-24" : i == 4 ? "Unlocked 2027-01-01" : "Locked";
     EXPECT_EQ(text(row, "State"), state) << row << ": partial progress is still locked";
   }
-  EXPECT_EQ(text("Best_3", "Title"), "(no label Best_3/Title)") << "a row too many";
   EXPECT_EQ(text("Achievement_9", "Title"), "(no label Achievement_9/Title)");
+  EXPECT_EQ(text("Best_0", "Title"), "(no label Best_0/Title)") << "the achievements are a screen of their own";
 }
 
 TEST_F(GameServicePanelTest, EitherCallOpensOnePanelOverTheGameThatItsCloseButtonCloses) {

@@ -34,7 +34,8 @@ struct LeaderboardInfo {
 
 struct AchievementInfo {
   std::string id;
-  std::string title;  // e.g. "Score 50"
+  std::string title;        // e.g. "Score 50"
+  std::string description;  // what earns it, e.g. "Play 25 games"; shown while locked
 };
 
 struct GameServiceConfig {
@@ -58,6 +59,7 @@ struct ScoresAnswer {
 struct AchievementState {
   std::string id;
   std::string title;
+  std::string description;
   double progress = 0;        // per cent, 0..100
   bool unlocked = false;      // progress reached 100
   int64_t unlockedAt = 0;     // Unix seconds; 0 while locked

@@ -225,7 +225,7 @@ std::vector<LeaderboardBest> LocalGameService::bests() const {
 std::vector<AchievementState> LocalGameService::achievements() const {
   std::vector<AchievementState> out;
   for (const AchievementInfo& info : settings_.config.achievements) {
-    AchievementState s{info.id, info.title};
+    AchievementState s{info.id, info.title, info.description};
     if (auto it = progress_.find(info.id); it != progress_.end()) {
       s.progress = it->second.percent;
       s.unlocked = it->second.unlockedAt != 0;
@@ -253,7 +253,7 @@ std::string LocalGameService::formatScore(int64_t value, int decimals) {
 
 // --- screens -------------------------------------------------------------------------------
 
-void LocalGameService::show(const char* heading) {
+void LocalGameService::show(const char* heading, bool achievementsScreen) {
   if (!isSignedIn()) return;
   Engine* engine = Engine::current();
   if (!engine) {
@@ -262,15 +262,18 @@ void LocalGameService::show(const char* heading) {
   }
   GameServicePanelContent content;
   content.heading = heading;
+  content.screen = achievementsScreen ? GameServicePanelContent::Screen::Achievements
+                                      : GameServicePanelContent::Screen::Leaderboards;
   for (const LeaderboardBest& b : bests())
-    content.bests.push_back({b.title, b.hasScore ? formatScore(b.value, settings_.decimals) : "No score yet"});
+    content.bests.push_back({b.title, b.hasScore ? formatScore(b.value, settings_.decimals) : "No score yet", b.hasScore});
   for (const AchievementState& a : achievements())
-    content.achievements.push_back({a.title, a.unlocked, a.unlocked ? FormatUtcDate(a.unlockedAt) : ""});
+    content.achievements.push_back(
+        {a.title, a.unlocked, a.unlocked ? FormatUtcDate(a.unlockedAt) : "", a.id, a.description});
   GameServicePanel::open(*engine, content);
 }
 
-void LocalGameService::showLeaderboardsUI() { show("Leaderboards"); }
-void LocalGameService::showAchievementsUI() { show("Achievements"); }
+void LocalGameService::showLeaderboardsUI() { show("Leaderboards", false); }
+void LocalGameService::showAchievementsUI() { show("Achievements", true); }
 void LocalGameService::closeUI() { GameServicePanel::close(); }
 bool LocalGameService::isUIOpen() const { return GameServicePanel::isOpen(); }
 

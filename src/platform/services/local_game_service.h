@@ -92,7 +92,7 @@ class LocalGameService final : public GameService {
   void answer(const Component* owner, Done done, bool result);
   ScoresAnswer scoresFor(std::string_view leaderboardId) const;
   void finishSignIn(uint64_t attempt);
-  void show(const char* heading);
+  void show(const char* heading, bool achievementsScreen);
   void load();
   void save();  // at the end of the frame
   void write();

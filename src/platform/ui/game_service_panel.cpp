@@ -1,5 +1,7 @@
 #include "platform/ui/game_service_panel.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -16,13 +18,15 @@ namespace platform {
 namespace {
 
 constexpr int kSortingOrder = 1000;  // above every layer of the game
-constexpr float kRowHeight = 96;
-constexpr Color kBackdrop{0, 0, 0, 0.6f};
-constexpr Color kWindow{0.12f, 0.13f, 0.18f, 1};
-constexpr Color kRow{1, 1, 1, 0.06f};
-constexpr Color kButton{0.25f, 0.45f, 0.85f, 1};
-constexpr Color kUnlocked{1, 0.78f, 0.2f, 1};
-constexpr Color kLocked{0.45f, 0.45f, 0.5f, 1};
+constexpr float kHeadingHeight = 80;
+constexpr float kBestHeight = 150;
+constexpr float kAchievementHeight = 124;
+constexpr float kIconMargin = 12;
+constexpr float kSpacing = 10;
+constexpr float kListTop = 220;     // below the title, its rule and the summary
+constexpr float kListBottom = 180;  // above the close button
+constexpr float kMinWindowHeight = 760;
+constexpr float kMaxWindowHeight = 1600;
 
 struct Place {
   Vector2 anchorMin{0.5f, 0.5f};
@@ -44,14 +48,19 @@ RectTransform& makeRect(Engine& e, const std::string& name, Transform* parent, c
 
 const Place kFill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 
-Image& makeImage(Engine& e, const std::string& name, Transform* parent, const Place& p, Color color) {
+Image& makeImage(Engine& e, const std::string& name, Transform* parent, const Place& p, Color color,
+                 const std::string& sprite = {}) {
   Image* image = makeRect(e, name, parent, p).gameObject()->addComponent<Image>();
   image->setColor(color);
+  if (!sprite.empty()) {
+    image->setSprite(sprite);
+    image->setType(ImageType::Sliced);
+  }
   return *image;
 }
 
 Text& makeText(Engine& e, const std::string& name, Transform* parent, const Place& p, std::string text, int size,
-               TextAnchor alignment, Color color = Color::white()) {
+               TextAnchor alignment, Color color) {
   Text* label = makeRect(e, name, parent, p).gameObject()->addComponent<Text>();
   label->setText(std::move(text));
   label->setFontSize(size);
@@ -65,10 +74,35 @@ void fixHeight(RectTransform& row, float height) {
   row.gameObject()->addComponent<LayoutElement>()->setPreferredSize({-1, height});
 }
 
-// The left and right parts of a row: a title and a value or state.
-constexpr Place kRowTitle{{0, 0}, {0.62f, 1}, {0, 0.5f}, {24, 0}, {-24, 0}};
-constexpr Place kRowTitleAfterIcon{{0, 0}, {0.62f, 1}, {0, 0.5f}, {104, 0}, {-104, 0}};
-constexpr Place kRowValue{{0.62f, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {-24, 0}};
+// The square on a row's left where its icon goes.
+Place iconPlace(float rowHeight) {
+  const float side = rowHeight - 2 * kIconMargin;
+  return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {side, side}};
+}
+
+// The parts of a row right of its icon: a title (over a detail line, or alone) and a value
+// or state on the right.
+Place titlePlace(float rowHeight, bool withDetail) {
+  const float left = 20 + rowHeight - 2 * kIconMargin + 24;
+  if (!withDetail) return {{0, 0}, {0.6f, 1}, {0, 0.5f}, {left, 0}, {-left, 0}};
+  return {{0, 0.5f}, {0.7f, 1}, {0, 0.5f}, {left, -2}, {-left, -4}};
+}
+Place detailPlace(float rowHeight) {
+  const float left = 20 + rowHeight - 2 * kIconMargin + 24;
+  return {{0, 0}, {0.7f, 0.5f}, {0, 0.5f}, {left, 4}, {-left, -8}};
+}
+constexpr Place kRowValue{{0.6f, 0}, {1, 1}, {1, 0.5f}, {-28, 0}, {-28, 0}};
+constexpr Place kRowState{{0.7f, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {-24, 0}};
+
+void defaultAchievementIcon(Engine& e, Transform& icon, const GameServicePanelContent::Achievement& a) {
+  const GameServicePanelStyle& s = GameServicePanel::style();
+  makeImage(e, "Disc", &icon, kFill, a.unlocked ? s.accent : s.locked).setRaycastTarget(false);
+}
+
+void defaultBestIcon(Engine& e, Transform& icon, size_t, const GameServicePanelContent::Best& b) {
+  const GameServicePanelStyle& s = GameServicePanel::style();
+  makeImage(e, "Disc", &icon, kFill, b.hasScore ? s.accent : s.locked).setRaycastTarget(false);
+}
 
 }  // namespace
 
@@ -77,13 +111,30 @@ Ref<GameServicePanel>& GameServicePanel::instance() {
   return panel;
 }
 
+GameServicePanelStyle& GameServicePanel::mutableStyle() {
+  static GameServicePanelStyle style;
+  return style;
+}
+
+void GameServicePanel::setStyle(GameServicePanelStyle style) { mutableStyle() = std::move(style); }
+void GameServicePanel::resetStyle() { mutableStyle() = GameServicePanelStyle{}; }
+const GameServicePanelStyle& GameServicePanel::style() { return mutableStyle(); }
+
 std::string GameServicePanel::stateText(const GameServicePanelContent::Achievement& a) {
   if (!a.unlocked) return "Locked";
   return a.date.empty() ? "Unlocked" : "Unlocked " + a.date;
 }
 
+std::string GameServicePanel::summaryText(const std::vector<GameServicePanelContent::Achievement>& achievements) {
+  size_t unlocked = 0;
+  for (const auto& a : achievements) unlocked += a.unlocked;
+  return std::to_string(unlocked) + " of " + std::to_string(achievements.size()) + " unlocked";
+}
+
 GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelContent& content) {
   if (GameServicePanel* old = current()) e.detachAndDestroy(old->gameObject());
+  // A copy: a style callback may set another style while the panel is being built.
+  const GameServicePanelStyle s = style();
 
   e.beginCreation();
   SceneObject* root = e.createObject("GameServicePanel");
@@ -96,24 +147,42 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   auto* panel = root->addComponent<GameServicePanel>();
   Transform* top = &root->transform();
 
-  makeImage(e, "Backdrop", top, kFill, kBackdrop);  // takes the pointer off the game
-  Transform* window = &makeImage(e, "Window", top, {.size = {960, 1600}}, kWindow).transform();
-  makeText(e, "Title", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 100}}, content.heading, 64,
-           TextAnchor::MiddleCenter);
+  makeImage(e, "Backdrop", top, kFill, s.backdrop);  // takes the pointer off the game
+  const bool achievements = content.screen == GameServicePanelContent::Screen::Achievements;
+  // As tall as the rows need (no half-empty window), up to the tallest that fits; beyond
+  // that the list scrolls.
+  const size_t count = achievements ? content.achievements.size() : content.bests.size();
+  const float rowsHeight = achievements ? static_cast<float>(count) * (kAchievementHeight + kSpacing)
+                                        : kHeadingHeight + static_cast<float>(count) * (kBestHeight + kSpacing);
+  const float windowHeight = std::clamp(kListTop + rowsHeight + kListBottom, kMinWindowHeight, kMaxWindowHeight);
+  Transform* window =
+      &makeImage(e, "Window", top, {.size = {960, windowHeight}}, s.window, s.windowSprite).transform();
+  Text& title = makeText(e, "Title", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 100}}, content.heading,
+                         s.titleSize, TextAnchor::MiddleCenter, s.text);
+  title.setOutline(s.titleOutline);
+  if (!s.titleFont.empty()) title.setFontFile(s.titleFont);
+  // A short rule in the accent under the title, as the game's own headings have.
+  makeImage(e, "Rule", window, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -148}, {140, 8}}, s.accent, s.buttonSprite)
+      .setRaycastTarget(false);
+  if (achievements)
+    makeText(e, "Summary", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -166}, {-80, 50}}, summaryText(content.achievements),
+             s.detailSize, TextAnchor::MiddleCenter, s.dim);
 
-  Image& closeImage = makeImage(e, "CloseButton", window, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120}}, kButton);
+  Image& closeImage =
+      makeImage(e, "CloseButton", window, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120}}, s.button, s.buttonSprite);
   Button* closeButton = closeImage.gameObject()->addComponent<Button>();
   closeButton->onClick.addListener([] { GameServicePanel::close(); });
-  makeText(e, "Label", &closeImage.transform(), kFill, "Close", 48, TextAnchor::MiddleCenter);
+  makeText(e, "Label", &closeImage.transform(), kFill, "Close", 48, TextAnchor::MiddleCenter, s.buttonText);
 
   // The list between the title and the button; it scrolls when the rows do not fit.
-  RectTransform& list = makeRect(e, "List", window, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-80, -380}});
+  RectTransform& list = makeRect(e, "List", window,
+                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kListBottom - kListTop) * 0.5f}, {-80, -(kListTop + kListBottom)}});
   ScrollRect* scroll = list.gameObject()->addComponent<ScrollRect>();
   Image& viewportImage = makeImage(e, "Viewport", &list.transform(), kFill, Color::clear());
   viewportImage.gameObject()->addComponent<RectMask2D>();
   RectTransform& rows = makeRect(e, "Content", &viewportImage.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
   auto* column = rows.gameObject()->addComponent<VerticalLayoutGroup>();
-  column->setSpacing(12);
+  column->setSpacing(kSpacing);
   column->setChildControlSize(true, true);
   column->setChildForceExpand(true, false);
   rows.gameObject()->addComponent<ContentSizeFitter>()->setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
@@ -123,27 +192,44 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   scroll->setMovementType(MovementType::Clamped);
   Transform* body = &rows.transform();
 
-  fixHeight(makeText(e, "BestsHeading", body, {}, content.bestsHeading, 48, TextAnchor::MiddleLeft).rectTransform(),
-            kRowHeight);
-  for (size_t i = 0; i < content.bests.size(); ++i) {
-    const auto& best = content.bests[i];
-    Image& row = makeImage(e, "Best_" + std::to_string(i), body, {}, kRow);
-    fixHeight(row.rectTransform(), kRowHeight);
-    makeText(e, "Title", &row.transform(), kRowTitle, best.title, 40, TextAnchor::MiddleLeft);
-    makeText(e, "Value", &row.transform(), kRowValue, best.value, 40, TextAnchor::MiddleRight);
-  }
-  fixHeight(makeText(e, "AchievementsHeading", body, {}, content.achievementsHeading, 48, TextAnchor::MiddleLeft)
-                .rectTransform(),
-            kRowHeight);
-  for (size_t i = 0; i < content.achievements.size(); ++i) {
-    const auto& a = content.achievements[i];
-    Image& row = makeImage(e, "Achievement_" + std::to_string(i), body, {}, kRow);
-    fixHeight(row.rectTransform(), kRowHeight);
-    makeImage(e, "Icon", &row.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {60, 60}},
-              a.unlocked ? kUnlocked : kLocked);
-    makeText(e, "Title", &row.transform(), kRowTitleAfterIcon, a.title, 40, TextAnchor::MiddleLeft);
-    makeText(e, "State", &row.transform(), kRowValue, stateText(a), 36, TextAnchor::MiddleRight,
-             a.unlocked ? kUnlocked : kLocked);
+  if (!achievements) {
+    fixHeight(makeText(e, "BestsHeading", body, {}, content.bestsHeading, s.headingSize, TextAnchor::MiddleCenter, s.dim)
+                  .rectTransform(),
+              kHeadingHeight);
+    for (size_t i = 0; i < content.bests.size(); ++i) {
+      const auto& best = content.bests[i];
+      Image& row = makeImage(e, "Best_" + std::to_string(i), body, {}, s.row, s.rowSprite);
+      fixHeight(row.rectTransform(), kBestHeight);
+      Transform& icon = makeRect(e, "Icon", &row.transform(), iconPlace(kBestHeight)).transform();
+      (s.bestIcon ? s.bestIcon : defaultBestIcon)(e, icon, i, best);
+      makeText(e, "Title", &row.transform(), titlePlace(kBestHeight, false), best.title, s.headingSize,
+               TextAnchor::MiddleLeft, s.text);
+      makeText(e, "Value", &row.transform(), kRowValue, best.value, best.hasScore ? s.headingSize : s.rowSize,
+               TextAnchor::MiddleRight, best.hasScore ? s.accent : s.dim);
+    }
+  } else {
+    for (size_t i = 0; i < content.achievements.size(); ++i) {
+      const auto& a = content.achievements[i];
+      Image& row = makeImage(e, "Achievement_" + std::to_string(i), body, {}, a.unlocked ? s.row : s.lockedRow, s.rowSprite);
+      fixHeight(row.rectTransform(), kAchievementHeight);
+      Transform& icon = makeRect(e, "Icon", &row.transform(), iconPlace(kAchievementHeight)).transform();
+      (s.achievementIcon ? s.achievementIcon : defaultAchievementIcon)(e, icon, a);
+      const bool detail = !a.description.empty();
+      Text& name = makeText(e, "Title", &row.transform(), titlePlace(kAchievementHeight, detail), a.title, s.rowSize,
+                             TextAnchor::MiddleLeft, a.unlocked ? s.text : s.locked);
+      name.setBestFit(true);
+      name.setBestFitSizes(s.rowSize / 2, s.rowSize);
+      if (detail) {
+        Text& goal = makeText(e, "Goal", &row.transform(), detailPlace(kAchievementHeight), a.description, s.detailSize,
+                              TextAnchor::MiddleLeft, s.dim);
+        goal.setBestFit(true);
+        goal.setBestFitSizes(s.detailSize / 2, s.detailSize);
+      }
+      Text& state = makeText(e, "State", &row.transform(), kRowState, stateText(a), s.detailSize, TextAnchor::MiddleRight,
+                             a.unlocked ? s.accent : s.locked);
+      state.setBestFit(true);
+      state.setBestFitSizes(s.detailSize / 2, s.detailSize);
+    }
   }
   e.endCreation();
 
