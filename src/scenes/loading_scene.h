@@ -14,6 +14,12 @@ struct GameSettings;
 // its own (tests, benchmarks) makes them when they are missing.
 void BuildSurvivingManagers(platform::Engine& engine, const GameSettings& settings);
 
+// The loading layer's sorting order: above every layer of the main scene, which it fades out
+// over, and below the game service's screens.
+inline constexpr int kLoadingSortingOrder = 900;
+
+// The theme's sky and corridor, the logo (the first skin's avatar over the title) and the bar;
+// the layer fades out over the main scene once that has loaded.
 void BuildLoadingScene(platform::Engine& engine, const GameSettings& settings);
 
 }  // namespace velmora
