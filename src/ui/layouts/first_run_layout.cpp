@@ -1,9 +1,11 @@
 // The first-run tutorial: a welcome page, the tutorial pages one at a time with previous and
 // next, and a closing page.
 
+#include <iterator>
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/page_pictures.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
 #include "ui/ui_manager.h"
@@ -12,11 +14,14 @@ namespace velmora::layout {
 
 namespace {
 
-SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body) {
+// A heading, the page's picture under it and the text below.
+SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body,
+                        PagePicture picture) {
   SceneObject* page = kit.node(parent, std::move(name), Fill());
   kit.text(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, platform::TextAnchor::MiddleCenter,
            palette::kAccent);
-  kit.paragraph(page, "Body", Fill(0, 0, 150, 0), std::string(body), size::kBody + 4);
+  DrawPagePicture(kit, kit.node(page, "Picture", Band(120, 480)), picture);
+  kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
   return page;
 }
 
@@ -30,22 +35,27 @@ void BuildFirstRunMenu(Kit& kit) {
   ui.firstRunMenu = menu;
 
   SceneObject* start = kit.node(menu, "TutorialStart", Fill(60, 60, 80, 60));
-  TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody);
+  TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody, PagePicture::Flying);
   kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial");
   kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain);
   ui.tutorialStartSection = start;
 
-  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(60, 60, 80, 220));
+  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(60, 60, 80, 240));
+  // Each page's picture, in the order of the pages.
+  constexpr PagePicture kPictures[] = {PagePicture::Flying, PagePicture::Pickups, PagePicture::Continues,
+                                       PagePicture::Challenges};
   int index = 0;
   for (const texts::Page& page : texts::TutorialPages()) {
     ++index;
-    TitledPage(kit, holder, "Page" + std::to_string(index), page.title, page.body)->setActive(index == 1);
+    TitledPage(kit, holder, "Page" + std::to_string(index), page.title, page.body,
+               kPictures[static_cast<size_t>(index - 1) % std::size(kPictures)])
+        ->setActive(index == 1);
   }
   holder->setActive(false);
   ui.tutorialContentHolder = holder;
 
   SceneObject* end = kit.node(menu, "TutorialEnd", Fill(60, 60, 80, 60));
-  TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody);
+  TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody, PagePicture::Flying);
   kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu");
   end->setActive(false);
   ui.tutorialEndSection = end;
@@ -53,6 +63,7 @@ void BuildFirstRunMenu(Kit& kit) {
   ui.previousButton = kit.button(menu, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
                           ->gameObject();
   ui.nextButton = kit.button(menu, "Next", Bottom(60, {300, 120}, 220), "Next", "_NextTip")->gameObject();
+  AddPageDots(kit, menu, holder, Bottom(200, {400, 30}));
   ui.previousButton->setActive(false);
   ui.nextButton->setActive(false);
 }

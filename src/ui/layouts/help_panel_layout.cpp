@@ -1,8 +1,10 @@
 // The help panel: its pages one at a time, with previous and next buttons.
 
+#include <iterator>
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/page_pictures.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
 #include "ui/ui_manager.h"
@@ -18,16 +20,22 @@ void BuildHelpPanel(Kit& kit) {
   kit.text(panel, "Title", Top(50, {700, 110}), "How to play", size::kTitle);
   kit.button(panel, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
 
-  SceneObject* holder = kit.node(panel, "HelpContent", Fill(60, 60, 200, 220));
+  SceneObject* holder = kit.node(panel, "HelpContent", Fill(60, 60, 180, 240));
   ui.helpContentHolder = holder;
+  // Each page's picture, in the order of the pages.
+  constexpr PagePicture kPictures[] = {PagePicture::Flying, PagePicture::Scoring, PagePicture::PowerUps,
+                                       PagePicture::ShopAndChallenges};
   int index = 0;
   for (const texts::Page& page : texts::HelpPages()) {
     SceneObject* p = kit.node(holder, "Page" + std::to_string(++index), Fill());
     kit.text(p, "Heading", Band(0, 100), std::string(page.title), size::kHeading, platform::TextAnchor::MiddleCenter,
              palette::kAccent);
-    kit.paragraph(p, "Body", Fill(0, 0, 140, 0), std::string(page.body), size::kBody + 4);
+    SceneObject* picture = kit.node(p, "Picture", Band(110, 480));
+    DrawPagePicture(kit, picture, kPictures[static_cast<size_t>(index - 1) % std::size(kPictures)]);
+    kit.paragraph(p, "Body", Fill(0, 0, 620, 0), std::string(page.body), size::kBody + 4);
     p->setActive(index == 1);
   }
+  AddPageDots(kit, panel, holder, Bottom(200, {400, 30}));
   ui.helpPanelPreviousButton =
       kit.button(panel, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTipHelpPanel", Look::Plain)
           ->gameObject();
