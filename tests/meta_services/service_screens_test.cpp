@@ -140,7 +140,8 @@ TEST_F(ServiceScreens, EveryPartOfBothScreensStaysInsideTheWindowInEitherOrienta
       EXPECT_GE(window.y, -0.5f);
       EXPECT_LE(window.x + window.width, screen.x + 0.5f);
       EXPECT_LE(window.y + window.height, screen.y + 0.5f);
-      EXPECT_GT(window.height, screen.y * 0.5f) << "the window fills much of the screen";
+      const platform::Rect rows = platform::RectTransform::find(&at("Window/List/Viewport/Content"))->worldRect();
+      EXPECT_GE(rows.height, list.height * 0.75f) << "the window is as tall as its rows, not half empty";
       int visibleRows = 0;
       std::vector<Transform*> todo{&at("Window")};
       while (!todo.empty()) {
