@@ -1,0 +1,71 @@
+// Pictures of the achievements, leaderboards and help screens over the real main scene, in
+// both orientations: not blank, the panel's grey where the window is.
+
+#include <gtest/gtest.h>
+
+#include "flow/flow_fixture.h"
+#include "platform/ui/game_service_panel.h"
+#include "platform/ui/ui.h"
+#include "render_gl/gl_fixture.h"
+#include "ui/layouts/layout_kit.h"
+#include "ui/ui_manager.h"
+
+namespace velmora::test {
+namespace {
+
+class NewScreensPictures : public GlPictureTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewScreensPictures, EachScreenIsDrawnInsideTheWindow) {
+  const bool landscape = GetParam();
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  TempDir dir;
+  FirstStartDone(dir.path());
+  Game g(dir.path());
+  g.gm().OrientationManager(landscape);
+  g.settleServices();
+  g.gm().currentGameState = GameState::Main;
+  struct Shot {
+    const char* name;
+    void (GameManager::*open)();
+  };
+  for (const Shot& shot : {Shot{"achievements", &GameManager::_OpenAchievementsMenu},
+                           Shot{"leaderboards", &GameManager::_OpenLeaderboardsMenu}}) {
+    SCOPED_TRACE(shot.name);
+    (g.gm().*shot.open)();
+    g.step(2);
+    ASSERT_TRUE(platform::GameServicePanel::isOpen());
+    Picture p = render(*g.t, w, h);
+    p.save(std::string(shot.name) + (landscape ? "_landscape" : "_portrait"));
+    EXPECT_GT(p.spread(0, 0, w, h), 0.4f) << "not a blank frame";
+    const platform::Rect window =
+        platform::RectTransform::find(platform::FindByPath(platform::GameServicePanel::current()->transform(), "Window"))
+            ->worldRect();
+    ASSERT_GE(window.x, 0);
+    ASSERT_LE(window.x + window.width, static_cast<float>(w));
+    // Just inside the window's left edge, halfway down, between the rows' margin: the panel grey.
+    const int x = static_cast<int>(window.x + window.width * 0.02f);
+    const int y = h - static_cast<int>(window.y + window.height * 0.5f);
+    EXPECT_LT(ColorDistance(p.at(x, y), layout::palette::kPanel), 0.04f) << "the game's panel at " << x << "," << y;
+    g.back();
+  }
+  g.gm()._OpenSettings();
+  g.step(30);
+  g.gm()._OpenHelpPanel();
+  g.step(30);
+  Picture p = render(*g.t, w, h);
+  p.save(std::string("help") + (landscape ? "_landscape" : "_portrait"));
+  EXPECT_GT(p.spread(0, 0, w, h), 0.4f);
+  const platform::Rect pic = platform::RectTransform::find(platform::FindByPath(
+                                                               UIManager::Instance()->helpContentHolder->transform(),
+                                                               "Page1/Picture"))
+                                 ->worldRect();
+  const int x0 = static_cast<int>(pic.x), y0 = h - static_cast<int>(pic.y + pic.height);
+  EXPECT_GT(p.spread(x0, y0, x0 + static_cast<int>(pic.width), y0 + static_cast<int>(pic.height)), 0.3f)
+      << "the page's scene is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, NewScreensPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Landscape" : "Portrait"; });
+
+}  // namespace
+}  // namespace velmora::test
