@@ -88,7 +88,7 @@ void achievementIcon(Engine& e, Transform& icon, const platform::GameServicePane
       part(e, icon, "Avatar", mid, 0.46f, ink, a.unlocked ? kAvatarSprite : kGreyAvatarSprite);
       break;
     case AchievementGoal::PowerupsPickedUp:  // the shield
-      part(e, icon, "Shield", mid, 0.48f, a.unlocked ? Color::white() : kLockedInk, "Shield");
+      part(e, icon, "Shield", mid, 0.48f, a.unlocked ? Color::white() : Color{0.42f, 0.42f, 0.42f, 1}, "Shield");
       break;
   }
   if (d) {

@@ -6,6 +6,7 @@
 #include "flow/flow_fixture.h"
 #include "platform/ui/game_service_panel.h"
 #include "platform/ui/ui.h"
+#include "scenes/game_scenes.h"
 #include "render_gl/gl_fixture.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/ui_manager.h"
@@ -62,6 +63,50 @@ TEST_P(NewScreensPictures, EachScreenIsDrawnInsideTheWindow) {
   const int x0 = static_cast<int>(pic.x), y0 = h - static_cast<int>(pic.y + pic.height);
   EXPECT_GT(p.spread(x0, y0, x0 + static_cast<int>(pic.width), y0 + static_cast<int>(pic.height)), 0.3f)
       << "the page's scene is drawn";
+}
+
+// The loading screen as the application opens: the sky between the blocks is the theme's, the
+// logo's lettering is drawn, and once the main scene is in, the layer fades over it.
+TEST_P(NewScreensPictures, TheLoadingScreenShowsTheLogoAndFadesIntoTheMenu) {
+  const bool landscape = GetParam();
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  TempDir dir;
+  platform::Paths::setDataRoot(dir.path());
+  platform::Preferences::reload();
+  platform::Application::reset();
+  TestEngine t([](platform::Engine&) {});
+  platform::UISystem::of(t.engine()).setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+  RegisterGameScenes(t.engine());
+  t.engine().scenes().setAsyncLoadFrames(30);
+  t.engine().scenes().loadScene("Loading");
+  t.step(5);
+  auto find = [&](const char* path) -> platform::Transform* {
+    for (platform::Transform* r : t->roots())
+      if (r->gameObject()->name() == "LoadingCanvas" && !r->gameObject()->isDestroying())
+        return platform::FindByPath(*r, path);
+    return nullptr;
+  };
+  ASSERT_NE(find("Logo/Title"), nullptr);
+  const Picture p = render(t, w, h);
+  p.save(std::string("loading") + (landscape ? "_landscape" : "_portrait"));
+  EXPECT_GT(p.spread(0, 0, w, h), 0.4f) << "not a blank frame";
+  const platform::Color sky = find("Background")->gameObject()->getComponent<platform::Image>()->color();
+  // Halfway up the left edge no block reaches: the theme's sky.
+  EXPECT_LT(ColorDistance(p.at(3, h / 2), sky), 0.04f);
+  for (const char* part : {"Logo/Title", "Logo/Avatar", "BarBack"}) {
+    const platform::Rect r = platform::RectTransform::find(find(part))->worldRect();
+    const int x0 = static_cast<int>(r.x), y0 = h - static_cast<int>(r.y + r.height);
+    EXPECT_GT(p.spread(x0, y0, x0 + static_cast<int>(r.width), y0 + static_cast<int>(r.height)), 0.3f) << part << " is drawn";
+  }
+  ASSERT_TRUE(t.stepUntil([&] { return t.engine().scenes().activeSceneName() == "Main"; }, 1000));
+  t.step(6);
+  ASSERT_NE(find("Logo"), nullptr) << "still fading";
+  const Picture mid = render(t, w, h);
+  mid.save(std::string("loading_fade") + (landscape ? "_landscape" : "_portrait"));
+  const platform::Color before = p.at(3, h / 2), during = mid.at(3, h / 2);
+  EXPECT_GT(ColorDistance(before, during), 0.02f) << "the menu shows through";
+  t.step(60);
+  EXPECT_EQ(find("Logo"), nullptr) << "the layer is gone once clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, NewScreensPictures, ::testing::Values(false, true),

@@ -27,6 +27,8 @@ constexpr float kListTop = 220;     // below the title, its rule and the summary
 constexpr float kListBottom = 180;  // above the close button
 constexpr float kMinWindowHeight = 760;
 constexpr float kMaxWindowHeight = 1600;
+constexpr float kWindowWidth = 960;
+constexpr float kScreenMargin = 60;
 
 struct Place {
   Vector2 anchorMin{0.5f, 0.5f};
@@ -141,13 +143,11 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   root->dontDestroyOnLoad();
   Canvas* canvas = root->addComponent<Canvas>();
   canvas->setSortingOrder(kSortingOrder);
-  // Expand: the whole reference rectangle stays on screen in either orientation.
+  // Expand: the whole reference rectangle (set below) stays on screen in either orientation.
   canvas->setScreenMatchMode(ScreenMatchMode::Expand);
-  canvas->setReferenceResolution({1080, 1920});
   auto* panel = root->addComponent<GameServicePanel>();
   Transform* top = &root->transform();
 
-  makeImage(e, "Backdrop", top, kFill, s.backdrop);  // takes the pointer off the game
   const bool achievements = content.screen == GameServicePanelContent::Screen::Achievements;
   // As tall as the rows need (no half-empty window), up to the tallest that fits; beyond
   // that the list scrolls.
@@ -155,8 +155,12 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   const float rowsHeight = achievements ? static_cast<float>(count) * (kAchievementHeight + kSpacing)
                                         : kHeadingHeight + static_cast<float>(count) * (kBestHeight + kSpacing);
   const float windowHeight = std::clamp(kListTop + rowsHeight + kListBottom, kMinWindowHeight, kMaxWindowHeight);
+  // The layer is the window and a margin: a short window is drawn larger, above all in landscape.
+  canvas->setReferenceResolution({kWindowWidth + 2 * kScreenMargin, windowHeight + 2 * kScreenMargin});
+
+  makeImage(e, "Backdrop", top, kFill, s.backdrop);  // takes the pointer off the game
   Transform* window =
-      &makeImage(e, "Window", top, {.size = {960, windowHeight}}, s.window, s.windowSprite).transform();
+      &makeImage(e, "Window", top, {.size = {kWindowWidth, windowHeight}}, s.window, s.windowSprite).transform();
   Text& title = makeText(e, "Title", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 100}}, content.heading,
                          s.titleSize, TextAnchor::MiddleCenter, s.text);
   title.setOutline(s.titleOutline);

@@ -8,8 +8,9 @@
 //   GameServicePanel::open(engine, content);   // replaces a panel already open
 //   GameServicePanel::close();
 //
-// The panel is its own root canvas (sorting order 1000, above the game's layers), survives
-// scene loads, and blocks the pointer from reaching the game while it is open. Objects:
+// The panel is its own root canvas (sorting order 1000, above the game's layers), scaled to keep
+// the window whole on screen; it survives scene loads, and blocks the pointer from reaching the
+// game while it is open. Objects:
 //   GameServicePanel/Backdrop
 //   GameServicePanel/Window/Title                      the heading
 //   GameServicePanel/Window/Summary                    "2 of 9 unlocked" (achievements)
