@@ -1,6 +1,6 @@
 #pragma once
 // The game's nine achievements: what each asks of the player record, and the texts the
-// service's screens show (the title, and the goal shown while it is locked). The order is the
+// service's screens show (the title, and the goal under it). The order is the
 // order of unlocking and of the screens.
 
 #include <span>

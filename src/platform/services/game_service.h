@@ -35,7 +35,7 @@ struct LeaderboardInfo {
 struct AchievementInfo {
   std::string id;
   std::string title;        // e.g. "Score 50"
-  std::string description;  // what earns it, e.g. "Play 25 games"; shown while locked
+  std::string description;  // what earns it, e.g. "Play 25 games"; shown under the title
 };
 
 struct GameServiceConfig {

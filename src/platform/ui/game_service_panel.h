@@ -45,7 +45,7 @@ struct GameServicePanelContent {
     bool unlocked = false;
     std::string date;         // "2026-12-24" when unlocked
     std::string id;           // the service's identifier, for the style's icon
-    std::string description;  // what earns it ("Play 25 games"); shown while locked
+    std::string description;  // what earns it ("Play 25 games"); shown under the title
   };
   Screen screen = Screen::Leaderboards;
   std::string heading = "Leaderboards";
