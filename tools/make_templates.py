@@ -228,10 +228,11 @@ def trail(color):
 
 
 def explosion(color):
+    # Fast and large enough that the sparks fly out past the continue panel as it opens.
     return node("Explosion", components=[{
-        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.6, "startSpeed": 4.5,
-        "startLifetime": 0.7, "startSize": 0.14, "startColor": color, "rateOverTime": 0, "burstCount": 48,
-        "maxParticles": 64, "direction": [0, 1, 0], "spreadAngle": 180, "gravityModifier": 0.4,
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.6, "startSpeed": 7.0,
+        "startLifetime": 0.8, "startSize": 0.22, "startColor": color, "rateOverTime": 0, "burstCount": 60,
+        "maxParticles": 72, "direction": [0, 1, 0], "spreadAngle": 180, "gravityModifier": 0.6,
         "simulationSpace": "World", "color": color, "emission": color}])
 
 
