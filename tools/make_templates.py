@@ -160,17 +160,18 @@ def two_x(z, mirror):
 
 
 def outline(parts, color):
-    """Copies of a pickup's parts just behind it, a little larger: a dark edge and a pale one
-    around it, so that its shape stays apart from any sky and from blocks of its own colour."""
+    """Thinner, larger copies of a pickup's parts at its own depth: a dark edge and a pale one
+    around it, so that its shape stays apart from any sky and from blocks of its own colour. The
+    parts are thicker than their edges, so a pickup looks the same from the front and the back
+    as it spins."""
     out = []
-    for layer, grow, depth, tint, glow in (("Edge", 0.08, 0.04, color, None), ("Halo", 0.15, 0.08, "#FFF4DC", "#3A3630")):
+    for layer, grow, thin, tint, glow in (("Edge", 0.08, 0.55, color, None), ("Halo", 0.15, 0.3, "#FFF4DC", "#3A3630")):
         for p in parts:
             r = p["components"][0]
             sx, sy, sz = p["scale"]
             rotated = p.get("rotation") == [90, 0, 0]  # a disc: its thickness is its y scale
-            scale = (sx + grow, sy * 0.5, sz + grow) if rotated else (sx + grow, sy + grow, sz * 0.5)
-            x, y, z = p["position"]
-            out.append(node(p["name"] + layer, position=(x, y, z + depth), rotation=p.get("rotation"), scale=scale,
+            scale = (sx + grow, sy * thin, sz + grow) if rotated else (sx + grow, sy + grow, sz * thin)
+            out.append(node(p["name"] + layer, position=p["position"], rotation=p.get("rotation"), scale=scale,
                             components=[renderer(r["mesh"], tint, 0.0, 0.2, emission=glow)]))
     return out
 

@@ -150,7 +150,7 @@ class PickupPictures : public GlPictureTest {
     std::vector<Vector2> iconCentres;  // pixels, top left origin
     float iconSize = 0;                // pixels
   };
-  static Scene Build(const TempDir& dir, const char* theme, bool landscape, int w, int h) {
+  static Scene Build(const TempDir& dir, const char* theme, bool landscape, int w, int h, float turned = 0) {
     FirstStartDone(dir.path());
     Scene s;
     s.game = std::make_unique<Game>(dir.path());
@@ -173,6 +173,7 @@ class PickupPictures : public GlPictureTest {
       const Kind& k = kKinds[i];
       SceneObject* o = platform::Resources::instantiate(std::string("Prefabs/Collectibles/") + k.name);
       o->transform().setPosition(avatar + Vector3{0.2f + 0.78f * static_cast<float>(i), 1.0f, 0});
+      o->transform().setEulerAngles({0, turned, 0});  // where its spin starts
       s.pickups.emplace_back(o);
       const platform::Image* source = k.icon(ui);
       if (!source) continue;
@@ -206,15 +207,17 @@ class PickupPictures : public GlPictureTest {
   }
 };
 
+// Seen from the front and, half a turn of their spin later, from the back.
 TEST_F(PickupPictures, EachPickupTakesItsIconsHueAndStandsApartFromEverySkyAndBlock) {
+  for (float turned : {0.0f, 180.0f})
   for (const char* theme : kThemes) {
-    SCOPED_TRACE(theme);
+    SCOPED_TRACE(std::string(theme) + (turned > 0 ? ", from the back" : ", from the front"));
     TempDir dir;
     constexpr int w = 540, h = 960;
-    Scene s = Build(dir, theme, false, w, h);
+    Scene s = Build(dir, theme, false, w, h, turned);
     Game& g = *s.game;
     const Picture p = render(*g.t, w, h);
-    p.save(std::string("pickups_") + theme);
+    p.save(std::string("pickups_") + theme + (turned > 0 ? "_back" : ""));
     const Color sky = SkyOf(g.engine());
     const Color block = g.level().currentSet.blockColor;
     ASSERT_EQ(s.iconCentres.size(), std::size(kKinds)) << "every kind has its interface icon";
