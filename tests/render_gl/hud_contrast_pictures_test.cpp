@@ -25,7 +25,6 @@ using platform::Color;
 using platform::Vector2;
 using platform::Vector3;
 
-constexpr int kW = 540, kH = 960;
 const char* const kThemes[] = {"c_1", "c_2", "c_3", "c_4", "c_5", "c_6", "c_7", "c_8", "c_9"};
 const char* const kBlocks[] = {"b_1", "b_2", "b_3", "b_4"};
 const char* const kMenuLabels[] = {"/Title"};
@@ -54,7 +53,7 @@ struct Reading {
 };
 Reading ReadLabel(const Picture& with, const Picture& without, const DumpedElement& e) {
   Reading out;
-  int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+  int x0 = with.width, y0 = with.height, x1 = -1, y1 = -1;
   for (int y = std::max(0, static_cast<int>(e.y)); y < std::min(with.height, static_cast<int>(e.y + e.height)); ++y)
     for (int x = std::max(0, static_cast<int>(e.x)); x < std::min(with.width, static_cast<int>(e.x + e.width)); ++x) {
       if (ColorDistance(with.at(x, y), without.at(x, y)) < 0.1f) continue;
@@ -76,12 +75,16 @@ Reading ReadLabel(const Picture& with, const Picture& without, const DumpedEleme
 class HudContrast : public GlPictureTest {
  protected:
   // A started game with the style, theme and palette equipped, its colour fade over.
-  static std::unique_ptr<Game> Equipped(const TempDir& dir, const char* block, const char* theme, ColorVision vision) {
+  // The window drawn: portrait unless a test turns it.
+  int w_ = 540, h_ = 960;
+
+  std::unique_ptr<Game> Equipped(const TempDir& dir, const char* block, const char* theme, ColorVision vision) {
     FirstStartDone(dir.path());
     ComfortSettings comfort;
     comfort.palette = vision;
     SetComfort(comfort);
     auto g = std::make_unique<Game>(dir.path());
+    g->gm().OrientationManager(w_ > h_);
     const DatabaseManager& db = *DatabaseManager::Instance();
     g->gm().SetupBlockType(*db.FetchBlockFromDB(block), true);
     g->gm().SetupTheme(*db.FetchThemeFromDB(theme), true);
@@ -103,10 +106,10 @@ class HudContrast : public GlPictureTest {
   // Draws the screen with and without its labels, the world held still between the two.
   void CheckLabels(Game& g, const char* const* names, size_t count, const std::string& picture) {
     platform::Time::setTimeScale(0);
-    const Picture with = render(*g.t, kW, kH);
+    const Picture with = render(*g.t, w_, h_);
     const std::vector<DumpedElement> ui = DumpedElements(g.engine());
     ShowLabels(g.engine(), false);
-    const Picture without = render(*g.t, kW, kH);
+    const Picture without = render(*g.t, w_, h_);
     ShowLabels(g.engine(), true);
     platform::Time::setTimeScale(1);
     with.save(picture);
@@ -121,12 +124,12 @@ class HudContrast : public GlPictureTest {
 
   // Points across the front faces of the live blocks' pillars, where no interface lies: none
   // is pure white unless the palette's block colour is.
-  static void CheckNoWhiteFaces(Game& g, const Picture& p) {
+  void CheckNoWhiteFaces(Game& g, const Picture& p) {
     const Color colour = g.level().currentSet.blockColor;
     if (std::min({colour.r, colour.g, colour.b}) > 0.97f) return;  // the palette asks for white
     const std::vector<DumpedElement> ui = DumpedElements(g.engine());
     const platform::Camera* camera = platform::RenderWorld::of(g.engine()).mainCamera();
-    const platform::Matrix4 viewProjection = camera->projectionMatrix(static_cast<float>(kW) / kH) * camera->viewMatrix();
+    const platform::Matrix4 viewProjection = camera->projectionMatrix(static_cast<float>(w_) / static_cast<float>(h_)) * camera->viewMatrix();
     int sampled = 0;
     const auto& live = g.level().holderBlocks;
     for (size_t i = 0; i < live.size(); ++i) {
@@ -139,8 +142,10 @@ class HudContrast : public GlPictureTest {
         for (float x : {-0.3f, 0.0f, 0.3f})
           for (float y : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}) {
             const platform::Vector4 clip = viewProjection * m * platform::Vector4(x, y, -0.5f, 1);
-            const float px = (clip.x / clip.w * 0.5f + 0.5f) * kW, py = (0.5f - clip.y / clip.w * 0.5f) * kH;
-            if (px < 1 || py < 1 || px >= kW - 1 || py >= kH - 1 || UiCovers(ui, px, py)) continue;
+            const float px = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w_);
+            const float py = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h_);
+            if (px < 1 || py < 1 || px >= static_cast<float>(w_ - 1) || py >= static_cast<float>(h_ - 1) || UiCovers(ui, px, py))
+              continue;
             ++sampled;
             const Color c = p.at(static_cast<int>(px), static_cast<int>(py));
             EXPECT_LT(std::min({c.r, c.g, c.b}), 0.995f) << part << " face at " << px << "," << py << " is pure white";
@@ -154,12 +159,13 @@ class HudContrast : public GlPictureTest {
     SCOPED_TRACE(std::string(block) + " on " + theme + ", " + std::string(ColorVisionName(vision)));
     TempDir dir;
     auto g = Equipped(dir, block, theme, vision);
-    const std::string name = std::string(block) + "_" + theme + "_" + std::string(ColorVisionName(vision));
+    const std::string name = std::string(block) + "_" + theme + "_" + std::string(ColorVisionName(vision)) +
+                             (w_ > h_ ? "_landscape" : "");
     CheckLabels(*g, kMenuLabels, std::size(kMenuLabels), "contrast_menu_" + name);
     Fly(*g);
     CheckLabels(*g, kRunLabels, std::size(kRunLabels), "contrast_run_" + name);
     platform::Time::setTimeScale(0);
-    CheckNoWhiteFaces(*g, render(*g->t, kW, kH));
+    CheckNoWhiteFaces(*g, render(*g->t, w_, h_));
     platform::Time::setTimeScale(1);
   }
 
@@ -172,6 +178,12 @@ class HudContrast : public GlPictureTest {
 TEST_F(HudContrast, EveryThemeAndBlockStyle) {
   for (const char* block : kBlocks)
     for (const char* theme : kThemes) CheckCombination(block, theme, ColorVision::Standard);
+}
+
+// The landscape window's wider view: every theme, a plain style and a glowing one in turn.
+TEST_F(HudContrast, EveryThemeInLandscape) {
+  w_ = 960, h_ = 540;
+  for (size_t i = 0; i < std::size(kThemes); ++i) CheckCombination(kBlocks[i % 4], kThemes[i], ColorVision::Standard);
 }
 
 // Each colour-blind palette on every theme, with a plain style and a glowing one in turn.
