@@ -17,7 +17,6 @@ namespace {
 
 using platform::Color;
 
-constexpr int kW = 540, kH = 960;
 
 class CrashPictures : public GlPictureTest {
  protected:
@@ -26,12 +25,13 @@ class CrashPictures : public GlPictureTest {
     GlPictureTest::TearDown();
   }
   // A run flown for a second, then a crash against the first block as the avatar meets it.
-  static std::unique_ptr<Game> Crashed(const TempDir& dir, bool reducedFlashing) {
+  static std::unique_ptr<Game> Crashed(const TempDir& dir, bool reducedFlashing, bool landscape) {
     FirstStartDone(dir.path());
     ComfortSettings comfort;
     comfort.reducedFlashing = reducedFlashing;
     SetComfort(comfort);
     auto g = std::make_unique<Game>(dir.path());
+    g->gm().OrientationManager(landscape);
     // A dark sky, far from the avatar's colour.
     g->gm().SetupTheme(*DatabaseManager::Instance()->FetchThemeFromDB("c_6"), true);
     g->step(60);
@@ -53,23 +53,27 @@ class CrashPictures : public GlPictureTest {
 // How far the left edge of a picture has moved towards a colour from another picture of the
 // same scene, as a share of the way (0: not at all, 1: all of it).
 float Towards(const Picture& p, const Picture& before, const Color& colour) {
-  const Color a = before.mean(0, 100, 40, kH - 100), b = p.mean(0, 100, 40, kH - 100);
+  const int h = p.height;
+  const Color a = before.mean(0, h / 10, 40, h - h / 10), b = p.mean(0, h / 10, 40, h - h / 10);
   const float da = ColorDistance(a, colour), db = ColorDistance(b, colour);
   return da <= 1e-3f ? 0 : (da - db) / da;
 }
 
 TEST_F(CrashPictures, TheScreenFlashesInTheAvatarsColourAndReducedFlashingKeepsItFaint) {
+  for (bool landscape : {false, true}) {
+  const int kW = landscape ? 960 : 540, kH = landscape ? 540 : 960;
+  const std::string turn = landscape ? "_landscape" : "";
   float usual = 0;
   for (bool reduced : {false, true}) {
-    SCOPED_TRACE(reduced ? "reduced flashing" : "usual");
+    SCOPED_TRACE(std::string(reduced ? "reduced flashing" : "usual") + (landscape ? ", landscape" : ", portrait"));
     TempDir dir;
-    auto g = Crashed(dir, reduced);
+    auto g = Crashed(dir, reduced, landscape);
     ASSERT_TRUE(UIManager::Instance()->continueScreen->activeSelf()) << "the continue screen is up at once";
     const Color avatar = g->player().explosion->startColor;
     // The world held still: the same frame with the flash and without it.
     platform::Time::setTimeScale(0);
     const Picture at = render(*g->t, kW, kH);
-    at.save(reduced ? "crash_flash_reduced" : "crash_flash");
+    at.save(std::string(reduced ? "crash_flash_reduced" : "crash_flash") + turn);
     const CrashFlash* flash = g->player().getComponent<CrashFlash>();
     ASSERT_NE(flash, nullptr);
     ASSERT_NE(flash->wash(), nullptr) << "the flash shows";
@@ -88,10 +92,11 @@ TEST_F(CrashPictures, TheScreenFlashesInTheAvatarsColourAndReducedFlashingKeepsI
     }
     // The burst spreads around the avatar.
     g->step(10);
-    render(*g->t, kW, kH).save(reduced ? "crash_burst_reduced" : "crash_burst");
+    render(*g->t, kW, kH).save(std::string(reduced ? "crash_burst_reduced" : "crash_burst") + turn);
     EXPECT_GT(g->player().explosion->particleCount(), 10);
     g->advance(1.0);
     EXPECT_FALSE(wash->activeSelf()) << "the flash is over well before the continue countdown";
+  }
   }
 }
 
