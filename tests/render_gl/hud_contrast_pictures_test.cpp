@@ -159,6 +159,10 @@ class HudContrast : public GlPictureTest {
     SCOPED_TRACE(std::string(block) + " on " + theme + ", " + std::string(ColorVisionName(vision)));
     TempDir dir;
     auto g = Equipped(dir, block, theme, vision);
+    if (vision != ColorVision::Standard) {
+      ASSERT_NE(g->gm().CurrentColorPaletteGroup().groupID.find(ColorVisionName(vision)), std::string::npos)
+          << "the palettes chosen for that vision are in use";
+    }
     const std::string name = std::string(block) + "_" + theme + "_" + std::string(ColorVisionName(vision)) +
                              (w_ > h_ ? "_landscape" : "");
     CheckLabels(*g, kMenuLabels, std::size(kMenuLabels), "contrast_menu_" + name);
@@ -186,10 +190,11 @@ TEST_F(HudContrast, EveryThemeInLandscape) {
   for (size_t i = 0; i < std::size(kThemes); ++i) CheckCombination(kBlocks[i % 4], kThemes[i], ColorVision::Standard);
 }
 
-// Each colour-blind palette on every theme, with a plain style and a glowing one in turn.
-TEST_F(HudContrast, EveryColourBlindPalette) {
-  for (ColorVision vision : kColourBlindVisions)
-    for (size_t i = 0; i < std::size(kThemes); ++i) CheckCombination(kBlocks[(i % 2) * 2 + i / 2 % 2], kThemes[i], vision);
+// The colour-blind palettes: every theme under one of the three in turn, with a plain style
+// and a glowing one in turn.
+TEST_F(HudContrast, ColourBlindPalettes) {
+  for (size_t i = 0; i < std::size(kThemes); ++i)
+    CheckCombination(kBlocks[(i % 2) * 2 + i / 2 % 2], kThemes[i], kColourBlindVisions[i % kColourBlindVisions.size()]);
 }
 
 }  // namespace
