@@ -129,31 +129,93 @@ def pickup(name, logic, model, radius=0.32, scale=0.9):
     return node(name, scale=(scale, scale, scale), components=comps, children=model)
 
 
+# Pickups wear the colours and shapes of the interface's icons of what they give (sprite_looks,
+# the interface shader's pictures): the HUD's amber coin, the gold key, the 2x coin, the red
+# heart, the blue shield. Low metal and a share of their colour as glow keep them bright on
+# dark skies; each is about 0.6 units high in its own units, so it stays readable in a
+# landscape window. The trigger volumes keep the sizes the game was tuned with.
+def face(name, mesh, position, scale, color, emission, rotation=None, metallic=0.25):
+    return node(name, position=position, rotation=rotation, scale=scale,
+                components=[renderer(mesh, color, metallic, 0.6, emission=emission)])
+
+
+def disc(name, diameter, thickness, color, emission, position=(0, 0, 0)):
+    """A coin-like disc facing the camera (the cylinder's axis along z)."""
+    return face(name, "Cylinder", position, (diameter, thickness, diameter), color, emission, rotation=(90, 0, 0))
+
+
+def two_x(z, mirror):
+    """The "2x" of the power-up's coin in boxes, on the face at depth z (mirrored on the back)."""
+    ink, glow = "#6B3D05", "#1A0E00"
+    s = -1 if mirror else 1
+    parts = []
+    cx = -0.085
+    for i, (x, y, w, h) in enumerate([(0, 0.11, 0.15, 0.045), (0.052, 0.055, 0.045, 0.12), (0, 0, 0.15, 0.045),
+                                      (-0.052, -0.055, 0.045, 0.12), (0, -0.11, 0.15, 0.045)]):
+        parts.append(face("Two%d%s" % (i, "B" if mirror else ""), "Box", (s * (cx + x), y, z), (w, h, 0.02), ink, glow))
+    for i, angle in enumerate((40, -40)):
+        parts.append(face("X%d%s" % (i, "B" if mirror else ""), "Box", (s * 0.1, -0.035, z), (0.045, 0.17, 0.02), ink,
+                          glow, rotation=(0, 0, angle)))
+    return parts
+
+
+def outline(parts, color):
+    """Thinner, larger copies of a pickup's parts at its own depth: a dark edge and a pale one
+    around it, so that its shape stays apart from any sky and from blocks of its own colour. The
+    parts are thicker than their edges, so a pickup looks the same from the front and the back
+    as it spins."""
+    out = []
+    for layer, grow, thin, tint, glow in (("Edge", 0.08, 0.55, color, None), ("Halo", 0.15, 0.3, "#FFF4DC", "#3A3630")):
+        for p in parts:
+            r = p["components"][0]
+            sx, sy, sz = p["scale"]
+            rotated = p.get("rotation") == [90, 0, 0]  # a disc: its thickness is its y scale
+            scale = (sx + grow, sy * thin, sz + grow) if rotated else (sx + grow, sy + grow, sz * thin)
+            out.append(node(p["name"] + layer, position=p["position"], rotation=p.get("rotation"), scale=scale,
+                            components=[renderer(r["mesh"], tint, 0.0, 0.2, emission=glow)]))
+    return out
+
+
 def pickups():
-    gold, coin, key, life, shield = "#FFC93C", "#F5B700", "#5CE1E6", "#FF4F6D", "#5B8CFF"
+    coin, coin_rim, coin_face = "#FF8A12", "#C2560A", "#FF9E2C"
+    gold, gold_rim, gold_face = "#FFC233", "#CC7A0F", "#FFD04D"
+    key, key_hole = "#FFD54A", "#7A5200"
+    life, shield, shield_inner = "#F24554", "#3A70FF", "#7DA8FF"
+    coin_parts = [disc("Coin", 0.62, 0.07, coin, "#6A2E00")]
+    gold_parts = [disc("Coin", 0.64, 0.08, gold, "#6E4A00")]
+    key_parts = [
+        disc("Bow", 0.54, 0.1, key, "#6E5200", position=(-0.22, 0, 0)),
+        face("Shaft", "Box", (0.2, 0, 0), (0.5, 0.12, 0.08), key, "#6E5200"),
+        face("Tooth0", "Box", (0.38, -0.1, 0), (0.08, 0.15, 0.08), key, "#6E5200"),
+        face("Tooth1", "Box", (0.24, -0.09, 0), (0.07, 0.11, 0.08), key, "#6E5200"),
+    ]
+    heart_parts = [
+        face("LobeL", "Sphere", (-0.12, 0.1, 0), (0.34, 0.34, 0.2), life, "#6A1018"),
+        face("LobeR", "Sphere", (0.12, 0.1, 0), (0.34, 0.34, 0.2), life, "#6A1018"),
+        face("Tip", "Cone", (0, -0.13, 0), (0.5, 0.4, 0.2), life, "#6A1018", rotation=(180, 0, 0)),
+    ]
+    shield_parts = [
+        face("Top", "Box", (0, 0.145, 0), (0.48, 0.33, 0.12), shield, "#123A88"),
+        face("Tip", "Box", (0, -0.06, 0), (0.34, 0.34, 0.12), shield, "#123A88", rotation=(0, 0, 45)),
+    ]
     return {
-        "Score2x": pickup("Score2x", {"type": "PowerupCollectible", "collectibleType": "Score2x"}, [
-            node("Left", position=(-0.14, 0, 0), scale=(0.24, 0.24, 0.24), components=[renderer("Sphere", gold, 0.8, emission="#7A5A00")]),
-            node("Right", position=(0.14, 0, 0), scale=(0.24, 0.24, 0.24), components=[renderer("Sphere", gold, 0.8, emission="#7A5A00")]),
-        ]),
-        "CurrencyBundle": pickup("CurrencyBundle", {"type": "BundleCollectible", "bundleType": "CurrencyBundle", "currencyValue": 5}, [
-            node("Coin", rotation=(90, 0, 0), scale=(0.4, 0.05, 0.4), components=[renderer("Cylinder", coin, 0.9)]),
-            node("Mark", position=(0, 0, -0.03), scale=(0.16, 0.16, 0.02), components=[renderer("Box", "#FFF3C4", 0.5)]),
-        ], radius=0.28),
-        "KeysBundle": pickup("KeysBundle", {"type": "BundleCollectible", "bundleType": "KeysBundle", "currencyValue": 1}, [
-            node("Bow", position=(-0.16, 0, 0), scale=(0.2, 0.2, 0.08), components=[renderer("Sphere", key, 0.7, emission="#1E6B6E")]),
-            node("Shaft", position=(0.04, 0, 0), rotation=(0, 0, 90), scale=(0.06, 0.22, 0.06), components=[renderer("Cylinder", key, 0.7)]),
-            node("Bit", position=(0.2, -0.06, 0), scale=(0.05, 0.1, 0.05), components=[renderer("Box", key, 0.7)]),
-        ]),
-        "ExtraLife": pickup("ExtraLife", {"type": "PowerupCollectible", "collectibleType": "ExtraLife"}, [
-            node("LobeL", position=(-0.08, 0.06, 0), scale=(0.2, 0.2, 0.16), components=[renderer("Sphere", life, 0.3, emission="#6E1020")]),
-            node("LobeR", position=(0.08, 0.06, 0), scale=(0.2, 0.2, 0.16), components=[renderer("Sphere", life, 0.3, emission="#6E1020")]),
-            node("Tip", position=(0, -0.1, 0), rotation=(180, 0, 0), scale=(0.26, 0.2, 0.14), components=[renderer("Cone", life, 0.3)]),
-        ]),
-        "Shield": pickup("Shield", {"type": "PowerupCollectible", "collectibleType": "Shield"}, [
-            node("Dome", scale=(0.42, 0.46, 0.16), components=[renderer("Sphere", shield, 0.6, emission="#1B2F6E")]),
-            node("Boss", position=(0, 0, -0.07), scale=(0.14, 0.14, 0.06), components=[renderer("Sphere", "#DCE6FF", 0.9)]),
-        ]),
+        "Score2x": pickup("Score2x", {"type": "PowerupCollectible", "collectibleType": "Score2x"}, gold_parts + [
+            disc("Rim", 0.48, 0.095, gold_rim, "#3A2200"),
+            disc("Face", 0.39, 0.11, gold_face, "#7A5400"),
+        ] + two_x(-0.066, False) + two_x(0.066, True) + outline(gold_parts, "#3A2600")),
+        "CurrencyBundle": pickup("CurrencyBundle", {"type": "BundleCollectible", "bundleType": "CurrencyBundle", "currencyValue": 5}, coin_parts + [
+            disc("Rim", 0.46, 0.085, coin_rim, "#361300"),
+            disc("Face", 0.37, 0.1, coin_face, "#703400"),
+        ] + outline(coin_parts, "#3A1A00"), radius=0.28),
+        "KeysBundle": pickup("KeysBundle", {"type": "BundleCollectible", "bundleType": "KeysBundle", "currencyValue": 1}, key_parts + [
+            disc("Hole", 0.24, 0.12, key_hole, "#1E1400", position=(-0.22, 0, 0)),
+        ] + outline(key_parts, "#3A2A00")),
+        "ExtraLife": pickup("ExtraLife", {"type": "PowerupCollectible", "collectibleType": "ExtraLife"},
+                            heart_parts + outline(heart_parts, "#3A0A10")),
+        "Shield": pickup("Shield", {"type": "PowerupCollectible", "collectibleType": "Shield"}, shield_parts + [
+            face("Inner", "Box", (0, 0.16, -0.065), (0.32, 0.18, 0.02), shield_inner, "#2A4E88"),
+            face("InnerBack", "Box", (0, 0.16, 0.065), (0.32, 0.18, 0.02), shield_inner, "#2A4E88"),
+        ] + outline(shield_parts, "#0A1A3A")),
     }
 
 
@@ -167,10 +229,11 @@ def trail(color):
 
 
 def explosion(color):
+    # Fast and large enough that the sparks fly out past the continue panel as it opens.
     return node("Explosion", components=[{
-        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.6, "startSpeed": 4.5,
-        "startLifetime": 0.7, "startSize": 0.14, "startColor": color, "rateOverTime": 0, "burstCount": 48,
-        "maxParticles": 64, "direction": [0, 1, 0], "spreadAngle": 180, "gravityModifier": 0.4,
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.6, "startSpeed": 7.0,
+        "startLifetime": 0.8, "startSize": 0.22, "startColor": color, "rateOverTime": 0, "burstCount": 60,
+        "maxParticles": 72, "direction": [0, 1, 0], "spreadAngle": 180, "gravityModifier": 0.6,
         "simulationSpace": "World", "color": color, "emission": color}])
 
 

@@ -10,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_processing.h"
 #include "world/camera_controller.h"
+#include "world/crash_flash.h"
 #include "world/ghost.h"
 #include "world/ghost_keeper.h"
 #include "world/level_controller.h"
@@ -82,6 +83,7 @@ void BuildCorridorParts(Engine& e, GameManager& gm, LevelController& level,
   auto* body = avatar->addComponent<platform::Rigidbody>();
   auto* shape = avatar->addComponent<platform::SphereCollider>();
   auto* player = avatar->addComponent<PlayerController>();
+  avatar->addComponent<CrashFlash>();
   player->skinsContainer = e.createObject("SkinsContainer", &avatar->transform());
   // Stays empty unless the player turned the ghost of the kept best run on.
   e.createObject("Ghost")->addComponent<Ghost>();

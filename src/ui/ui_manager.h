@@ -240,6 +240,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   // HUD, continue, resume, end (5.2).
   Ref<SceneObject> gameHUDCanvas, gameHUD;
   Ref<platform::Text> scoreTextUI, healthHUDTextUI, currencyHUDTextUI;
+  // The dark backings behind those three, sized to their text as it changes.
+  Ref<platform::Image> scoreBackingUI, healthBackingUI, currencyBackingUI;
   // Where the game flow writes the load's target score (its TargetTxt); kept across HUD resets.
   Ref<platform::Text> targetScoreTextUI;
   Ref<SceneObject> powerupHolder;

@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "data/player_data.h"
 #include "platform/tween/shortcuts.h"
 #include "ui/number_format.h"
@@ -21,6 +23,21 @@ void SetFill(Powerup& p, float fill) {
   if (platform::Image* timer = p.powerupTimer.get()) timer->setFillAmount(fill);
 }
 
+// Sizes a HUD backing to its label's letters: `fixed` layout units for what stands beside them
+// (an icon, the margins), never narrower than `least`.
+void FitBacking(const platform::Ref<platform::Image>& backing, const platform::Ref<platform::Text>& label, float fixed,
+                float least) {
+  platform::Image* image = backing.get();
+  const platform::Text* text = label.get();
+  if (!image || !text) return;
+  auto& rect = platform::RectTransform::of(*image->gameObject());
+  const float width = std::max(least, fixed + text->measure(text->text(), static_cast<float>(text->fontSize())).x);
+  if (rect.sizeDelta().x != width) rect.setSizeDelta({width, rect.sizeDelta().y});
+}
+
+// What beside the letters each backing holds: the icon and its margin, or margins alone.
+constexpr float kIconSide = 140, kScoreSides = 90;
+
 }  // namespace
 
 // --- HUD ------------------------------------------------------------------------------------
@@ -28,6 +45,7 @@ void SetFill(Powerup& p, float fill) {
 void UIManager::SetupGameHUD(float currentScore, int lifeCount, int coinCount) {
   CanvasSetup(UISections::GameHUD);
   SetText(scoreTextUI, FormatOneDecimal(currentScore));
+  FitBacking(scoreBackingUI, scoreTextUI, kScoreSides, 240);
   UpdateHUDLifeCount(lifeCount);
   UpdateHUDcurrencyCount(coinCount);
   DisableAllPowerups();
@@ -46,9 +64,22 @@ void UIManager::ResetGameHUDCanvas() {
 
 void UIManager::EnableGameHUD() { SetActive(gameHUD, true); }
 void UIManager::DisableGameHUD() { SetActive(gameHUD, false); }
-void UIManager::UpdateScoreinHUD(float currentScore) { SetText(scoreTextUI, FormatOneDecimal(currentScore)); }
-void UIManager::UpdateHUDLifeCount(int life) { SetText(healthHUDTextUI, "x" + std::to_string(life)); }
-void UIManager::UpdateHUDcurrencyCount(int currency) { SetText(currencyHUDTextUI, std::to_string(currency)); }
+void UIManager::UpdateScoreinHUD(float currentScore) {
+  std::string text = FormatOneDecimal(currentScore);
+  // Measured only when the number gains a digit: the score changes every frame.
+  const platform::Text* label = scoreTextUI.get();
+  const bool refit = !label || label->text().size() != text.size();
+  SetText(scoreTextUI, std::move(text));
+  if (refit) FitBacking(scoreBackingUI, scoreTextUI, kScoreSides, 240);
+}
+void UIManager::UpdateHUDLifeCount(int life) {
+  SetText(healthHUDTextUI, "x" + std::to_string(life));
+  FitBacking(healthBackingUI, healthHUDTextUI, kIconSide, 200);
+}
+void UIManager::UpdateHUDcurrencyCount(int currency) {
+  SetText(currencyHUDTextUI, std::to_string(currency));
+  FitBacking(currencyBackingUI, currencyHUDTextUI, kIconSide, 200);
+}
 
 void UIManager::EnablePowerup(CollectibleTypes type) {
   if (Powerup* p = IndicatorOf(*this, type)) {

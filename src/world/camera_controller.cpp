@@ -1,11 +1,13 @@
 #include "world/camera_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "data/comfort_settings.h"
 #include "platform/render/post_processing.h"
 #include "world/level_controller.h"
+#include "world/player_controller.h"
 
 namespace velmora {
 
@@ -15,6 +17,8 @@ void CameraController::Start() {
   gameManager = engine().findObjectOfType<RunHost>();
   levelController = engine().findObjectOfType<LevelController>();
   if (platform::SceneObject* a = avatar()) offset = transitionPosition - a->transform().position();
+  player_ = engine().findObjectOfType<PlayerController>();
+  if (const PlayerController* p = player_.get()) crashesSeen_ = p->crashCount();
 }
 
 platform::SceneObject* CameraController::avatar() const {
@@ -24,6 +28,20 @@ platform::SceneObject* CameraController::avatar() const {
 
 void CameraController::LateUpdate() {
   applyComfort();
+  // Last frame's shake comes off first: the follow works from where the camera really is.
+  if (shakeApplied_ != Vector3{0, 0, 0}) {
+    transform().setPosition(transform().position() - shakeApplied_);
+    shakeApplied_ = {0, 0, 0};
+  }
+  if (const PlayerController* p = player_.get(); p && p->crashCount() != crashesSeen_) {
+    crashesSeen_ = p->crashCount();
+    Shake(comfort::ShakeStrength(kCrashShake));
+  }
+  follow();
+  applyShake(platform::Time::unscaledDeltaTime());
+}
+
+void CameraController::follow() {
   const RunHost* gm = gameManager.get();
   platform::SceneObject* a = avatar();
   if (!gm || !gm->IsRunGoing() || !a) return;
@@ -47,7 +65,29 @@ void CameraController::applyComfort() {
 }
 
 void CameraController::ResetCamera() {
-  if (platform::SceneObject* a = avatar()) transform().setPosition(a->transform().position() + offset);
+  if (platform::SceneObject* a = avatar()) {
+    transform().setPosition(a->transform().position() + offset);
+    shakeApplied_ = {0, 0, 0};  // the position set is the true one
+  }
+}
+
+void CameraController::Shake(float strength) {
+  if (strength <= 0) return;
+  shakeStrength_ = strength;
+  shakeLeft_ = kShakeSeconds;
+}
+
+void CameraController::applyShake(float dt) {
+  if (shakeLeft_ <= 0) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  if (shakeLeft_ <= 0) return;
+  // Two unrelated wobbles, fading with the square of the time left: no random numbers, so a
+  // run's draws stay those of its recording.
+  const float t = kShakeSeconds - shakeLeft_;
+  const float fade = shakeLeft_ / kShakeSeconds;
+  const float k = shakeStrength_ * fade * fade;
+  shakeApplied_ = {k * std::sin(t * 71.0f), k * 0.8f * std::sin(t * 53.0f + 1.3f), 0};
+  transform().setPosition(transform().position() + shakeApplied_);
 }
 
 platform::Routine CameraController::RotateCamera() {

@@ -1,6 +1,7 @@
 #pragma once
 // Follows the avatar during a run with a short spring lag, and turns into the run's angle.
-// Keeps its bloom's intensity to the player's reduced-flashing setting.
+// Keeps its bloom's intensity to the player's reduced-flashing setting, and shakes briefly at a
+// crash unless the player turned screen shake off.
 
 #include "platform/engine.h"
 #include "world/run_host.h"
@@ -8,6 +9,7 @@
 namespace velmora {
 
 class LevelController;
+class PlayerController;
 
 class CameraController : public platform::Component {
  public:
@@ -25,11 +27,25 @@ class CameraController : public platform::Component {
   platform::Routine RotateCamera();
   void Configure(platform::Fields& f) override;
 
+  // A crash's shake: world units of travel at its start, fading to nothing in kShakeSeconds.
+  static constexpr float kCrashShake = 0.18f, kShakeSeconds = 0.3f;
+  // Starts a shake of `strength` world units (0: none); it rides on the camera's position and
+  // leaves it exactly where it would have been.
+  void Shake(float strength);
+  // How far the shake has moved the camera this frame.
+  platform::Vector3 shakeOffset() const { return shakeApplied_; }
+
  private:
   platform::SceneObject* avatar() const;
   // Puts the comfort settings on this camera's bloom when they changed since last time.
   void applyComfort();
+  void applyShake(float dt);
+  void follow();
   int comfortRevision_ = -1;
+  platform::Ref<PlayerController> player_;
+  int crashesSeen_ = 0;
+  float shakeStrength_ = 0, shakeLeft_ = 0;
+  platform::Vector3 shakeApplied_{0, 0, 0};
 };
 
 }  // namespace velmora

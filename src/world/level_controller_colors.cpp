@@ -21,6 +21,16 @@ namespace {
 bool contains(const std::vector<Color>& colors, const Color& c) {
   return std::find(colors.begin(), colors.end(), c) != colors.end();
 }
+
+// A glowing block's emission. A pale colour has little room left above its lit faces: its
+// full share would clip them to plain white, so it glows only as far as its palest channel
+// leaves room.
+Color GlowOf(const Color& block) {
+  constexpr float kPale = 0.7f;
+  const float palest = std::min({block.r, block.g, block.b});
+  const float share = palest <= kPale ? 1.0f : std::max(0.0f, (1.0f - palest) / (1.0f - kPale));
+  return block * (platform::kBlockGlowEmission * share);
+}
 }  // namespace
 
 ColorSet LevelController::GetColorFromPalette() {
@@ -42,7 +52,7 @@ void LevelController::SetBlockColor(SceneObject* block) {
     if (!renderer) continue;
     propBLock.setColor("_Color", currentSet.blockColor);
     propBLock.setFloat("_Metallic", colorMV);
-    if (glowing) propBLock.setColor("_EmissionColor", currentSet.blockColor * platform::kBlockGlowEmission);
+    if (glowing) propBLock.setColor("_EmissionColor", GlowOf(currentSet.blockColor));
     renderer->setPropertyBlock(propBLock);
     if (child->childCount() == 0) continue;
     if (!glowing && !innerInBlockColour) propBLock.setColor("_Color", currentSet.backgroundColor);

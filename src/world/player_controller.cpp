@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/ui_system.h"
+#include "world/crash_flash.h"
 #include "world/extensions.h"
 #include "world/i_can_be_picked.h"
 #include "world/level_controller.h"
@@ -75,8 +76,12 @@ void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
   isDead = true;
   if (auto* model = graphics.get()) model->setActive(false);
   if (auto* t = trail.get()) t->stop();
+  ++crashCount_;
   softenCrashFlash();
   if (auto* e = explosion.get()) e->play();
+  // The screen flashes in the skin's own crash colour.
+  if (auto* flash = getComponent<CrashFlash>())
+    flash->Play(explosion ? explosion->startColor : platform::Color::white());
   if (auto* audio = audioManager.get()) audio->PlayDeathSound();
   platform::SceneObject* touched = collision.gameObject();
   platform::Transform* root = touched ? touched->transform().parent() : nullptr;

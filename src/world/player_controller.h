@@ -50,10 +50,14 @@ class PlayerController : public platform::Component, public platform::Singleton<
   // that is held still (a touch that began or moves this frame does not count).
   static bool InputHeld();
 
+  // Crashes since the scene began: what the camera's shake watches.
+  int crashCount() const { return crashCount_; }
+
  private:
   // The fixed step of the last crash: a second contact in that step is the same crash, even
   // when a spare life already set the avatar flying again inside the first one.
   double crashStepTime_ = -1;
+  int crashCount_ = 0;
   // The skin's own crash burst, which reduced flashing softens at each crash.
   int explosionBurst_ = 0;
   platform::Color explosionEmission_{0, 0, 0, 1};

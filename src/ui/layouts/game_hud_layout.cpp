@@ -27,16 +27,27 @@ Powerup BuildIndicator(Kit& kit, SceneObject* holder, const char* name, float x,
   return p;
 }
 
+// A dark rounded plate behind a HUD group: white over the pale skies and bright glowing
+// blocks needs one to stay legible. UIManager sizes it to the group's text as that changes.
+platform::Image* Backing(Kit& kit, SceneObject* parent, const char* name, const Place& place) {
+  platform::Image* backing = kit.image(parent, name, place, palette::kBacking, "Sprites/UI/RoundedButton");
+  backing->setType(platform::ImageType::Sliced);
+  backing->setRaycastTarget(false);
+  return backing;
+}
+
 void BuildHUD(Kit& kit, SceneObject* layer) {
   UIManager& ui = kit.ui();
   SceneObject* hud = kit.node(layer, "GameHUD", Fill());
   ui.gameHUD = hud;
   SceneObject* lives = kit.node(hud, "Lives", TopLeft({40, -40}, {280, 110}));
+  ui.healthBackingUI = Backing(kit, lives, "Backing", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {280, 110}});
   kit.image(lives, "Heart", At({0, 0.5f}, {55, 0}, {90, 90}), palette::kText, "Sprites/Icons/UI/Heart")
       ->setOutline(palette::kHalo);
   ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
                                 TextAnchor::MiddleLeft);
   ui.healthHUDTextUI->setOutline(palette::kHalo);
+  ui.scoreBackingUI = Backing(kit, hud, "ScoreBacking", Top(45, {240, 130}));
   ui.scoreTextUI = kit.text(hud, "Score", Top(40, {600, 140}), "0.0", 110);
   ui.scoreTextUI->setOutline(palette::kHalo);
   // The load's target score, small under the score so it never covers the avatar, on a dark
@@ -48,6 +59,7 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.targetScoreTextUI = kit.text(target->gameObject(), "TargetTxt", Centre({100, 0}, {120, 60}), "", size::kSmall + 4,
                                   TextAnchor::MiddleLeft, palette::kAccent);
   SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
+  ui.currencyBackingUI = Backing(kit, coins, "Backing", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {280, 110}});
   kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin")
       ->setOutline(palette::kHalo);
   ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-190, 0}, {170, 100}), "0", size::kHeading,

@@ -32,7 +32,15 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   MainMenuContent menu;
   SceneObject* root = kit.node(layer, m.name, Fill());
   menu.mainMenu = root;
-  kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130)->setOutline(palette::kHalo);
+  // A dark rounded plate sized to the title's letters keeps it legible over pale skies.
+  platform::Image* titleBacking = kit.image(root, "TitleBacking", Top(m.titleTop + 10, {1000, 150}), palette::kBacking,
+                                            "Sprites/UI/RoundedPanel");
+  titleBacking->setType(platform::ImageType::Sliced);
+  titleBacking->setRaycastTarget(false);
+  platform::Text* title = kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130);
+  title->setOutline(palette::kHalo);
+  platform::RectTransform::of(*titleBacking->gameObject())
+      .setSizeDelta({std::min(1000.0f, title->measure(title->text(), 130).x + 110), 150});
   menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
   menu.highScoreTextUI->setOutline(palette::kHalo);
 
