@@ -80,16 +80,14 @@ void ShopManager::SetupContent() {
   const std::string equippedID = *record.equippedID;
   const std::string blockID = host->Record().selectedBlockID;
 
-  // Builds one card; returns whether it is the equipped item's.
-  auto addCard = [&](const std::string& id, std::string iconPath, const std::string* themeName) {
+  // Builds one card; returns whether it is the equipped item's. Every card carries its item's
+  // name, and a locked one its price.
+  auto addCard = [&](const std::string& id, std::string iconPath, const std::string& name, int cost) {
     SceneObject* card = platform::Resources::instantiate(*cardTemplate, &holderObject->transform());
     if (!card) return false;
-    if (themeName) {
-      SetIcon(*card, "Preview/Frame/Icon", std::move(iconPath));
-      if (auto* text = ComponentAt<platform::Text>(*card, "Name")) text->setText(*themeName);
-    } else {
-      SetIcon(*card, "Icon", std::move(iconPath));
-    }
+    SetIcon(*card, type == ShopType::Theme ? "Preview/Frame/Icon" : "Icon", std::move(iconPath));
+    if (auto* text = ComponentAt<platform::Text>(*card, "Name")) text->setText(name);
+    if (auto* text = ComponentAt<platform::Text>(*card, "Locked/Price/Cost")) text->setText(std::to_string(cost));
     card->setName(id);
     if (auto* button = card->getComponent<platform::Button>()) {
       // Each card carries its own ID: a tap never depends on what else is selected.
@@ -113,7 +111,8 @@ void ShopManager::SetupContent() {
       const auto& list = db->basePlayerSkinData.playerSkins;
       objectCount = static_cast<int>(list.size());
       for (const PlayerSkin& skin : list)
-        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), nullptr) && selectedSkin.skinID != skin.skinID)
+        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), skin.skinName, skin.cost) &&
+            selectedSkin.skinID != skin.skinID)
           selectedSkin = DatabaseManager::DeepCloner(skin);
       break;
     }
@@ -121,7 +120,7 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseThemeData.themes;
       objectCount = static_cast<int>(list.size());
       for (const Theme& theme : list)
-        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), &theme.themeName) &&
+        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), theme.themeName, theme.cost) &&
             selectedTheme.themeID != theme.themeID)
           selectedTheme = DatabaseManager::DeepCloner(theme);
       break;
@@ -130,7 +129,8 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseBlockData.blocks;
       objectCount = static_cast<int>(list.size());
       for (const Block& block : list)
-        if (addCard(block.blockID, BlockIconPath(block.blockID), nullptr) && selectedBlock.blockID != block.blockID)
+        if (addCard(block.blockID, BlockIconPath(block.blockID), block.blockName, block.cost) &&
+            selectedBlock.blockID != block.blockID)
           selectedBlock = DatabaseManager::DeepCloner(block);
       break;
     }
