@@ -128,7 +128,7 @@ void IconBaker::addGlow(WorldPass& world, const std::vector<WorldPass::StaticMes
     boxBlur(a, b, kSize, kSize, 5, true);
     boxBlur(b, a, kSize, kSize, 5, false);
   }
-  constexpr float kStrength = 1.1f;
+  constexpr float kStrength = 1.5f;
   // Premultiplied, as the picture on its clear background already is: the halo's alpha is its
   // brightest channel, so on a cut-out icon it fades into the card behind it.
   for (size_t i = 0; i < count; ++i) {
