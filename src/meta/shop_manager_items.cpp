@@ -36,6 +36,13 @@ SceneObject* CardNamed(platform::GridLayoutGroup* holder, const std::string& id)
   return card ? card->gameObject() : nullptr;
 }
 
+// The thin frame of the card the buy button is for: on that card only (none: on no card).
+void MarkLookedAt(platform::GridLayoutGroup* holder, const std::string& id) {
+  if (!holder) return;
+  for (platform::Transform* card : holder->gameObject()->transform().children())
+    SetChildActive(*card->gameObject(), "LookedAt", !id.empty() && card->gameObject()->name() == id);
+}
+
 // The equipped ID and owned list of an item section of the record.
 struct SectionRecord {
   const std::string* equippedID = nullptr;
@@ -177,6 +184,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
   const SectionRecord record = RecordOf(host->Record(), type);
   if (itemID == *record.equippedID) {
     showEquipped();
+    MarkLookedAt(holder, {});
     host->AnimateButtonCaller(CardNamed(holder, itemID));
     return;
   }
@@ -200,6 +208,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
     host->AnimateButtonPopup(buy);
   }
   if (SceneObject* o = equippedLabel.get()) o->setActive(false);
+  MarkLookedAt(holder, itemID);
   host->AnimateButtonCaller(CardNamed(holder, itemID));
 }
 

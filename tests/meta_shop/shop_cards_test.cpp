@@ -59,13 +59,16 @@ struct ShopCards : ShopTest {
     const platform::Rect r = platform::RectTransform::of(*graphic->gameObject()).worldRect();
     return view.contains(r.min()) && view.contains(r.max());
   }
-  // The cards whose frame is up.
-  std::vector<std::string> framed() {
+  // The cards whose mark at a child is up: 1 the equipped frame, 4 the looked-at frame.
+  std::vector<std::string> marked(int child) {
     std::vector<std::string> ids;
     for (platform::Transform* c : holder(shop().enabledShopType)->transform().children())
-      if (SceneObject* mark = ChildAt(c->gameObject(), 1); mark && mark->activeInHierarchy()) ids.push_back(c->gameObject()->name());
+      if (SceneObject* mark = ChildAt(c->gameObject(), child); mark && mark->activeInHierarchy())
+        ids.push_back(c->gameObject()->name());
     return ids;
   }
+  std::vector<std::string> framed() { return marked(1); }
+  std::vector<std::string> lookedAt() { return marked(4); }
 };
 
 TEST_F(ShopCards, EveryCardNamesItsItemAndALockedOneShowsItsPriceWithTheCoin) {
@@ -141,6 +144,41 @@ TEST_F(ShopCards, TheEquippedCardIsFramedAndTheFrameFollowsAnEquipOrAPurchase) {
   open();
   show(ShopType::Player);
   EXPECT_EQ(framed(), std::vector<std::string>{"2"});
+}
+
+TEST_F(ShopCards, TheLockedCardTheBuyButtonIsForIsMarkedUntilItIsBoughtOrLeft) {
+  record().currency = 150;
+  open();
+  show(ShopType::Player);
+  EXPECT_TRUE(lookedAt().empty());
+  struct Step {
+    const char* what;
+    std::string tap;
+    bool buy;
+    std::vector<std::string> lookedAt, framed;
+    bool buyShown;
+  };
+  const Step steps[] = {
+      {"a locked skin looked at", "2", false, {"2"}, {"1"}, true},
+      {"another one", "3", false, {"3"}, {"1"}, true},
+      {"the equipped one", "1", false, {}, {"1"}, false},
+      {"the first again", "2", false, {"2"}, {"1"}, true},
+      {"and bought: it is the equipped card now", "2", true, {}, {"2"}, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    tap(s.tap);
+    if (s.buy) buy();
+    g->step();
+    EXPECT_EQ(lookedAt(), s.lookedAt);
+    EXPECT_EQ(framed(), s.framed);
+    EXPECT_EQ(Active(buyButton()), s.buyShown);
+  }
+  EXPECT_EQ(record().currency, 0);
+  tap("4");
+  show(ShopType::Theme);
+  show(ShopType::Player);
+  EXPECT_TRUE(lookedAt().empty()) << "a section opened afresh marks nothing";
 }
 
 TEST_F(ShopCards, TheScrollBarShowsOnlyWhenTheSectionHasMoreThanTheViewHolds) {
