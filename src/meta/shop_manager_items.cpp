@@ -36,6 +36,13 @@ SceneObject* CardNamed(platform::GridLayoutGroup* holder, const std::string& id)
   return card ? card->gameObject() : nullptr;
 }
 
+// The thin frame of the card the buy button is for: on that card only (none: on no card).
+void MarkLookedAt(platform::GridLayoutGroup* holder, const std::string& id) {
+  if (!holder) return;
+  for (platform::Transform* card : holder->gameObject()->transform().children())
+    SetChildActive(*card->gameObject(), "LookedAt", !id.empty() && card->gameObject()->name() == id);
+}
+
 // The equipped ID and owned list of an item section of the record.
 struct SectionRecord {
   const std::string* equippedID = nullptr;
@@ -80,16 +87,14 @@ void ShopManager::SetupContent() {
   const std::string equippedID = *record.equippedID;
   const std::string blockID = host->Record().selectedBlockID;
 
-  // Builds one card; returns whether it is the equipped item's.
-  auto addCard = [&](const std::string& id, std::string iconPath, const std::string* themeName) {
+  // Builds one card; returns whether it is the equipped item's. Every card carries its item's
+  // name, and a locked one its price.
+  auto addCard = [&](const std::string& id, std::string iconPath, const std::string& name, int cost) {
     SceneObject* card = platform::Resources::instantiate(*cardTemplate, &holderObject->transform());
     if (!card) return false;
-    if (themeName) {
-      SetIcon(*card, "Preview/Frame/Icon", std::move(iconPath));
-      if (auto* text = ComponentAt<platform::Text>(*card, "Name")) text->setText(*themeName);
-    } else {
-      SetIcon(*card, "Icon", std::move(iconPath));
-    }
+    SetIcon(*card, type == ShopType::Theme ? "Preview/Frame/Icon" : "Icon", std::move(iconPath));
+    if (auto* text = ComponentAt<platform::Text>(*card, "Name")) text->setText(name);
+    if (auto* text = ComponentAt<platform::Text>(*card, "Locked/Price/Cost")) text->setText(std::to_string(cost));
     card->setName(id);
     if (auto* button = card->getComponent<platform::Button>()) {
       // Each card carries its own ID: a tap never depends on what else is selected.
@@ -113,7 +118,8 @@ void ShopManager::SetupContent() {
       const auto& list = db->basePlayerSkinData.playerSkins;
       objectCount = static_cast<int>(list.size());
       for (const PlayerSkin& skin : list)
-        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), nullptr) && selectedSkin.skinID != skin.skinID)
+        if (addCard(skin.skinID, SkinIconPath(skin.skinSlug), skin.skinName, skin.cost) &&
+            selectedSkin.skinID != skin.skinID)
           selectedSkin = DatabaseManager::DeepCloner(skin);
       break;
     }
@@ -121,7 +127,7 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseThemeData.themes;
       objectCount = static_cast<int>(list.size());
       for (const Theme& theme : list)
-        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), &theme.themeName) &&
+        if (addCard(theme.themeID, ThemeIconPath(blockID, theme.themeID), theme.themeName, theme.cost) &&
             selectedTheme.themeID != theme.themeID)
           selectedTheme = DatabaseManager::DeepCloner(theme);
       break;
@@ -130,7 +136,8 @@ void ShopManager::SetupContent() {
       const auto& list = db->baseBlockData.blocks;
       objectCount = static_cast<int>(list.size());
       for (const Block& block : list)
-        if (addCard(block.blockID, BlockIconPath(block.blockID), nullptr) && selectedBlock.blockID != block.blockID)
+        if (addCard(block.blockID, BlockIconPath(block.blockID), block.blockName, block.cost) &&
+            selectedBlock.blockID != block.blockID)
           selectedBlock = DatabaseManager::DeepCloner(block);
       break;
     }
@@ -177,6 +184,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
   const SectionRecord record = RecordOf(host->Record(), type);
   if (itemID == *record.equippedID) {
     showEquipped();
+    MarkLookedAt(holder, {});
     host->AnimateButtonCaller(CardNamed(holder, itemID));
     return;
   }
@@ -200,6 +208,7 @@ void ShopManager::OnItemClick(const std::string& itemID) {
     host->AnimateButtonPopup(buy);
   }
   if (SceneObject* o = equippedLabel.get()) o->setActive(false);
+  MarkLookedAt(holder, itemID);
   host->AnimateButtonCaller(CardNamed(holder, itemID));
 }
 

@@ -52,6 +52,8 @@ void registerSpriteLooks() {
   SpriteLooks::setPath("Sprites/UI/RoundedPanel", {SpriteShape::Rect, 48});
   SpriteLooks::setPath("Sprites/UI/RoundedButton", {SpriteShape::Rect, 40});
   SpriteLooks::setPath("Sprites/UI/Ring", {SpriteShape::Ring});
+  SpriteLooks::setPath("Sprites/UI/RoundedFrame", {SpriteShape::Frame, 40});
+  SpriteLooks::setPath("Sprites/UI/Disc", {SpriteShape::Disc});
   // The settings' switches ("MusicOn", "MusicOff"); their other icons go by name.
   SpriteLooks::setFamily("Sprites/Icons/Settings/", [](std::string_view path) -> std::optional<SpriteLook> {
     if (endsWith(path, "On")) return SpriteLook{SpriteShape::ToggleOn};
@@ -75,24 +77,48 @@ void registerSpriteLooks() {
   SpriteLooks::setName("Score2x", {SpriteShape::Coin, 0, Color::white(), "2x"});
 }
 
-// The first palette of a theme's own colour group.
+// The first palette of a colour group.
 struct ThemeIconColours {
   Color block;
   Color background;
 };
-std::optional<ThemeIconColours> ThemeIconColoursOf(std::string_view themeID) {
-  const Catalogue* catalogue = Catalogue::shared();
-  if (!catalogue) return std::nullopt;
-  const Theme* theme = nullptr;
-  for (const Theme& t : catalogue->themes.themes)
-    if (t.themeID == themeID) theme = &t;
-  if (!theme) return std::nullopt;
-  for (const ColorPaletteGroup& g : catalogue->colorPaletteGroups) {
-    if (g.groupID != theme->colorPaletteGroupID) continue;
+std::optional<ThemeIconColours> FirstPaletteOf(const Catalogue& catalogue, std::string_view groupID) {
+  for (const ColorPaletteGroup& g : catalogue.colorPaletteGroups) {
+    if (g.groupID != groupID) continue;
     if (g.colorPalettes.empty()) return std::nullopt;
     return ThemeIconColours{g.colorPalettes[0].blockColor, g.colorPalettes[0].backgroundColor};
   }
   return std::nullopt;
+}
+
+// The first palette of a theme's own colour group.
+std::optional<ThemeIconColours> ThemeIconColoursOf(std::string_view themeID) {
+  const Catalogue* catalogue = Catalogue::shared();
+  if (!catalogue) return std::nullopt;
+  for (const Theme& t : catalogue->themes.themes)
+    if (t.themeID == themeID) return FirstPaletteOf(*catalogue, t.colorPaletteGroupID);
+  return std::nullopt;
+}
+
+// A block style as a new player first meets it: in the first theme's colours, from the
+// theme's glow palettes when the style glows (as the corridor colours it), on that palette's
+// sky, so the icons show what each style really looks like rather than four white slabs.
+bool BlockStyleLook(std::string_view blockID, IconScene& out) {
+  const Catalogue* catalogue = Catalogue::shared();
+  if (!catalogue || catalogue->themes.themes.empty()) return false;
+  const Block* block = nullptr;
+  for (const Block& b : catalogue->blocks.blocks)
+    if (b.blockID == blockID) block = &b;
+  if (!block) return false;
+  const Theme& theme = catalogue->themes.themes.front();
+  const auto colours =
+      FirstPaletteOf(*catalogue, block->isGlowing ? theme.glowColorPaletteGroupID : theme.colorPaletteGroupID);
+  if (!colours) return false;
+  // A glowing style keeps its inner parts in the block colour, as the corridor does.
+  out.recolour = IconScene::Recolour{colours->block, block->isGlowing ? colours->block : colours->background,
+                                     platform::kBlockGlowEmission};
+  out.background = colours->background;
+  return true;
 }
 
 // Three blocks side by side, as the corridor shows them.
@@ -100,6 +126,8 @@ void blockRow(std::string_view blockID, IconScene& out) {
   const std::string templatePath = BlockTemplatePath(blockID, "BaseBlock");
   for (float x : {-1.15f, 0.0f, 1.15f}) out.parts.push_back({templatePath, {x, 0, 0}});
   out.frameGap = true;
+  // A style's stripes, ledges, tubes or studs sit in the face: the icon brings them out.
+  out.liftInner = true;
 }
 
 void registerIconScenes() {
@@ -109,7 +137,13 @@ void registerIconScenes() {
     return true;
   });
   IconScenes::setFamily(std::string(kBlockIconsFolder), [](std::string_view path, IconScene& out) {
-    blockRow(path.substr(kBlockIconsFolder.size()), out);
+    const std::string_view blockID = path.substr(kBlockIconsFolder.size());
+    blockRow(blockID, out);
+    // Close on the ends of the lower blocks, where the style's detail shows, with the gap
+    // above them for the glow. A style the catalogue lacks keeps the templates' own colours.
+    out.frameCentreY = -1.4f;
+    out.frameHalf = 2.3f;
+    BlockStyleLook(blockID, out);
     return true;
   });
   IconScenes::setFamily(std::string(kThemeIconsFolder), [](std::string_view path, IconScene& out) {

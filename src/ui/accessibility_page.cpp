@@ -21,10 +21,30 @@ void ShowStep(const platform::Ref<platform::Slider>& slider, int percent, int st
   if (platform::Slider* s = slider.get()) s->setValueWithoutNotify(static_cast<float>(percent) / static_cast<float>(step));
 }
 
+void ShowSwitch(const platform::Ref<platform::Image>& image, bool on) {
+  platform::Image* i = image.get();
+  if (!i) return;
+  // The row is named after the sprite's family: keep it, change the end.
+  std::string sprite = i->sprite();
+  for (std::string_view end : {std::string_view("On"), std::string_view("Off")})
+    if (sprite.size() >= end.size() && sprite.compare(sprite.size() - end.size(), end.size(), end) == 0) {
+      sprite.resize(sprite.size() - end.size());
+      break;
+    }
+  i->setSprite(sprite + (on ? "On" : "Off"));
+}
+
 }  // namespace
+
+std::string AccessibilityPage::SwitchSprite(std::string_view row, bool on) {
+  return "Sprites/Icons/Settings/" + std::string(row) + (on ? "On" : "Off");
+}
 
 void AccessibilityPage::Refresh() {
   const ComfortSettings& c = Comfort();
+  ShowSwitch(reducedFlashingSwitch, c.reducedFlashing);
+  ShowSwitch(screenShakeSwitch, c.screenShake);
+  ShowSwitch(ghostSwitch, GhostOn());
   SetText(reducedFlashingStateTextUI, OnOff(c.reducedFlashing));
   SetText(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
   SetText(screenShakeStateTextUI, OnOff(c.screenShake));

@@ -7,7 +7,11 @@
 // applies its own setting. The interface scale is the page's own to apply: it waits until the
 // pointer lets go of the slider, so the page does not grow under a finger that is dragging.
 
+#include <string>
+#include <string_view>
+
 #include "platform/engine.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -24,6 +28,10 @@ class AccessibilityPage final : public platform::Component {
   Ref<platform::Text> reducedFlashingStateTextUI, paletteStateTextUI, screenShakeStateTextUI, ghostStateTextUI;
   Ref<platform::Text> interfaceScaleValueTextUI, musicVolumeValueTextUI, effectsVolumeValueTextUI;
   Ref<platform::Slider> interfaceScaleSlider, musicVolumeSlider, effectsVolumeSlider;
+  // The switches of the on/off rows, drawn as the settings menu's (each row's own sprite
+  // family: "Sprites/Icons/Settings/<row>On" and "...Off").
+  Ref<platform::Image> reducedFlashingSwitch, screenShakeSwitch, ghostSwitch;
+  static std::string SwitchSprite(std::string_view row, bool on);
 
   // Every row shows the settings in force.
   void Refresh();

@@ -25,6 +25,9 @@ struct ShopScreen {
   platform::Ref<platform::Scrollbar> mainScroller;
   platform::Ref<platform::GridLayoutGroup> playerContentHolder, themeContentHolder, blockContentHolder;
   PowerupUpgradeButton score2xUpgrade, shieldUpgrade;
+  // A card's children: 0 the icon (a theme card's as Preview/Frame/Icon), 1 the frame round an
+  // equipped card, 2 the cover of a locked one with its price (Locked/Price: CoinIcon, Cost),
+  // 3 the item's name, 4 the thin frame of the locked card the buy button is showing the price of.
   std::string skinItemPrefab = "UI/Cards/SkinCard";
   std::string themeItemPrefab = "UI/Cards/ThemeCard";
   std::string blockItemPrefab = "UI/Cards/BlockCard";

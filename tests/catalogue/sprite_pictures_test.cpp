@@ -41,6 +41,8 @@ TEST_F(SpritePictures, InterfaceSpritesHaveTheShapesTheGameGaveThem) {
       {"Sprites/UI/RoundedPanel", SpriteShape::Rect, 48, ""},
       {"Sprites/UI/RoundedButton", SpriteShape::Rect, 40, ""},
       {"Sprites/UI/Ring", SpriteShape::Ring, 0, ""},
+      {"Sprites/UI/RoundedFrame", SpriteShape::Frame, 40, ""},
+      {"Sprites/UI/Disc", SpriteShape::Disc, 0, ""},
       {"Sprites/Icons/Settings/MusicOn", SpriteShape::ToggleOn, 0, ""},
       {"Sprites/Icons/Settings/VibrationOff", SpriteShape::ToggleOff, 0, ""},
       {"Sprites/Icons/Settings/Coin", SpriteShape::Coin, 0, ""},  // neither switch: by its name
@@ -90,7 +92,24 @@ TEST_F(SpritePictures, ContentIconsAreScenesOfTheirTemplatesInTheCataloguesColou
   EXPECT_FLOAT_EQ(block.parts[0].position.x, -1.15f);
   EXPECT_FLOAT_EQ(block.parts[2].position.x, 1.15f);
   EXPECT_TRUE(block.frameGap);
-  EXPECT_FALSE(block.recolour) << "a block style in its own colours";
+  EXPECT_TRUE(block.liftInner) << "the style's inner parts show";
+  // A style in the first theme's colours, on its sky: b_2 glows, so from the glow group (g2),
+  // its inner parts in the block colour as the corridor draws them; b_1 from the own group.
+  ASSERT_TRUE(block.recolour);
+  EXPECT_EQ(block.recolour->outer, HexColor("#00FF00"));
+  EXPECT_EQ(block.recolour->inner, HexColor("#00FF00"));
+  EXPECT_EQ(block.recolour->glow, platform::kBlockGlowEmission);
+  EXPECT_EQ(block.background, HexColor("#202020"));
+  IconScene plain;
+  ASSERT_TRUE(IconScenes::describe("Sprites/Icons/Blocks/b_1", plain));
+  ASSERT_TRUE(plain.recolour);
+  EXPECT_EQ(plain.recolour->outer, HexColor("#FF0000"));
+  EXPECT_EQ(plain.recolour->inner, HexColor("#000000"));
+  EXPECT_EQ(plain.background, HexColor("#000000"));
+  EXPECT_GT(plain.frameHalf, 0) << "framed close on the lower blocks' ends";
+  IconScene unknown;
+  ASSERT_TRUE(IconScenes::describe("Sprites/Icons/Blocks/b_9", unknown)) << "a style the catalogue lacks";
+  EXPECT_FALSE(unknown.recolour) << "keeps its templates' own colours";
 
   struct Case {
     const char* path;

@@ -14,10 +14,14 @@
 #include "platform/render/post_processing.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/sprite_looks.h"
 #include "platform/ui/ui_system.h"
 #include "ui/accessibility_page.h"
 #include "ui/ui_manager.h"
+#include "ui/widget_refs.h"
 #include "world/color_set.h"
+#include "world/ghost.h"
 
 namespace velmora::test {
 namespace {
@@ -302,6 +306,66 @@ TEST_F(Accessibility, ABadStoredValueReadsAsTheDefaultWithALogLine) {
     platform::Preferences::deleteKey(c.key);
     platform::Preferences::save();
   }
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The on/off rows wear the settings rows' switch: the same picture in the same place, showing
+// the setting's state; a tap on the row flips the setting and the switch with it.
+TEST_F(Accessibility, OnOffRowsAreTheSettingsSwitchesAndFlipTheSameSettings) {
+  struct ForgetGhost {
+    ~ForgetGhost() { platform::Preferences::deleteKey(Ghost::kPreference); }
+  } forgetGhost;
+  gm()._OpenSettings();
+  gm()._OpenAccessibilityPanel();
+  g->advance(1);
+  platform::Image* settingsSwitch = ui().music.settingIcon.get();
+  ASSERT_NE(settingsSwitch, nullptr);
+  const auto& settingsPlace = platform::RectTransform::of(*settingsSwitch->gameObject());
+
+  struct Case {
+    const char* row;
+    platform::Ref<platform::Text> AccessibilityPage::*state;
+    std::function<bool()> setting;
+  };
+  const Case cases[] = {
+      {"ReducedFlashing", &AccessibilityPage::reducedFlashingStateTextUI, [] { return Comfort().reducedFlashing; }},
+      {"ScreenShake", &AccessibilityPage::screenShakeStateTextUI, [] { return Comfort().screenShake; }},
+      {"Ghost", &AccessibilityPage::ghostStateTextUI,
+       [] { return platform::Preferences::getInt(Ghost::kPreference, 0) == 1; }},
+  };
+  auto shape = [](platform::Image* image) { return platform::SpriteLooks::of(image->sprite()).shape; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    platform::SceneObject* row = (page().*(c.state))->transform().parent()->gameObject();
+    ASSERT_EQ(row->name(), c.row);
+    auto* toggle = ComponentAt<platform::Image>(*row, "Switch");
+    ASSERT_NE(toggle, nullptr);
+    const auto& place = platform::RectTransform::of(*toggle->gameObject());
+    EXPECT_EQ(place.anchoredPosition(), settingsPlace.anchoredPosition()) << "where the settings put theirs";
+    EXPECT_EQ(place.sizeDelta(), settingsPlace.sizeDelta());
+    EXPECT_EQ(toggle->color(), settingsSwitch->color());
+    for (int tap = 0; tap < 3; ++tap) {
+      const bool on = c.setting();
+      EXPECT_EQ(shape(toggle), on ? platform::SpriteShape::ToggleOn : platform::SpriteShape::ToggleOff);
+      EXPECT_EQ((page().*(c.state))->text(), on ? "On" : "Off");
+      // A tap on the row, as the pointer gives it.
+      auto& input = platform::InputState::of(g->engine());
+      input.mouseMove(platform::RectTransform::of(*row).worldRect().center());
+      input.mouseButton(0, true);
+      g->step();
+      input.mouseButton(0, false);
+      g->step();
+      EXPECT_NE(c.setting(), on) << "tap " << tap << " flips the setting";
+    }
+  }
+  EXPECT_EQ(ComponentAt<platform::Image>(*page().paletteStateTextUI->transform().parent()->gameObject(), "Switch"),
+            nullptr)
+      << "the palette row has four values: no switch";
 }
 
 }  // namespace

@@ -131,6 +131,37 @@ TEST(ScrollBar, TheBarMovesTheListAndFollowsIt) {
   EXPECT_NEAR(handle->anchorMin().y, 1 - 0.25f * 0.6f - 0.4f, 1e-4f);
 }
 
+TEST(ScrollBar, TheBarShowsOnlyWhileTheListHasSomethingToScroll) {
+  List l;
+  SceneObject* bar = l.bar->gameObject();
+  EXPECT_TRUE(bar->activeSelf()) << "2000 units in an 800-unit view";
+  struct Case {
+    float height;
+    bool shown;
+  };
+  // Shorter, equal, a hair longer (rounding), longer again, and back.
+  const Case cases[] = {{300, false}, {800, false}, {800.2f, false}, {801, true}, {2000, true}, {500, false}};
+  for (const Case& c : cases) {
+    l.content->setSizeDelta({0, c.height});
+    l.screen.t.step();
+    EXPECT_EQ(bar->activeSelf(), c.shown) << "content " << c.height;
+    EXPECT_EQ(l.view->scrolls(1), c.shown) << "content " << c.height;
+  }
+  // A new content takes effect at once, without waiting for a frame.
+  RectTransform& tall = MakeRect(l.screen.t.engine(), "tall", &l.view->transform(),
+                                 {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 1600}});
+  l.view->setContent(&tall);
+  EXPECT_TRUE(bar->activeSelf());
+  // A permanent bar is never switched.
+  l.view->setContent(l.content);
+  EXPECT_FALSE(bar->activeSelf());
+  l.view->setVerticalScrollbarVisibility(ScrollbarVisibility::Permanent);
+  l.bar->gameObject()->setActive(true);
+  l.content->setSizeDelta({0, 200});
+  l.screen.t.step();
+  EXPECT_TRUE(bar->activeSelf()) << "a permanent bar stays";
+}
+
 TEST(SnapChildIntoView, TheListMovesJustEnoughToShowTheRow) {
   struct Case {
     const char* name;

@@ -29,6 +29,13 @@ struct IconScene {
 
   std::vector<Part> parts;
   bool frameGap = false;  // frames the gap between a block's upper and lower parts, not the whole
+  // With frameGap, the framed square instead: its centre's height and half its side, in the
+  // templates' units (a half of 0 keeps the gap's own framing).
+  float frameCentreY = 0;
+  float frameHalf = 0;
+  // The parts the children hold stand out of their parent's front face (towards -z) by most of
+  // their depth: detail set into a face, which the corridor's distance hides, shows in an icon.
+  bool liftInner = false;
   std::optional<Recolour> recolour;
   Color background = Color::clear();  // clear: a cut-out picture
 };

@@ -40,6 +40,10 @@ void ScrollRect::Configure(Fields& f) {
              {{"Unrestricted", MovementType::Unrestricted},
               {"Elastic", MovementType::Elastic},
               {"Clamped", MovementType::Clamped}});
+  const std::initializer_list<std::pair<std::string_view, ScrollbarVisibility>> visibility = {
+      {"Permanent", ScrollbarVisibility::Permanent}, {"AutoHide", ScrollbarVisibility::AutoHide}};
+  f.readEnum("horizontalScrollbarVisibility", hVisibility_, visibility);
+  f.readEnum("verticalScrollbarVisibility", vVisibility_, visibility);
   f.read("elasticity", elasticity_);
   f.read("inertia", inertia_);
   f.read("decelerationRate", deceleration_);
@@ -86,6 +90,23 @@ void ScrollRect::setViewport(RectTransform* rect) { viewport_ = rect; }
 RectTransform& ScrollRect::viewRect() {
   if (RectTransform* v = viewport_.get()) return *v;
   return RectTransform::of(*gameObject());
+}
+
+void ScrollRect::setHorizontalScrollbarVisibility(ScrollbarVisibility v) {
+  hVisibility_ = v;
+  if (content_) updateScrollbars(calculateOffset({0, 0}));
+}
+
+void ScrollRect::setVerticalScrollbarVisibility(ScrollbarVisibility v) {
+  vVisibility_ = v;
+  if (content_) updateScrollbars(calculateOffset({0, 0}));
+}
+
+bool ScrollRect::scrolls(int axis) {
+  if (!content_) return false;
+  // Content smaller than the view counts as view-sized (contentBounds), so only an excess is
+  // something to scroll; a fraction of a unit is rounding, not a row.
+  return contentBounds().size()[axis] - viewBounds().size()[axis] > 0.5f;
 }
 
 Scrollbar* ScrollRect::horizontalScrollbar() const { return hBar_.get(); }
@@ -289,6 +310,10 @@ void ScrollRect::updateScrollbars(Vector2 offset) {
     bool top = bar->direction() == SliderDirection::TopToBottom || bar->direction() == SliderDirection::RightToLeft;
     float p = normalized(axis);
     bar->setValueWithoutNotify(top ? 1 - p : p);
+    if ((axis == 0 ? hVisibility_ : vVisibility_) == ScrollbarVisibility::AutoHide) {
+      const bool show = scrolls(axis);
+      if (bar->gameObject()->activeSelf() != show) bar->gameObject()->setActive(show);
+    }
   }
   updatingBars_ = false;
 }

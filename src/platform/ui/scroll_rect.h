@@ -17,6 +17,10 @@
 // vertical list shows its first row at 1). A linked scroll bar follows the position and moves
 // the content when set; its value is the vertical position for BottomToTop bars and
 // 1 - position for TopToBottom bars, so that 0 is the start of the list on a top-down bar.
+//
+// A bar shows only while its axis has something to scroll (AutoHide, the default): its object
+// is deactivated while the content fits the view and activated again once it does not. A
+// Permanent bar is never switched.
 
 #include <string>
 
@@ -32,6 +36,7 @@ class Fields;
 class Scrollbar;
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
+enum class ScrollbarVisibility { Permanent, AutoHide };
 
 class ScrollRect final : public Component {
  public:
@@ -56,6 +61,13 @@ class ScrollRect final : public Component {
   void setDecelerationRate(float rate) { deceleration_ = rate; }
   float scrollSensitivity() const { return sensitivity_; }
   void setScrollSensitivity(float unitsPerNotch) { sensitivity_ = unitsPerNotch; }
+
+  ScrollbarVisibility horizontalScrollbarVisibility() const { return hVisibility_; }
+  void setHorizontalScrollbarVisibility(ScrollbarVisibility v);
+  ScrollbarVisibility verticalScrollbarVisibility() const { return vVisibility_; }
+  void setVerticalScrollbarVisibility(ScrollbarVisibility v);
+  // Whether the content is larger than the view along an axis (0: x, 1: y).
+  bool scrolls(int axis);
 
   Scrollbar* horizontalScrollbar() const;
   void setHorizontalScrollbar(Scrollbar* bar);
@@ -91,8 +103,10 @@ class ScrollRect final : public Component {
   void tick(float unscaledDeltaTime);
 
   // Optional settings: horizontal, vertical, movementType ("Unrestricted", "Elastic",
-  // "Clamped"), elasticity, inertia, decelerationRate, scrollSensitivity, and content, viewport,
-  // horizontalScrollbar, verticalScrollbar as paths of descendants ("Viewport/Content").
+  // "Clamped"), elasticity, inertia, decelerationRate, scrollSensitivity,
+  // horizontalScrollbarVisibility and verticalScrollbarVisibility ("Permanent", "AutoHide"), and
+  // content, viewport, horizontalScrollbar, verticalScrollbar as paths of descendants
+  // ("Viewport/Content").
   void Configure(Fields& fields) override;
   void Awake() override;
   void OnEnable() override;
@@ -113,6 +127,7 @@ class ScrollRect final : public Component {
   int hBarListener_ = 0, vBarListener_ = 0;
   bool horizontal_ = false, vertical_ = true;
   MovementType movement_ = MovementType::Elastic;
+  ScrollbarVisibility hVisibility_ = ScrollbarVisibility::AutoHide, vVisibility_ = ScrollbarVisibility::AutoHide;
   float elasticity_ = 0.1f;
   bool inertia_ = true;
   float deceleration_ = 0.135f;

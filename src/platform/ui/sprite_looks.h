@@ -32,6 +32,8 @@ enum class SpriteShape : int {
   ToggleOff = 11,
   Cube = 12,  // a small block in the tint (a stand-in for a picture of content)
   Ball = 13,  // a shaded ball in the tint
+  // 14 is the shader's baked icon.
+  Frame = 15,  // the outline of a Rect, its corners rounded by cornerRadius
 };
 
 struct SpriteLook {

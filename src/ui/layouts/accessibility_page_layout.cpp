@@ -1,7 +1,8 @@
 // The accessibility page: four rows that are buttons (reduced flashing, colour palette,
 // screen shake, the ghost of the best run) and three sliders (interface scale, music and
-// effects volume), each with its value beside its name. Row pitch is tight enough for all
-// seven to fit the panel in both orientations.
+// effects volume), each with its value beside its name. The on/off rows carry the settings
+// menu's switch in the same place, their labels in the same column. Row pitch is tight enough
+// for all seven to fit the panel in both orientations.
 
 #include <cmath>
 #include <string>
@@ -65,21 +66,31 @@ void BuildAccessibilityPage(Kit& kit) {
     const char* label;
     void (AccessibilityPage::*handler)();
     platform::Ref<platform::Text> AccessibilityPage::*state;
+    platform::Ref<platform::Image> AccessibilityPage::*toggle;  // none: a row of several values
   };
   const Row rows[] = {
       {"ReducedFlashing", "Reduced flashing", &AccessibilityPage::ToggleReducedFlashing,
-       &AccessibilityPage::reducedFlashingStateTextUI},
-      {"Palette", "Colour palette", &AccessibilityPage::NextPalette, &AccessibilityPage::paletteStateTextUI},
-      {"ScreenShake", "Screen shake", &AccessibilityPage::ToggleScreenShake, &AccessibilityPage::screenShakeStateTextUI},
-      {"Ghost", "Ghost of your best run", &AccessibilityPage::ToggleGhost, &AccessibilityPage::ghostStateTextUI},
+       &AccessibilityPage::reducedFlashingStateTextUI, &AccessibilityPage::reducedFlashingSwitch},
+      {"Palette", "Colour palette", &AccessibilityPage::NextPalette, &AccessibilityPage::paletteStateTextUI, nullptr},
+      {"ScreenShake", "Screen shake", &AccessibilityPage::ToggleScreenShake, &AccessibilityPage::screenShakeStateTextUI,
+       &AccessibilityPage::screenShakeSwitch},
+      {"Ghost", "Ghost of your best run", &AccessibilityPage::ToggleGhost, &AccessibilityPage::ghostStateTextUI,
+       &AccessibilityPage::ghostSwitch},
   };
   float top = 190;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(panel, row.name, Band(top, 100, 50), "", "", Look::Plain);
-    kit.text(button->gameObject(), "Label", At({0, 0.5f}, {290, 0}, {520, 80}), row.label, size::kBody,
-             TextAnchor::MiddleLeft);
-    page->*(row.state) = kit.text(button->gameObject(), "State", At({1, 0.5f}, {-170, 0}, {300, 80}), "", size::kBody,
-                                  TextAnchor::MiddleRight, palette::kAccent);
+    SceneObject* r = button->gameObject();
+    // As the settings rows: the switch at the left, the label beside it, the word at the right.
+    if (row.toggle) {
+      platform::Image* toggle = kit.image(r, "Switch", At({0, 0.5f}, {70, 0}, {80, 80}), palette::kText,
+                                          AccessibilityPage::SwitchSprite(row.name, true));
+      toggle->setRaycastTarget(false);
+      page->*(row.toggle) = toggle;
+    }
+    kit.text(r, "Label", At({0, 0.5f}, {380, 0}, {500, 80}), row.label, size::kBody, TextAnchor::MiddleLeft);
+    const Place state = row.toggle ? At({1, 0.5f}, {-110, 0}, {180, 80}) : At({1, 0.5f}, {-170, 0}, {300, 80});
+    page->*(row.state) = kit.text(r, "State", state, "", size::kBody, TextAnchor::MiddleRight, palette::kAccent);
     auto handler = row.handler;
     button->onClick.addListener([self, handler] {
       if (AccessibilityPage* p = self.get()) (p->*handler)();

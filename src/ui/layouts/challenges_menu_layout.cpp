@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/slider.h"
+#include "ui/layouts/coin_glyph.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -46,7 +47,7 @@ ChallengeSetUI Row(Kit& kit, SceneObject* holder, int index) {
 
   platform::Button* coins = kit.button(r, "CompleteByCoins", At({1, 0.5f}, {-145, 0}, {250, 150}), "",
                                        "_Challenge" + n + "_CompleteByCoin");
-  kit.image(coins->gameObject(), "CoinIcon", At({0, 0.5f}, {55, -25}, {60, 60}), palette::kDark, "Sprites/Icons/UI/Coin");
+  CoinGlyph(kit, coins->gameObject(), At({0, 0.5f}, {55, -25}, {60, 60}));
   kit.text(coins->gameObject(), "Label", Top(12, {230, 55}), "Complete", size::kSmall, TextAnchor::MiddleCenter,
            palette::kDark);
   kit.text(coins->gameObject(), "Price", Centre({30, -25}, {150, 70}), "100", size::kHeading - 6,

@@ -6,6 +6,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
+#include "ui/layouts/coin_glyph.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -75,7 +76,7 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   shop.mainScroller = bar;
 
   platform::Button* buy = kit.button(primary, "BuyButton", Bottom(30, {460, 140}), "", "Buy");
-  kit.image(buy->gameObject(), "CoinIcon", At({0, 0.5f}, {90, 0}, {90, 90}), palette::kDark, "Sprites/Icons/UI/Coin");
+  CoinGlyph(kit, buy->gameObject(), At({0, 0.5f}, {90, 0}, {90, 90}));
   kit.text(buy->gameObject(), "Price", Centre({50, 0}, {280, 110}), "0", size::kHeading, TextAnchor::MiddleCenter,
            palette::kDark);
   buy->gameObject()->setActive(false);
@@ -97,7 +98,7 @@ PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name
   row.currentValueTextUI = kit.text(r, "Duration", At({0, 1}, {400, -170}, {420, 80}), "5 / 10", size::kBody,
                                     TextAnchor::MiddleLeft, palette::kDim);
   platform::Button* upgrade = kit.button(r, "UpgradeButton", At({1, 0.5f}, {-160, -30}, {260, 130}), "", handler);
-  kit.image(upgrade->gameObject(), "CoinIcon", At({0, 0.5f}, {60, 0}, {70, 70}), palette::kDark, "Sprites/Icons/UI/Coin");
+  CoinGlyph(kit, upgrade->gameObject(), At({0, 0.5f}, {60, 0}, {70, 70}));
   row.coinsRequiredTextUI = kit.text(upgrade->gameObject(), "Price", Centre({35, 0}, {160, 100}), "50", size::kHeading,
                                      TextAnchor::MiddleCenter, palette::kDark);
   row.mainButton = upgrade->gameObject();

@@ -55,6 +55,8 @@ class IconBaker {
 
  private:
   GLuint bake(WorldPass& world, const IconModel& model);
+  void addGlow(WorldPass& world, const std::vector<WorldPass::StaticMesh>& meshes, const Matrix4& view,
+               const Matrix4& projection, const Vector3& eye);
   GLuint upload();
   bool ensureFramebuffer();
 

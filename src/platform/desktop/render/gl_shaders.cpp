@@ -404,6 +404,11 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
     vec3 c = tint * (0.35 + 0.75 * light) + vec3(pow(light, 24.0) * 0.5);
     return vec4(c, cover((r - 0.9) * s));
   }
+  if (shape == 15) {  // the outline of a rounded rectangle, a fixed share of its size wide
+    float w = 0.04 * s;
+    float d = abs(roundBox(p, h - 0.5 * w, max(min(radius, s) - 0.5 * w, 0.0))) - 0.5 * w;
+    return vec4(1.0, 1.0, 1.0, cover(d));
+  }
   return vec4(1.0, 1.0, 1.0, cover(roundBox(p, h, min(radius, s))));
 }
 

@@ -24,8 +24,8 @@ namespace platform::gl {
 
 namespace {
 
-// Bumped when the framing or lighting of a baked icon changes.
-constexpr uint32_t kBakeVersion = 1;
+// Bumped when the framing, lighting or glow of a baked icon changes.
+constexpr uint32_t kBakeVersion = 2;  // 2: glowing parts bloom
 
 struct Fnv : Fnv1a {
   void f(float v) { bytes(&v, sizeof v); }
@@ -51,6 +51,8 @@ uint64_t IconContentKey(const IconModel& model, int size) {
   h.i(kBakeVersion);
   h.i(size);
   h.i(model.block);
+  h.f(model.frameCentreY);
+  h.f(model.frameHalf);
   h.color(model.background);
   h.i(static_cast<int64_t>(model.meshes.size()));
   for (const WorldPass::StaticMesh& m : model.meshes) {

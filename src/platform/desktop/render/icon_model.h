@@ -20,6 +20,7 @@ struct IconModel {
   std::vector<WorldPass::StaticMesh> meshes;
   Color background = Color::clear();  // clear: a cut-out picture
   bool block = false;                 // frames the gap of a block instead of the whole model
+  float frameCentreY = 0, frameHalf = 0;  // IconScene's; with block only
 };
 
 // Whether the path names a content icon.

@@ -8,12 +8,13 @@
 
 namespace platform::gl {
 
-// Shape ids of the interface shader (kUiFragment): the values of SpriteShape (1-13), and two of
-// the shader's own around them.
+// Shape ids of the interface shader (kUiFragment): the values of SpriteShape (1-13 and 15), and
+// two of the shader's own.
 inline constexpr float kGlyphShape = 0;   // a glyph of the font atlas
 inline constexpr float kBakedShape = 14;  // a texture of the icon baker
 
 inline constexpr float shaderShape(SpriteShape s) { return static_cast<float>(static_cast<int>(s)); }
-static_assert(shaderShape(SpriteShape::Ball) < kBakedShape, "a new shape needs its own id in the shader");
+static_assert(shaderShape(SpriteShape::Ball) < kBakedShape && shaderShape(SpriteShape::Frame) > kBakedShape,
+              "a new shape needs its own id in the shader");
 
 }  // namespace platform::gl
