@@ -52,6 +52,7 @@ void registerSpriteLooks() {
   SpriteLooks::setPath("Sprites/UI/RoundedPanel", {SpriteShape::Rect, 48});
   SpriteLooks::setPath("Sprites/UI/RoundedButton", {SpriteShape::Rect, 40});
   SpriteLooks::setPath("Sprites/UI/Ring", {SpriteShape::Ring});
+  SpriteLooks::setPath("Sprites/UI/Disc", {SpriteShape::Disc});
   // The settings' switches ("MusicOn", "MusicOff"); their other icons go by name.
   SpriteLooks::setFamily("Sprites/Icons/Settings/", [](std::string_view path) -> std::optional<SpriteLook> {
     if (endsWith(path, "On")) return SpriteLook{SpriteShape::ToggleOn};

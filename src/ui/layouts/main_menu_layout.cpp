@@ -1,8 +1,9 @@
 // The main menu: title, best score, the tap-to-start area, the difficulty selector, the
-// game-service buttons and the four menu buttons. One variant per orientation on one layer;
-// only the variant of the current orientation is ever shown.
+// game-service buttons and the four menu tiles, each button with its drawn icon. One variant
+// per orientation on one layer; only the variant of the current orientation is ever shown.
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
@@ -28,11 +29,17 @@ constexpr MenuMetrics kPortrait{"PortraitMainMenu", 220, 420, {0, 200}, {1000, 6
 constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600, 600}, -260, 950, -260,
                                  {1300, 250}, {280, 230}, 320};
 
+constexpr Vector2 kServiceSize{360, 110};
+constexpr float kServiceIcon = 64;
+
+// A button's label (its child 0), moved beside or under its icon.
+SceneObject* LabelOf(platform::Button& button) { return button.transform().child(0)->gameObject(); }
+
 MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m) {
   MainMenuContent menu;
   SceneObject* root = kit.node(layer, m.name, Fill());
   menu.mainMenu = root;
-  kit.text(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130)->setOutline(palette::kHalo);
+  kit.title(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130)->setOutline(palette::kHalo);
   menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
   menu.highScoreTextUI->setOutline(palette::kHalo);
 
@@ -57,10 +64,16 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   menu.gameModeTextUI = kit.text(root, "GameMode", Centre({0, m.selectorY}, {500, 120}), "Normal", 64);
   kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
 
-  kit.button(root, "Leaderboards", Centre({-m.serviceX, m.serviceY}, {360, 110}), "Leaderboards", "_OpenLeaderboardsMenu",
-             Look::Plain, size::kSmall + 4);
-  kit.button(root, "Achievements", Centre({m.serviceX, m.serviceY}, {360, 110}), "Achievements", "_OpenAchievementsMenu",
-             Look::Plain, size::kSmall + 4);
+  const auto service = [&](const char* name, float x, const char* handler, Pictogram pictogram) {
+    platform::Button* b = kit.button(root, name, Centre({x, m.serviceY}, kServiceSize), name, handler, Look::Plain,
+                                     size::kSmall + 4);
+    // The icon at the left end, the label in the rest.
+    kit.icon(b->gameObject(), "Icon", At({0, 0.5f}, {grid::kInset + kServiceIcon * 0.5f, 0}, {kServiceIcon, kServiceIcon}),
+             pictogram);
+    Kit::relocate(LabelOf(*b), Fill(grid::kInset + kServiceIcon + grid::Steps(1), grid::kInset, grid::Steps(1), grid::Steps(1)));
+  };
+  service("Leaderboards", -m.serviceX, "_OpenLeaderboardsMenu", Pictogram::Leaderboards);
+  service("Achievements", m.serviceX, "_OpenAchievementsMenu", Pictogram::Achievements);
 
   SceneObject* holder = kit.node(root, "ButtonHolder", Bottom(110, m.holderSize));
   menu.buttonHolder = holder;
@@ -69,18 +82,24 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
     const char* label;
     const char* handler;
     platform::Ref<platform::Button> MainMenuContent::*field;
+    Pictogram pictogram;
   };
   const Entry entries[] = {
-      {"ProfileButton", "Profile", "_OpenProfileMenu", &MainMenuContent::profileButton},
-      {"ShopButton", "Shop", "_OpenShop", &MainMenuContent::shopButton},
-      {"ChallengesButton", "Challenges", "_OpenChallengesMenu", &MainMenuContent::challengeButton},
-      {"SettingsButton", "Settings", "_OpenSettings", &MainMenuContent::settingsButton},
+      {"ProfileButton", "Profile", "_OpenProfileMenu", &MainMenuContent::profileButton, Pictogram::Profile},
+      {"ShopButton", "Shop", "_OpenShop", &MainMenuContent::shopButton, Pictogram::Shop},
+      {"ChallengesButton", "Challenges", "_OpenChallengesMenu", &MainMenuContent::challengeButton, Pictogram::Challenges},
+      {"SettingsButton", "Settings", "_OpenSettings", &MainMenuContent::settingsButton, Pictogram::Settings},
   };
+  // The icon in the upper half of a tile, the label under it.
+  const float iconSide = std::floor(m.menuButtonSize.y * 0.5f / grid::kStep) * grid::kStep;
+  const float iconTop = grid::Steps(3);
   for (int i = 0; i < 4; ++i) {
     const float x = (static_cast<float>(i) - 1.5f) * m.menuButtonStep;
-    menu.*(entries[i].field) =
-        kit.button(holder, entries[i].name, Centre({x, 0}, m.menuButtonSize), entries[i].label, entries[i].handler,
-                   Look::Plain, size::kSmall + 2);
+    platform::Button* tile = kit.button(holder, entries[i].name, Centre({x, 0}, m.menuButtonSize), entries[i].label,
+                                        entries[i].handler, Look::Plain, size::kSmall + 2);
+    menu.*(entries[i].field) = tile;
+    kit.icon(tile->gameObject(), "Icon", Top(iconTop, {iconSide, iconSide}), entries[i].pictogram);
+    Kit::relocate(LabelOf(*tile), Fill(grid::kInset, grid::kInset, iconTop + iconSide + grid::Steps(1), grid::Steps(1)));
   }
   root->setActive(false);
   return menu;
