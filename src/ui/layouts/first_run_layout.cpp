@@ -14,8 +14,7 @@ namespace {
 
 SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body) {
   SceneObject* page = kit.node(parent, std::move(name), Fill());
-  kit.text(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, platform::TextAnchor::MiddleCenter,
-           palette::kAccent);
+  kit.title(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, palette::kAccent);
   kit.paragraph(page, "Body", Fill(0, 0, 150, 0), std::string(body), size::kBody + 4);
   return page;
 }
@@ -29,13 +28,13 @@ void BuildFirstRunMenu(Kit& kit) {
   ui.firstRunMenuCanvas = layer;
   ui.firstRunMenu = menu;
 
-  SceneObject* start = kit.node(menu, "TutorialStart", Fill(60, 60, 80, 60));
+  SceneObject* start = kit.node(menu, "TutorialStart", Fill(grid::kSide, grid::kSide, grid::Steps(10), grid::kBottom));
   TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody);
   kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial");
   kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain);
   ui.tutorialStartSection = start;
 
-  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(60, 60, 80, 220));
+  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(grid::kSide, grid::kSide, grid::Steps(10), 220));
   int index = 0;
   for (const texts::Page& page : texts::TutorialPages()) {
     ++index;
@@ -44,15 +43,15 @@ void BuildFirstRunMenu(Kit& kit) {
   holder->setActive(false);
   ui.tutorialContentHolder = holder;
 
-  SceneObject* end = kit.node(menu, "TutorialEnd", Fill(60, 60, 80, 60));
+  SceneObject* end = kit.node(menu, "TutorialEnd", Fill(grid::kSide, grid::kSide, grid::Steps(10), grid::kBottom));
   TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody);
   kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu");
   end->setActive(false);
   ui.tutorialEndSection = end;
 
-  ui.previousButton = kit.button(menu, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
+  ui.previousButton = kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
                           ->gameObject();
-  ui.nextButton = kit.button(menu, "Next", Bottom(60, {300, 120}, 220), "Next", "_NextTip")->gameObject();
+  ui.nextButton = kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip")->gameObject();
   ui.previousButton->setActive(false);
   ui.nextButton->setActive(false);
 }

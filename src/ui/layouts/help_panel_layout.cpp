@@ -15,23 +15,22 @@ void BuildHelpPanel(Kit& kit) {
   SceneObject* panel = kit.panel(layer, "HelpPanel", Centre({0, 0}, {1004.695f, 1400}));
   ui.helpPanelCanvas = layer;
   ui.helpPanel = panel;
-  kit.text(panel, "Title", Top(50, {700, 110}), "How to play", size::kTitle);
-  kit.button(panel, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
+  kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), "How to play");
+  kit.button(panel, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
 
-  SceneObject* holder = kit.node(panel, "HelpContent", Fill(60, 60, 200, 220));
+  SceneObject* holder = kit.node(panel, "HelpContent", Fill(grid::kSide, grid::kSide, grid::kBodyTop, 220));
   ui.helpContentHolder = holder;
   int index = 0;
   for (const texts::Page& page : texts::HelpPages()) {
     SceneObject* p = kit.node(holder, "Page" + std::to_string(++index), Fill());
-    kit.text(p, "Heading", Band(0, 100), std::string(page.title), size::kHeading, platform::TextAnchor::MiddleCenter,
-             palette::kAccent);
+    kit.title(p, "Heading", Band(0, 100), std::string(page.title), size::kHeading, palette::kAccent);
     kit.paragraph(p, "Body", Fill(0, 0, 140, 0), std::string(page.body), size::kBody + 4);
     p->setActive(index == 1);
   }
   ui.helpPanelPreviousButton =
-      kit.button(panel, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTipHelpPanel", Look::Plain)
+      kit.button(panel, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTipHelpPanel", Look::Plain)
           ->gameObject();
-  ui.helpPanelNextButton = kit.button(panel, "Next", Bottom(60, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
+  ui.helpPanelNextButton = kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
 }
 
 }  // namespace velmora::layout

@@ -9,7 +9,7 @@ namespace velmora::layout {
 namespace {
 
 constexpr Vector2 kLayerReference{1080, 1920};
-constexpr float kPanelMargin = 40;
+constexpr float kPanelMargin = grid::Steps(5);
 
 platform::RectTransform& Placed(SceneObject& object, const Place& place) {
   auto& rect = platform::RectTransform::of(object);

@@ -21,13 +21,13 @@ struct MenuMetrics {
   float serviceX, serviceY;
   Vector2 holderSize;
   Vector2 menuButtonSize;
-  float menuButtonStep;
+  float menuButtonGap;
 };
 
 constexpr MenuMetrics kPortrait{"PortraitMainMenu", 220, 420, {0, 200}, {1000, 640}, -260, 200, -430,
-                                {1000, 230}, {230, 210}, 250};
+                                {1000, 230}, {230, 210}, grid::Steps(3)};
 constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600, 600}, -260, 950, -260,
-                                 {1300, 250}, {280, 230}, 320};
+                                 {1300, 250}, {280, 230}, grid::Steps(5)};
 
 constexpr Vector2 kServiceSize{360, 110};
 constexpr float kServiceIcon = 64;
@@ -46,11 +46,11 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
   // enough for either of its texts at the top of its pulse.
-  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(30, {900, 100}), palette::kBacking,
+  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(grid::Steps(4), {900, 100}), palette::kBacking,
                                        "Sprites/UI/RoundedButton");
   backing->setType(platform::ImageType::Sliced);
   backing->setRaycastTarget(false);
-  platform::Text* tap = kit.text(start->gameObject(), "TapToStart", Bottom(30, {900, 100}), "Tap to Start", 60);
+  platform::Text* tap = kit.text(start->gameObject(), "TapToStart", Bottom(grid::Steps(4), {900, 100}), "Tap to Start", 60);
   menu.tapToStartTextUI = tap->gameObject();
   constexpr float kPulse = 1.1f;
   const float textWidth = std::max(tap->measure("Tap to Start", 60).x, tap->measure("Loading...", 60).x);
@@ -75,7 +75,7 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   service("Leaderboards", -m.serviceX, "_OpenLeaderboardsMenu", Pictogram::Leaderboards);
   service("Achievements", m.serviceX, "_OpenAchievementsMenu", Pictogram::Achievements);
 
-  SceneObject* holder = kit.node(root, "ButtonHolder", Bottom(110, m.holderSize));
+  SceneObject* holder = kit.node(root, "ButtonHolder", Bottom(grid::Steps(14), m.holderSize));
   menu.buttonHolder = holder;
   struct Entry {
     const char* name;
@@ -94,7 +94,7 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   const float iconSide = std::floor(m.menuButtonSize.y * 0.5f / grid::kStep) * grid::kStep;
   const float iconTop = grid::Steps(3);
   for (int i = 0; i < 4; ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * m.menuButtonStep;
+    const float x = (static_cast<float>(i) - 1.5f) * (m.menuButtonSize.x + m.menuButtonGap);
     platform::Button* tile = kit.button(holder, entries[i].name, Centre({x, 0}, m.menuButtonSize), entries[i].label,
                                         entries[i].handler, Look::Plain, size::kSmall + 2);
     menu.*(entries[i].field) = tile;
