@@ -30,7 +30,7 @@ constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600,
                                  {1300, 250}, {280, 230}, grid::Steps(5)};
 
 constexpr Vector2 kServiceSize{360, 110};
-constexpr float kServiceIcon = 64;
+constexpr float kServiceIcon = grid::Steps(10);
 
 // A button's label (its child 0), moved beside or under its icon.
 SceneObject* LabelOf(platform::Button& button) { return button.transform().child(0)->gameObject(); }
