@@ -32,8 +32,13 @@ constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600,
 constexpr Vector2 kServiceSize{360, 110};
 constexpr float kServiceIcon = grid::Steps(10);
 
-// A button's label (its child 0), moved beside or under its icon.
-SceneObject* LabelOf(platform::Button& button) { return button.transform().child(0)->gameObject(); }
+// A button's label (its child 0), moved beside or under its icon. One line: best fit shrinks
+// it rather than break a word.
+SceneObject* LabelOf(platform::Button& button) {
+  SceneObject* label = button.transform().child(0)->gameObject();
+  label->getComponent<platform::Text>()->setHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
+  return label;
+}
 
 MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m) {
   MainMenuContent menu;
