@@ -45,7 +45,8 @@ TEST_F(LabelFacePictures, EachLabelDrawsTheGlyphsOfItsOwnFace) {
   float most = 0;
   for (char c : std::string("aegsQRW")) {
     const platform::GlyphBox a = box(*dejavu, static_cast<char32_t>(c)), b = box(*display, static_cast<char32_t>(c));
-    const float d = std::max({std::abs(a.x0 - b.x0), std::abs(a.x1 - b.x1), std::abs(a.y0 - b.y0), std::abs(a.y1 - b.y1)});
+    const float d =
+        std::max({std::abs(a.x0 - b.x0), std::abs(a.x1 - b.x1), std::abs(a.y0 - b.y0), std::abs(a.y1 - b.y1)});
     if (d > most) most = d, letter = c;
   }
   ASSERT_GE(most, 6.0f) << "the faces differ plainly";

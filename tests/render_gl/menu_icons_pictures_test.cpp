@@ -43,8 +43,8 @@ TEST_P(MenuIconPictures, EachMenuButtonShowsItsIconInsideItAndClearOfItsLabel) {
   const std::vector<DumpedElement> ui = DumpedElements(g.engine());
 
   const std::string menu = landscape ? "MainCanvas/LandscapeMainMenu/" : "MainCanvas/PortraitMainMenu/";
-  const char* buttons[] = {"ButtonHolder/ProfileButton",     "ButtonHolder/ShopButton", "ButtonHolder/ChallengesButton",
-                           "ButtonHolder/SettingsButton",    "Leaderboards",            "Achievements"};
+  const char* buttons[] = {"ButtonHolder/ProfileButton",  "ButtonHolder/ShopButton", "ButtonHolder/ChallengesButton",
+                           "ButtonHolder/SettingsButton", "Leaderboards",            "Achievements"};
   for (const char* name : buttons) {
     const std::string path = menu + name;
     SCOPED_TRACE(path);
@@ -76,8 +76,12 @@ TEST_P(MenuIconPictures, EachMenuButtonShowsItsIconInsideItAndClearOfItsLabel) {
       for (int x = static_cast<int>(tile.x0) + 2; x < static_cast<int>(tile.x1) - 2; ++x) {
         const bool isAccent = ColorDistance(p.at(x, y), layout::palette::kAccent) < 0.15f;
         const bool inIcon = x >= icon.x0 && x < icon.x1 && y >= icon.y0 && y < icon.y1;
-        if (inIcon) ++all, accent += isAccent;
-        else accentOutside += isAccent;
+        if (inIcon) {
+          ++all;
+          accent += isAccent;
+        } else {
+          accentOutside += isAccent;
+        }
       }
     EXPECT_GT(accent, all / 6) << "the icon's shapes fill its box: " << accent << " of " << all;
     EXPECT_LT(accent, all * 19 / 20) << "and it has a shape, not a filled square";
@@ -89,7 +93,9 @@ TEST_P(MenuIconPictures, EachMenuButtonShowsItsIconInsideItAndClearOfItsLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, MenuIconPictures, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Landscape" : "Portrait"; });
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Landscape" : "Portrait";
+                         });
 
 }  // namespace
 }  // namespace velmora::test

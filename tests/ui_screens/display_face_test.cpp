@@ -22,7 +22,8 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 
 std::string PathOf(const SceneObject& object) {
   std::string path = object.name();
-  for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
   return path;
 }
 

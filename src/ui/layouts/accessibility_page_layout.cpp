@@ -56,8 +56,7 @@ void BuildAccessibilityPage(Kit& kit) {
   ui.accessibilityPanel = panel;
   ui.accessibilityPage = page;
   kit.title(panel, "Title", Top(grid::kTitleTop, {760, 110}), "Accessibility");
-  kit.button(panel, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseAccessibilityPanel", Look::Plain,
-             size::kHeading);
+  kit.button(panel, "Close", CloseCorner(), "X", "_CloseAccessibilityPanel", Look::Plain, size::kHeading);
   platform::Ref<AccessibilityPage> self(page);
 
   struct Row {

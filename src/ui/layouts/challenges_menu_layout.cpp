@@ -77,7 +77,7 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   ui.challengesMenuCanvas = layer;
   ui.challengesMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Challenges");
-  kit.button(menu, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
 
   screen.scoreMultiplierLevelTextUI = kit.text(menu, "Multiplier", Top(180, {400, 130}), "x1", 100,
                                                TextAnchor::MiddleCenter, palette::kAccent);

@@ -16,8 +16,9 @@ void BuildCreditsPanel(Kit& kit) {
   ui.creditsPanelCanvas = layer;
   ui.creditsPanel = panel;
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), std::string(texts::kCreditsTitle));
-  kit.button(panel, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
-  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom), std::string(texts::CreditsBody()), size::kSmall + 2);
+  kit.button(panel, "Close", CloseCorner(), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
+  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom),
+                std::string(texts::CreditsBody()), size::kSmall + 2);
 }
 
 }  // namespace velmora::layout

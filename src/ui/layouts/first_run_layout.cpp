@@ -49,8 +49,9 @@ void BuildFirstRunMenu(Kit& kit) {
   end->setActive(false);
   ui.tutorialEndSection = end;
 
-  ui.previousButton = kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
-                          ->gameObject();
+  ui.previousButton =
+      kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
+          ->gameObject();
   ui.nextButton = kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip")->gameObject();
   ui.previousButton->setActive(false);
   ui.nextButton->setActive(false);

@@ -16,7 +16,7 @@ void BuildHelpPanel(Kit& kit) {
   ui.helpPanelCanvas = layer;
   ui.helpPanel = panel;
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), "How to play");
-  kit.button(panel, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
+  kit.button(panel, "Close", CloseCorner(), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
 
   SceneObject* holder = kit.node(panel, "HelpContent", Fill(grid::kSide, grid::kSide, grid::kBodyTop, 220));
   ui.helpContentHolder = holder;
@@ -27,10 +27,11 @@ void BuildHelpPanel(Kit& kit) {
     kit.paragraph(p, "Body", Fill(0, 0, 140, 0), std::string(page.body), size::kBody + 4);
     p->setActive(index == 1);
   }
-  ui.helpPanelPreviousButton =
-      kit.button(panel, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTipHelpPanel", Look::Plain)
-          ->gameObject();
-  ui.helpPanelNextButton = kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
+  ui.helpPanelPreviousButton = kit.button(panel, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back",
+                                          "_PreviousTipHelpPanel", Look::Plain)
+                                   ->gameObject();
+  ui.helpPanelNextButton =
+      kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
 }
 
 }  // namespace velmora::layout

@@ -114,8 +114,9 @@ platform::Button* Kit::button(SceneObject* parent, std::string name, const Place
   auto* b = img->gameObject()->addComponent<platform::Button>();
   if (!label.empty()) {
     const Color ink = look == Look::Accent ? palette::kDark : palette::kText;
-    platform::Text* t = text(img->gameObject(), "Label", Fill(grid::kInset, grid::kInset, grid::Steps(1), grid::Steps(1)), std::move(label), fontSize,
-                             platform::TextAnchor::MiddleCenter, ink);
+    platform::Text* t =
+        text(img->gameObject(), "Label", Fill(grid::kInset, grid::kInset, grid::Steps(1), grid::Steps(1)),
+             std::move(label), fontSize, platform::TextAnchor::MiddleCenter, ink);
     t->setBestFit(true);
     t->setBestFitSizes(std::max(18, fontSize / 2), fontSize);
   }

@@ -38,6 +38,19 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vector2;
 
+// The spacing grid: every gap, padding and margin is a whole number of 8-unit steps (the sizes
+// of controls are not). The named steps are those every panel shares.
+namespace grid {
+inline constexpr float kStep = 8;
+constexpr float Steps(float n) { return n * kStep; }
+inline constexpr float kInset = Steps(2);     // 16: a label inside its control
+inline constexpr float kCorner = Steps(4);    // 32: a close button or corner panel from its corner
+inline constexpr float kTitleTop = Steps(6);  // 48: a panel's title below its top edge
+inline constexpr float kSide = Steps(8);      // 64: a panel's content in from its sides
+inline constexpr float kBottom = Steps(8);    // 64: a panel's last row of buttons above its bottom
+inline constexpr float kBodyTop = Steps(25);  // 200: a panel's content below its top edge (under the title)
+}  // namespace grid
+
 struct Place {
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -64,6 +77,9 @@ inline Place Band(float down, float height, float inset = 0) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -down}, {-2 * inset, height}};
 }
 
+// A panel's close button, in its top right corner.
+inline Place CloseCorner() { return TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}); }
+
 namespace palette {
 inline constexpr Color kPanel{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
 inline constexpr Color kRow{48 / 255.0f, 48 / 255.0f, 52 / 255.0f, 1};
@@ -78,19 +94,6 @@ inline constexpr Color kBacking{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 0.85f};
 // sky or glow.
 inline constexpr Color kHalo{0.04f, 0.04f, 0.05f, 0.8f};
 }  // namespace palette
-
-// The spacing grid: every gap, padding and margin is a whole number of 8-unit steps (the sizes
-// of controls are not). The named steps are those every panel shares.
-namespace grid {
-inline constexpr float kStep = 8;
-constexpr float Steps(float n) { return n * kStep; }
-inline constexpr float kInset = Steps(2);     // 16: a label inside its control
-inline constexpr float kCorner = Steps(4);    // 32: a close button or corner panel from its corner
-inline constexpr float kTitleTop = Steps(6);  // 48: a panel's title below its top edge
-inline constexpr float kSide = Steps(8);      // 64: a panel's content in from its sides
-inline constexpr float kBottom = Steps(8);    // 64: a panel's last row of buttons above its bottom
-inline constexpr float kBodyTop = Steps(25);  // 200: a panel's content below its top edge (under the title)
-}  // namespace grid
 
 // The face of titles: a display face from a Debian font package, found as DejaVu Sans is
 // (beside the program, its fonts/ folder, the assets' Fonts/, then the package's folder).

@@ -23,8 +23,8 @@ constexpr float kShade = 0.72f;
 struct Part {
   const char* sprite;  // "" for a rectangle
   float x, y, w, h;
-  float radius = 0;    // rounded rectangles only
-  float angle = 0;     // degrees, anticlockwise
+  float radius = 0;  // rounded rectangles only
+  float angle = 0;   // degrees, anticlockwise
   bool shaded = false;
 };
 
@@ -75,7 +75,8 @@ SceneObject* Kit::icon(SceneObject* parent, std::string name, const Place& place
     platform::Image* img = image(root, "Part" + std::to_string(index++), Centre({part.x * side, part.y * side}, size),
                                  part.shaded ? shade : color, part.sprite);
     img->setRaycastTarget(false);
-    if (std::string_view(part.sprite) == kBar) img->setCornerFactor(kRoundedRadius / std::max(0.5f, part.radius * side));
+    if (std::string_view(part.sprite) == kBar)
+      img->setCornerFactor(kRoundedRadius / std::max(0.5f, part.radius * side));
     if (part.angle != 0) img->gameObject()->transform().setLocalEulerAngles({0, 0, part.angle});
   }
   return root;

@@ -51,11 +51,12 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
   // enough for either of its texts at the top of its pulse.
-  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(grid::Steps(4), {900, 100}), palette::kBacking,
-                                       "Sprites/UI/RoundedButton");
+  platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(grid::Steps(4), {900, 100}),
+                                       palette::kBacking, "Sprites/UI/RoundedButton");
   backing->setType(platform::ImageType::Sliced);
   backing->setRaycastTarget(false);
-  platform::Text* tap = kit.text(start->gameObject(), "TapToStart", Bottom(grid::Steps(4), {900, 100}), "Tap to Start", 60);
+  platform::Text* tap =
+      kit.text(start->gameObject(), "TapToStart", Bottom(grid::Steps(4), {900, 100}), "Tap to Start", 60);
   menu.tapToStartTextUI = tap->gameObject();
   constexpr float kPulse = 1.1f;
   const float textWidth = std::max(tap->measure("Tap to Start", 60).x, tap->measure("Loading...", 60).x);
@@ -70,12 +71,13 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
 
   const auto service = [&](const char* name, float x, const char* handler, Pictogram pictogram) {
-    platform::Button* b = kit.button(root, name, Centre({x, m.serviceY}, kServiceSize), name, handler, Look::Plain,
-                                     size::kSmall + 4);
+    platform::Button* b =
+        kit.button(root, name, Centre({x, m.serviceY}, kServiceSize), name, handler, Look::Plain, size::kSmall + 4);
     // The icon at the left end, the label in the rest.
-    kit.icon(b->gameObject(), "Icon", At({0, 0.5f}, {grid::kInset + kServiceIcon * 0.5f, 0}, {kServiceIcon, kServiceIcon}),
-             pictogram);
-    Kit::relocate(LabelOf(*b), Fill(grid::kInset + kServiceIcon + grid::Steps(1), grid::kInset, grid::Steps(1), grid::Steps(1)));
+    kit.icon(b->gameObject(), "Icon",
+             At({0, 0.5f}, {grid::kInset + kServiceIcon * 0.5f, 0}, {kServiceIcon, kServiceIcon}), pictogram);
+    Kit::relocate(LabelOf(*b),
+                  Fill(grid::kInset + kServiceIcon + grid::Steps(1), grid::kInset, grid::Steps(1), grid::Steps(1)));
   };
   service("Leaderboards", -m.serviceX, "_OpenLeaderboardsMenu", Pictogram::Leaderboards);
   service("Achievements", m.serviceX, "_OpenAchievementsMenu", Pictogram::Achievements);
@@ -92,7 +94,8 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   const Entry entries[] = {
       {"ProfileButton", "Profile", "_OpenProfileMenu", &MainMenuContent::profileButton, Pictogram::Profile},
       {"ShopButton", "Shop", "_OpenShop", &MainMenuContent::shopButton, Pictogram::Shop},
-      {"ChallengesButton", "Challenges", "_OpenChallengesMenu", &MainMenuContent::challengeButton, Pictogram::Challenges},
+      {"ChallengesButton", "Challenges", "_OpenChallengesMenu", &MainMenuContent::challengeButton,
+       Pictogram::Challenges},
       {"SettingsButton", "Settings", "_OpenSettings", &MainMenuContent::settingsButton, Pictogram::Settings},
   };
   // The icon in the upper half of a tile, the label under it.
@@ -104,7 +107,8 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
                                         entries[i].handler, Look::Plain, size::kSmall + 2);
     menu.*(entries[i].field) = tile;
     kit.icon(tile->gameObject(), "Icon", Top(iconTop, {iconSide, iconSide}), entries[i].pictogram);
-    Kit::relocate(LabelOf(*tile), Fill(grid::kInset, grid::kInset, iconTop + iconSide + grid::Steps(1), grid::Steps(1)));
+    Kit::relocate(LabelOf(*tile),
+                  Fill(grid::kInset, grid::kInset, iconTop + iconSide + grid::Steps(1), grid::Steps(1)));
   }
   root->setActive(false);
   return menu;

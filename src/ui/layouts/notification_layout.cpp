@@ -30,7 +30,8 @@ void BuildNotificationPanels(Kit& kit) {
   SceneObject* available = Notice(kit, layer, "UpdateAvailablePanel", texts::kUpdateAvailableTitle,
                                   texts::kUpdateAvailableBody);
   kit.button(available, "Update", Bottom(190, {500, 130}), "Update", "_UpdateGame");
-  kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel", Look::Plain);
+  kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel",
+             Look::Plain);
   ui.updateAvailablePanel = available;
 
   SceneObject* details = Notice(kit, layer, "UpdateDetailsPanel", texts::kUpdateDetailsTitle, texts::kUpdateDetailsBody);

@@ -18,7 +18,7 @@ void BuildSettingsMenu(Kit& kit) {
   ui.settingsMenuCanvas = layer;
   ui.settingsMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Settings");
-  kit.button(menu, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseSettings", Look::Plain, size::kHeading);
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseSettings", Look::Plain, size::kHeading);
 
   struct Row {
     const char* name;

@@ -121,7 +121,7 @@ ShopScreen BuildShopMenu(Kit& kit) {
   ui.shopMenuCanvas = layer;
   ui.shopMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {600, 110}), "Shop");
-  kit.button(menu, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseShop", Look::Plain, size::kHeading);
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseShop", Look::Plain, size::kHeading);
 
   SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
   shop.playerTabButton = Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection");

@@ -84,8 +84,8 @@ GLuint uploadAtlas(FontAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const uint8_t blank[4] = {0, 0, 0, 0};
   const bool empty = atlas.pixels.empty();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, empty ? 1 : atlas.width, empty ? 1 : atlas.height, 0, GL_RED,
-               GL_UNSIGNED_BYTE, empty ? blank : atlas.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, empty ? 1 : atlas.width, empty ? 1 : atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               empty ? blank : atlas.pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
