@@ -50,6 +50,7 @@ constexpr std::string_view kCredits =
     "libepoxy - MIT licence\n"
     "CLI11 - BSD 3-Clause licence\n"
     "DejaVu fonts - Bitstream Vera / DejaVu licence\n"
+    "League Spartan font - SIL Open Font Licence 1.1\n"
     "\n"
     "Thank you for playing!";
 

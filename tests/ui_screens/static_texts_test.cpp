@@ -15,7 +15,7 @@ TEST(StaticTexts, CreditsNameEveryLibraryWithItsLicence) {
       "SDL2 - zlib licence",         "SDL2_mixer - zlib licence",        "Box2D - MIT licence",
       "libcurl - curl licence",      "nlohmann/json - MIT licence",      "stb - public domain / MIT licence",
       "GLM - MIT licence",           "libepoxy - MIT licence",           "CLI11 - BSD 3-Clause licence",
-      "DejaVu fonts - Bitstream Vera / DejaVu licence",
+      "DejaVu fonts - Bitstream Vera / DejaVu licence", "League Spartan font - SIL Open Font Licence 1.1",
   };
   for (const char* line : lines) EXPECT_NE(credits.find(line), std::string::npos) << line;
 }

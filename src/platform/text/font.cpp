@@ -66,33 +66,44 @@ std::filesystem::path programDirectory() {
 }
 }  // namespace
 
+std::shared_ptr<const Font> Font::findFile(std::string_view fileName,
+                                           const std::vector<std::filesystem::path>& systemFolders,
+                                           std::string* error) {
+  const std::filesystem::path file{std::string(fileName)};
+  // A bare name only: a path would let the search step out of the folders it names.
+  if (file.empty() || file.has_parent_path() || file.filename() != file) {
+    if (error) *error = "\"" + std::string(fileName) + "\" is not a font file name";
+    return nullptr;
+  }
+  std::vector<std::filesystem::path> candidates;
+  auto dir = programDirectory();
+  if (!dir.empty()) {
+    candidates.push_back(dir / file);
+    candidates.push_back(dir / "fonts" / file);
+  }
+  candidates.push_back(Resources::assetsRoot() / "Fonts" / file);
+  for (const auto& folder : systemFolders) candidates.push_back(folder / file);
+  for (const auto& path : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    std::string reason;
+    if (auto font = loadFile(path, &reason)) return font;
+    Log::warning("font: " + reason);
+  }
+  if (error) *error = std::string(fileName) + " is in none of the font folders";
+  return nullptr;
+}
+
 std::shared_ptr<const Font> Font::defaultFont() {
   static std::shared_ptr<const Font> cached;
   static bool tried = false;
   if (tried) return cached;
   tried = true;
-  constexpr const char* kFile = "DejaVuSans.ttf";
-  std::vector<std::filesystem::path> candidates;
-  auto dir = programDirectory();
-  if (!dir.empty()) {
-    candidates.push_back(dir / kFile);
-    candidates.push_back(dir / "fonts" / kFile);
-  }
-  candidates.push_back(Resources::assetsRoot() / "Fonts" / kFile);
-  candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / kFile);
-  for (const auto& path : candidates) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    std::string error;
-    if (auto font = loadFile(path, &error)) {
-      cached = std::move(font);
-      return cached;
-    }
-    Log::warning("font: " + error);
-  }
-  Log::warning("font: DejaVu Sans not found (install fonts-dejavu-core or put DejaVuSans.ttf next to the program); "
-               "text is measured with approximate metrics");
-  return nullptr;
+  cached = findFile("DejaVuSans.ttf", {"/usr/share/fonts/truetype/dejavu"});
+  if (!cached)
+    Log::warning("font: DejaVu Sans not found (install fonts-dejavu-core or put DejaVuSans.ttf next to the program); "
+                 "text is measured with approximate metrics");
+  return cached;
 }
 
 float Font::scaleFor(float fontSize) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, fontSize); }

@@ -65,8 +65,15 @@ class Font {
   // Null with a reason when the file is missing or not a font.
   static std::shared_ptr<Font> loadFile(const std::filesystem::path& path, std::string* error = nullptr);
   static std::shared_ptr<Font> fromBytes(std::vector<uint8_t> bytes, std::string label, std::string* error = nullptr);
-  // DejaVu Sans, from the first of: a copy next to the program (or in its fonts/ folder), the
-  // assets folder's Fonts/, the system's fonts-dejavu-core. Loaded once; null when none exists.
+  // A font file by name, from the first of: a copy next to the program (or in its fonts/
+  // folder), the assets folder's Fonts/, then each of `systemFolders` in order. Null when none
+  // loads, with the reason in `error` (a file that exists but does not load is logged). Loads
+  // anew on every call: keep what it returns.
+  static std::shared_ptr<const Font> findFile(std::string_view fileName,
+                                              const std::vector<std::filesystem::path>& systemFolders,
+                                              std::string* error = nullptr);
+  // DejaVu Sans, found as findFile finds it, with the system's fonts-dejavu-core last. Loaded
+  // once; null when none exists.
   static std::shared_ptr<const Font> defaultFont();
 
   const std::string& label() const { return label_; }

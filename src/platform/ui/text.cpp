@@ -76,6 +76,13 @@ void Text::setFontFile(std::string path) {
   touch();
 }
 
+void Text::setFont(std::shared_ptr<const Font> font) {
+  fontFile_ = font ? font->label() : std::string();
+  fontLoaded_ = font != nullptr;
+  font_ = std::move(font);
+  touch();
+}
+
 void Text::Configure(Fields& f) {
   Graphic::Configure(f);
   f.read("text", text_);

@@ -58,9 +58,16 @@ class Text final : public Graphic {
   // A font file other than DejaVu Sans (a path, or relative to the assets folder).
   void setFontFile(std::string path);
   const std::string& fontFile() const { return fontFile_; }
+  // A font already loaded; fontFile() then reads its label. Null: DejaVu Sans again.
+  void setFont(std::shared_ptr<const Font> font);
 
   // The font in use; nullptr when no font file could be loaded (estimated metrics then).
   const Font* font() const;
+  // The same, shared (a renderer keeps it while it holds glyphs of it).
+  const std::shared_ptr<const Font>& sharedFont() const {
+    font();
+    return font_;
+  }
   // The size actually drawn (fontSize, or the best fit).
   int resolvedFontSize();
   // Width of the widest line without wrapping; height of all lines wrapped to the current

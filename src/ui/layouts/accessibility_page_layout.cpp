@@ -56,9 +56,8 @@ void BuildAccessibilityPage(Kit& kit) {
   ui.accessibilityPanelCanvas = layer;
   ui.accessibilityPanel = panel;
   ui.accessibilityPage = page;
-  kit.text(panel, "Title", Top(50, {760, 110}), "Accessibility", size::kTitle);
-  kit.button(panel, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseAccessibilityPanel", Look::Plain,
-             size::kHeading);
+  kit.title(panel, "Title", Top(grid::kTitleTop, {760, 110}), "Accessibility");
+  kit.button(panel, "Close", CloseCorner(), "X", "_CloseAccessibilityPanel", Look::Plain, size::kHeading);
   platform::Ref<AccessibilityPage> self(page);
 
   struct Row {

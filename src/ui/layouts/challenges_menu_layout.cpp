@@ -77,8 +77,8 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   SceneObject* menu = kit.panel(layer, "ChallengesMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
   ui.challengesMenuCanvas = layer;
   ui.challengesMenu = menu;
-  kit.text(menu, "Title", Top(50, {700, 110}), "Challenges", size::kTitle);
-  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+  kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Challenges");
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
 
   screen.scoreMultiplierLevelTextUI = kit.text(menu, "Multiplier", Top(180, {400, 130}), "x1", 100,
                                                TextAnchor::MiddleCenter, palette::kAccent);
@@ -89,7 +89,7 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   progress->setWholeNumbers(true);
   screen.currentChallengeSetsProgress = progress;
 
-  SceneObject* holder = kit.node(menu, "ChallengesHolder", Fill(40, 40, 490, 60));
+  SceneObject* holder = kit.node(menu, "ChallengesHolder", Fill(grid::Steps(5), grid::Steps(5), 490, grid::kBottom));
   screen.challengesHolder = holder;
   for (int i = 0; i < 3; ++i) screen.challengesUI[static_cast<size_t>(i)] = Row(kit, holder, i);
 

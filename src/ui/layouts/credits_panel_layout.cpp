@@ -15,9 +15,10 @@ void BuildCreditsPanel(Kit& kit) {
   SceneObject* panel = kit.panel(layer, "CreditsPanel", Centre({0, 0}, {1004.695f, 1400}));
   ui.creditsPanelCanvas = layer;
   ui.creditsPanel = panel;
-  kit.text(panel, "Title", Top(50, {700, 110}), std::string(texts::kCreditsTitle), size::kTitle);
-  kit.button(panel, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
-  kit.paragraph(panel, "Body", Fill(70, 70, 200, 60), std::string(texts::CreditsBody()), size::kSmall + 2);
+  kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), std::string(texts::kCreditsTitle));
+  kit.button(panel, "Close", CloseCorner(), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
+  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom),
+                std::string(texts::CreditsBody()), size::kSmall + 2);
 }
 
 }  // namespace velmora::layout

@@ -17,7 +17,7 @@ void BuildCurrencyPanel(Kit& kit) {
   SceneObject* layer = kit.layer("CurrencyPanelCanvas", order::kCurrency, false);
   ui.currencyPanelCanvas = layer;
 
-  SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-30, -30}, {620, 130}));
+  SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-grid::kCorner, -grid::kCorner}, {620, 130}));
   ui.currencyPanel = panel;
   kit.image(panel, "CoinIcon", At({0, 0.5f}, {60, 0}, {80, 80}), palette::kAccent, ui.currencyIcon);
   ui.currencyTextUI = kit.text(panel, "Coins", At({0, 0.5f}, {205, 0}, {190, 90}), "0", size::kBody + 4,
@@ -44,11 +44,11 @@ void BuildCurrencyPanel(Kit& kit) {
   ui.freeRewardsButton = free;
 
   SceneObject* reward = kit.panel(layer, "FreeRewardPanel", Centre({0, 0}, {800, 700}));
-  kit.text(reward, "Title", Top(50, {700, 110}), "Free reward!", size::kTitle);
+  kit.title(reward, "Title", Top(grid::kTitleTop, {700, 110}), "Free reward!");
   ui.freeRewardTypeIcon = kit.image(reward, "Icon", Centre({0, 60}, {180, 180}), palette::kText, ui.currencyIcon);
   ui.FreeRewardValueTextUI = kit.text(reward, "Value", Centre({0, -110}, {500, 120}), "0", 100,
                                       TextAnchor::MiddleCenter, palette::kAccent);
-  kit.button(reward, "Collect", Bottom(50, {400, 130}), "Collect", "_CloseFreeRewardsPanel");
+  kit.button(reward, "Collect", Bottom(grid::Steps(6), {400, 130}), "Collect", "_CloseFreeRewardsPanel");
   reward->setActive(false);
   ui.freeRewardPanel = reward;
   // The layer shares the screen with the main menu's buttons: it keeps the designed size.

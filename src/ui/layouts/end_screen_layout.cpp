@@ -19,13 +19,13 @@ void BuildEndScreen(Kit& kit) {
   kit.keepOnScreen(layer, {1005 + 80, 1493.1348f + 80});
   ui.endScreenPanel = &platform::RectTransform::of(*panel);
 
-  ui.endScreenTextUI = kit.text(panel, "Headline", Top(70, {900, 110}), "", size::kTitle);
+  ui.endScreenTextUI = kit.title(panel, "Headline", Top(grid::Steps(9), {900, 110}), "");
   ui.endScreenScoreTextUI = kit.text(panel, "Score", Top(200, {900, 200}), "0.0", size::kHuge, TextAnchor::MiddleCenter,
                                      palette::kAccent);
   ui.endScreenHighscoreTextUI = kit.text(panel, "Best", Top(420, {900, 80}), "", size::kBody, TextAnchor::MiddleCenter,
                                          palette::kDim);
 
-  SceneObject* earned = kit.node(panel, "Earned", Band(560, 300, 80));
+  SceneObject* earned = kit.node(panel, "Earned", Band(560, 300, grid::Steps(10)));
   kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft);
   ui.endScreenScoreCurrencyTextUI = kit.text(earned, "FromScore", At({1, 1}, {-150, -60}, {300, 90}), "+0",
                                              size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
@@ -43,9 +43,9 @@ void BuildEndScreen(Kit& kit) {
   ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
                                      "EndScreenExtraRewards", Look::Plain);
   ui.doubleRewardButton->gameObject()->setActive(false);
-  kit.button(panel, "Home", Bottom(50, {270, 130}, -320), "Home", "ResetGame", Look::Plain);
-  kit.button(panel, "PlayAgain", Bottom(50, {330, 130}), "Play again", "ReplayGame");
-  kit.button(panel, "Share", Bottom(50, {270, 130}, 320), "Share", "_ShareButton", Look::Plain);
+  kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain);
+  kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame");
+  kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain);
 }
 
 }  // namespace velmora::layout

@@ -15,9 +15,9 @@ void BuildExitPanel(Kit& kit) {
   SceneObject* panel = kit.panel(layer, "ExitPanel", Centre({0, 0}, {800, 520}));
   ui.exitPanelCanvas = layer;
   ui.exitPanel = panel;
-  kit.text(panel, "Question", Top(80, {700, 120}), std::string(texts::kExitQuestion), size::kTitle);
-  kit.button(panel, "Yes", Bottom(70, {300, 130}, -180), "Yes", "QuitGame", Look::Plain);
-  kit.button(panel, "No", Bottom(70, {300, 130}, 180), "No", "_CloseExitPanel");
+  kit.title(panel, "Question", Top(grid::Steps(10), {700, 120}), std::string(texts::kExitQuestion));
+  kit.button(panel, "Yes", Bottom(grid::Steps(9), {300, 130}, -180), "Yes", "QuitGame", Look::Plain);
+  kit.button(panel, "No", Bottom(grid::Steps(9), {300, 130}, 180), "No", "_CloseExitPanel");
 }
 
 }  // namespace velmora::layout

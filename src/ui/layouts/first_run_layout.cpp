@@ -18,8 +18,7 @@ namespace {
 SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body,
                         PagePicture picture) {
   SceneObject* page = kit.node(parent, std::move(name), Fill());
-  kit.text(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, platform::TextAnchor::MiddleCenter,
-           palette::kAccent);
+  kit.title(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, palette::kAccent);
   DrawPagePicture(kit, kit.node(page, "Picture", Band(120, 480)), picture);
   kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
   return page;
@@ -34,13 +33,13 @@ void BuildFirstRunMenu(Kit& kit) {
   ui.firstRunMenuCanvas = layer;
   ui.firstRunMenu = menu;
 
-  SceneObject* start = kit.node(menu, "TutorialStart", Fill(60, 60, 80, 60));
+  SceneObject* start = kit.node(menu, "TutorialStart", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody, PagePicture::Flying);
   kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial");
   kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain);
   ui.tutorialStartSection = start;
 
-  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(60, 60, 80, 240));
+  SceneObject* holder = kit.node(menu, "TutorialContent", Fill(grid::kSide, grid::kSide, 80, 240));
   // Each page's picture, in the order of the pages.
   constexpr PagePicture kPictures[] = {PagePicture::Flying, PagePicture::Pickups, PagePicture::Continues,
                                        PagePicture::Challenges};
@@ -54,15 +53,16 @@ void BuildFirstRunMenu(Kit& kit) {
   holder->setActive(false);
   ui.tutorialContentHolder = holder;
 
-  SceneObject* end = kit.node(menu, "TutorialEnd", Fill(60, 60, 80, 60));
+  SceneObject* end = kit.node(menu, "TutorialEnd", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody, PagePicture::Flying);
   kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu");
   end->setActive(false);
   ui.tutorialEndSection = end;
 
-  ui.previousButton = kit.button(menu, "Previous", Bottom(60, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
-                          ->gameObject();
-  ui.nextButton = kit.button(menu, "Next", Bottom(60, {300, 120}, 220), "Next", "_NextTip")->gameObject();
+  ui.previousButton =
+      kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
+          ->gameObject();
+  ui.nextButton = kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip")->gameObject();
   AddPageDots(kit, menu, holder, Bottom(200, {400, 30}));
   ui.previousButton->setActive(false);
   ui.nextButton->setActive(false);

@@ -80,10 +80,10 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
   SceneObject* panel = kit.panel(screen, "ContinuePanel", Centre({0, 0}, {900, 1100}));
   ui.continueScreen = screen;
   ui.continuePanel = panel;
-  kit.text(panel, "Title", Top(60, {800, 100}), "Continue?", size::kTitle);
+  kit.title(panel, "Title", Top(grid::Steps(8), {800, 100}), "Continue?");
   ui.continueTimerTextUI = kit.text(panel, "Timer", Top(180, {400, 220}), "0", 180, TextAnchor::MiddleCenter,
                                     palette::kAccent);
-  SceneObject* buttons = kit.node(panel, "ContinueButtons", Bottom(60, {800, 560}));
+  SceneObject* buttons = kit.node(panel, "ContinueButtons", Bottom(grid::kBottom, {800, 560}));
   ui.continueScreenButtons = buttons;
 
   platform::Button* keys = kit.button(buttons, "ContinueWithKeys", Top(0, {700, 150}), "", "_ContinueWithKeyButton");

@@ -9,7 +9,7 @@ namespace velmora::layout {
 namespace {
 
 constexpr Vector2 kLayerReference{1080, 1920};
-constexpr float kPanelMargin = 40;
+constexpr float kPanelMargin = grid::Steps(5);
 
 platform::RectTransform& Placed(SceneObject& object, const Place& place) {
   auto& rect = platform::RectTransform::of(object);
@@ -34,6 +34,10 @@ SceneObject* Kit::layer(std::string name, int sortingOrder, bool backdrop) {
   if (backdrop) image(root, "Backdrop", Fill(), palette::kClear);
   root->setActive(false);
   return root;
+}
+
+void Kit::relocate(SceneObject* object, const Place& place) {
+  if (object) Placed(*object, place);
 }
 
 SceneObject* Kit::node(SceneObject* parent, std::string name, const Place& place) {
@@ -85,6 +89,14 @@ platform::Text* Kit::text(SceneObject* parent, std::string name, const Place& pl
   return label;
 }
 
+platform::Text* Kit::title(SceneObject* parent, std::string name, const Place& place, std::string value, int fontSize,
+                           Color color) {
+  platform::Text* label =
+      text(parent, std::move(name), place, std::move(value), fontSize, platform::TextAnchor::MiddleCenter, color);
+  if (auto face = DisplayFace()) label->setFont(std::move(face));
+  return label;
+}
+
 platform::Text* Kit::paragraph(SceneObject* parent, std::string name, const Place& place, std::string value,
                                int fontSize) {
   platform::Text* label = text(parent, std::move(name), place, std::move(value), fontSize,
@@ -102,8 +114,9 @@ platform::Button* Kit::button(SceneObject* parent, std::string name, const Place
   auto* b = img->gameObject()->addComponent<platform::Button>();
   if (!label.empty()) {
     const Color ink = look == Look::Accent ? palette::kDark : palette::kText;
-    platform::Text* t = text(img->gameObject(), "Label", Fill(16, 16, 8, 8), std::move(label), fontSize,
-                             platform::TextAnchor::MiddleCenter, ink);
+    platform::Text* t =
+        text(img->gameObject(), "Label", Fill(grid::kInset, grid::kInset, grid::Steps(1), grid::Steps(1)),
+             std::move(label), fontSize, platform::TextAnchor::MiddleCenter, ink);
     t->setBestFit(true);
     t->setBestFitSizes(std::max(18, fontSize / 2), fontSize);
   }

@@ -6,11 +6,13 @@
 //   Kit kit(engine, ui);
 //   SceneObject* layer = kit.layer("ShopMenuCanvas", Order::Menus);
 //   SceneObject* menu = kit.panel(layer, "ShopMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
-//   kit.text(menu, "Title", Top(60, {800, 110}), "Shop", Size::Title);
-//   kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseShop", Look::Plain);
+//   kit.title(menu, "Title", Top(grid::kTitleTop, {800, 110}), "Shop");
+//   kit.button(menu, "Close", TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}), "X", "_CloseShop", Look::Plain);
 //
-// Positions are layout units; y grows upwards, so Top(60, ...) stands 60 units below the top.
+// Positions are layout units; y grows upwards, so Top(48, ...) stands 48 units below the top.
+// Gaps, paddings and margins are whole steps of the spacing grid (grid::Steps).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,8 @@
 
 namespace platform {
 class Engine;
-}
+class Font;
+}  // namespace platform
 
 namespace velmora {
 
@@ -34,6 +37,19 @@ namespace layout {
 using platform::Color;
 using platform::SceneObject;
 using platform::Vector2;
+
+// The spacing grid: every gap, padding and margin is a whole number of 8-unit steps (the sizes
+// of controls are not). The named steps are those every panel shares.
+namespace grid {
+inline constexpr float kStep = 8;
+constexpr float Steps(float n) { return n * kStep; }
+inline constexpr float kInset = Steps(2);     // 16: a label inside its control
+inline constexpr float kCorner = Steps(4);    // 32: a close button or corner panel from its corner
+inline constexpr float kTitleTop = Steps(6);  // 48: a panel's title below its top edge
+inline constexpr float kSide = Steps(8);      // 64: a panel's content in from its sides
+inline constexpr float kBottom = Steps(8);    // 64: a panel's last row of buttons above its bottom
+inline constexpr float kBodyTop = Steps(25);  // 200: a panel's content below its top edge (under the title)
+}  // namespace grid
 
 struct Place {
   Vector2 anchorMin{0.5f, 0.5f};
@@ -61,6 +77,9 @@ inline Place Band(float down, float height, float inset = 0) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -down}, {-2 * inset, height}};
 }
 
+// A panel's close button, in its top right corner.
+inline Place CloseCorner() { return TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}); }
+
 namespace palette {
 inline constexpr Color kPanel{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
 inline constexpr Color kRow{48 / 255.0f, 48 / 255.0f, 52 / 255.0f, 1};
@@ -75,6 +94,20 @@ inline constexpr Color kBacking{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 0.85f};
 // sky or glow.
 inline constexpr Color kHalo{0.04f, 0.04f, 0.05f, 0.8f};
 }  // namespace palette
+
+// The face of titles: a display face from a Debian font package, found as DejaVu Sans is
+// (beside the program, its fonts/ folder, the assets' Fonts/, then the package's folder).
+struct FaceFile {
+  std::string_view file;
+  std::string_view folder;
+  std::string_view package;
+};
+inline constexpr FaceFile kDisplayFace{"LeagueSpartan-Bold.otf", "/usr/share/fonts/opentype/league-spartan",
+                                       "fonts-league-spartan"};
+// The face, or null after one log line saying titles fall back to DejaVu Sans.
+std::shared_ptr<const platform::Font> LoadFace(const FaceFile& face);
+// kDisplayFace, loaded once for the program.
+std::shared_ptr<const platform::Font> DisplayFace();
 
 // Text sizes readable at both reference resolutions.
 namespace size {
@@ -101,6 +134,9 @@ inline constexpr int kPopups = 80;
 
 enum class Look { Accent, Plain, Clear };
 
+// The drawn icons of the menu's buttons (layout_kit_icons.cpp).
+enum class Pictogram { Profile, Shop, Challenges, Settings, Leaderboards, Achievements };
+
 class Kit {
  public:
   Kit(platform::Engine& engine, UIManager& ui) : engine_(engine), ui_(ui) {}
@@ -111,6 +147,8 @@ class Kit {
   // A root canvas (scaled to keep its whole reference rectangle on screen), inactive until its
   // section opens. With a backdrop, child 0 is a full-screen black image at opacity 0.
   SceneObject* layer(std::string name, int sortingOrder, bool backdrop = true);
+  // Puts an element made before at another place in its parent.
+  static void relocate(SceneObject* object, const Place& place);
   // An empty rectangle.
   SceneObject* node(SceneObject* parent, std::string name, const Place& place);
   platform::Image* image(SceneObject* parent, std::string name, const Place& place, Color color,
@@ -125,6 +163,9 @@ class Kit {
   platform::Text* text(SceneObject* parent, std::string name, const Place& place, std::string text, int fontSize,
                        platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                        Color color = palette::kText);
+  // A screen's or panel's title, centred, in the display face (DisplayFace; DejaVu Sans without it).
+  platform::Text* title(SceneObject* parent, std::string name, const Place& place, std::string text,
+                        int fontSize = size::kTitle, Color color = palette::kText);
   // Several lines wrapped in their rectangle, upper left.
   platform::Text* paragraph(SceneObject* parent, std::string name, const Place& place, std::string text,
                             int fontSize = size::kBody);
@@ -133,6 +174,10 @@ class Kit {
   platform::Button* button(SceneObject* parent, std::string name, const Place& place, std::string label,
                            std::string_view handler, Look look = Look::Accent, int fontSize = size::kBody);
   void bind(std::string_view handler, platform::Button* button);
+  // A pictogram drawn from the interface's shapes in `color`, filling the square of `place`
+  // (its parts take no clicks, so a button under it still does).
+  SceneObject* icon(SceneObject* parent, std::string name, const Place& place, Pictogram pictogram,
+                    Color color = palette::kAccent);
 
  private:
   platform::Engine& engine_;

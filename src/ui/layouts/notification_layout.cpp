@@ -14,8 +14,8 @@ namespace {
 
 SceneObject* Notice(Kit& kit, SceneObject* layer, std::string name, std::string_view title, std::string_view body) {
   SceneObject* panel = kit.panel(layer, std::move(name), Centre({0, 0}, {900, 900}));
-  kit.text(panel, "Title", Top(60, {800, 110}), std::string(title), size::kTitle - 8);
-  kit.paragraph(panel, "Body", Fill(70, 70, 200, 330), std::string(body), size::kBody + 4);
+  kit.title(panel, "Title", Top(grid::Steps(8), {800, 110}), std::string(title), size::kTitle - 8);
+  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, 330), std::string(body), size::kBody + 4);
   panel->setActive(false);
   return panel;
 }
@@ -30,7 +30,8 @@ void BuildNotificationPanels(Kit& kit) {
   SceneObject* available = Notice(kit, layer, "UpdateAvailablePanel", texts::kUpdateAvailableTitle,
                                   texts::kUpdateAvailableBody);
   kit.button(available, "Update", Bottom(190, {500, 130}), "Update", "_UpdateGame");
-  kit.button(available, "Later", Bottom(40, {400, 120}), "Not now", "_CloseUpdateAvailablePanel", Look::Plain);
+  kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel",
+             Look::Plain);
   ui.updateAvailablePanel = available;
 
   SceneObject* details = Notice(kit, layer, "UpdateDetailsPanel", texts::kUpdateDetailsTitle, texts::kUpdateDetailsBody);
@@ -39,8 +40,8 @@ void BuildNotificationPanels(Kit& kit) {
 
   SceneObject* rate = Notice(kit, layer, "RateUsPanel", texts::kRateUsTitle, texts::kRateUsBody);
   kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame");
-  kit.button(rate, "Later", Bottom(40, {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain);
-  kit.button(rate, "Never", Bottom(40, {340, 120}, 200), "Never", "_NeverRate", Look::Plain);
+  kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain);
+  kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain);
   ui.rateUsPanel = rate;
 }
 

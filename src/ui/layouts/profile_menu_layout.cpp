@@ -15,8 +15,8 @@ void BuildProfileMenu(Kit& kit) {
   SceneObject* menu = kit.panel(layer, "ProfileMenu", Centre({0, 0}, {1004.695f, 1400}));
   ui.profileMenuCanvas = layer;
   ui.profileMenu = menu;
-  kit.text(menu, "Title", Top(50, {700, 110}), "Profile", size::kTitle);
-  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseProfileMenu", Look::Plain, size::kHeading);
+  kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Profile");
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseProfileMenu", Look::Plain, size::kHeading);
 
   struct Row {
     const char* name;
@@ -34,7 +34,8 @@ void BuildProfileMenu(Kit& kit) {
   };
   float top = 200;
   for (const Row& row : rows) {
-    platform::Image* band = kit.image(menu, row.name, Band(top, 115, 50), palette::kRow, "Sprites/UI/RoundedButton");
+    platform::Image* band =
+        kit.image(menu, row.name, Band(top, 115, grid::Steps(6)), palette::kRow, "Sprites/UI/RoundedButton");
     band->setType(platform::ImageType::Sliced);
     band->setRaycastTarget(false);
     kit.text(band->gameObject(), "Label", At({0, 0.5f}, {300, 0}, {540, 90}), row.label, size::kBody, TextAnchor::MiddleLeft);
@@ -42,8 +43,10 @@ void BuildProfileMenu(Kit& kit) {
                                TextAnchor::MiddleRight, palette::kAccent);
     top += 135;
   }
-  kit.button(menu, "Leaderboards", Bottom(60, {400, 120}, -220), "Leaderboards", "_OpenLeaderboardsMenu", Look::Plain);
-  kit.button(menu, "Achievements", Bottom(60, {400, 120}, 220), "Achievements", "_OpenAchievementsMenu", Look::Plain);
+  kit.button(menu, "Leaderboards", Bottom(grid::kBottom, {400, 120}, -220), "Leaderboards", "_OpenLeaderboardsMenu",
+             Look::Plain);
+  kit.button(menu, "Achievements", Bottom(grid::kBottom, {400, 120}, 220), "Achievements", "_OpenAchievementsMenu",
+             Look::Plain);
   kit.cover(menu);
 }
 

@@ -17,8 +17,8 @@ void BuildSettingsMenu(Kit& kit) {
   SceneObject* menu = kit.panel(layer, "SettingsMenu", Centre({0, 0}, {1004.695f, 1400}));
   ui.settingsMenuCanvas = layer;
   ui.settingsMenu = menu;
-  kit.text(menu, "Title", Top(50, {700, 110}), "Settings", size::kTitle);
-  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseSettings", Look::Plain, size::kHeading);
+  kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Settings");
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseSettings", Look::Plain, size::kHeading);
 
   struct Row {
     const char* name;
@@ -37,7 +37,7 @@ void BuildSettingsMenu(Kit& kit) {
   };
   float top = 190;
   for (const Row& row : rows) {
-    platform::Button* button = kit.button(menu, row.name, Band(top, 105, 50), "", row.handler, Look::Plain);
+    platform::Button* button = kit.button(menu, row.name, Band(top, 105, grid::Steps(6)), "", row.handler, Look::Plain);
     SettingOption& option = ui.*(row.field);
     const std::string icons = std::string("Sprites/Icons/Settings/") + row.icon;
     option.onStateIcon = icons + "On";
@@ -58,7 +58,7 @@ void BuildSettingsMenu(Kit& kit) {
   kit.button(menu, "Rate", Top(1070, {280, 110}), "Rate us", "_Setting_Rate", Look::Plain);
   kit.button(menu, "MoreGames", Top(1070, {280, 110}, 300), "More games", "_Setting_MoreGames", Look::Plain);
   kit.button(menu, "Accessibility", Top(1195, {600, 100}), "Accessibility", "_OpenAccessibilityPanel", Look::Plain);
-  ui.SettingVersionTextUI = kit.text(menu, "Version", Bottom(40, {600, 60}), "v", size::kSmall,
+  ui.SettingVersionTextUI = kit.text(menu, "Version", Bottom(grid::Steps(5), {600, 60}), "v", size::kSmall,
                                      TextAnchor::MiddleCenter, palette::kDim);
   kit.cover(menu);
 }

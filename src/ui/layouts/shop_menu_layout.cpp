@@ -121,8 +121,8 @@ ShopScreen BuildShopMenu(Kit& kit) {
   SceneObject* menu = kit.panel(layer, "ShopMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
   ui.shopMenuCanvas = layer;
   ui.shopMenu = menu;
-  kit.text(menu, "Title", Top(50, {600, 110}), "Shop", size::kTitle);
-  kit.button(menu, "Close", TopRight({-30, -30}, {110, 110}), "X", "_CloseShop", Look::Plain, size::kHeading);
+  kit.title(menu, "Title", Top(grid::kTitleTop, {600, 110}), "Shop");
+  kit.button(menu, "Close", CloseCorner(), "X", "_CloseShop", Look::Plain, size::kHeading);
 
   SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
   shop.playerTabButton = Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection");

@@ -75,6 +75,28 @@ FontAtlas spacedOut(const FontAtlas& packed) {
   return out;
 }
 
+// Bakes a font's atlas into a new texture of mips; keeps only the glyph boxes of it.
+GLuint uploadAtlas(FontAtlas& atlas) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const uint8_t blank[4] = {0, 0, 0, 0};
+  const bool empty = atlas.pixels.empty();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, empty ? 1 : atlas.width, empty ? 1 : atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               empty ? blank : atlas.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasMipLevels);
+  atlas.pixels.clear();
+  atlas.pixels.shrink_to_fit();
+  return texture;
+}
+
 Vector2 toWorld2(const Matrix4& m, float x, float y) {
   const Vector4 w = m * Vector4(x, y, 0, 1);
   return {w.x, w.y};
@@ -86,7 +108,8 @@ UiPass::~UiPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
-  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  for (Face& face : faces_)
+    if (face.texture) glDeleteTextures(1, &face.texture);
 }
 
 bool UiPass::init(std::string& error, const IconBaker* icons) {
@@ -116,26 +139,13 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
 
   // Without a font the interface still draws its shapes; labels stay empty.
   font_ = Font::defaultFont();
-  std::vector<uint8_t> pixels(4, 0);
-  int w = 1, h = 1;
-  if (font_) {
-    atlas_ = spacedOut(font_->bake(kAtlasEm, kAtlasSize));
-    pixels = atlas_.pixels;
-    w = atlas_.width;
-    h = atlas_.height;
-  }
-  glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasMipLevels);
-  atlas_.pixels.clear();
-  atlas_.pixels.shrink_to_fit();
+  Face face;
+  face.font = font_.get();
+  face.keep = font_;
+  if (font_) face.atlas = spacedOut(font_->bake(kAtlasEm, kAtlasSize));
+  face.texture = uploadAtlas(face.atlas);
+  faces_.push_back(std::move(face));
+  boundFace_ = 0;
   vertices_.reserve(4096);
   lines_.reserve(16);
   return true;
@@ -232,9 +242,33 @@ void UiPass::glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Ma
   const float pad = static_cast<float>(kGlyphGap / 2);
   const float x0 = pen.x + (g.xoff - pad) * scale, x1 = pen.x + (g.xoff2 + pad) * scale;
   const float yTop = pen.y - (g.yoff - pad) * scale, yBottom = pen.y - (g.yoff2 + pad) * scale;
-  const float iw = 1.0f / static_cast<float>(atlas_.width), ih = 1.0f / static_cast<float>(atlas_.height);
+  const FontAtlas& atlas = faces_[boundFace_].atlas;
+  const float iw = 1.0f / static_cast<float>(atlas.width), ih = 1.0f / static_cast<float>(atlas.height);
   quad(m, Rect{x0, yBottom, x1 - x0, yTop - yBottom}, v, {(g.x0 - pad) * iw, (g.y1 + pad) * ih},
        {(g.x1 + pad) * iw, (g.y0 - pad) * ih});
+}
+
+const FontAtlas& UiPass::useFace(const std::shared_ptr<const Font>& font) {
+  size_t at = 0;
+  while (at < faces_.size() && faces_[at].font != font.get()) ++at;
+  if (at == faces_.size()) {
+    // Baked here, once: a label of a font never drawn before.
+    flush();
+    Face face;
+    face.font = font.get();
+    face.keep = font;
+    face.atlas = spacedOut(font->bake(kAtlasEm, kAtlasSize));
+    face.texture = uploadAtlas(face.atlas);
+    faces_.push_back(std::move(face));
+    boundFace_ = faces_.size();  // none: bind below
+  }
+  if (at != boundFace_) {
+    flush();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, faces_[at].texture);
+    boundFace_ = at;
+  }
+  return faces_[at].atlas;
 }
 
 void UiPass::drawString(std::string_view s, float size, Vector2 centre, const Matrix4& m, const Color& c) {
@@ -242,13 +276,14 @@ void UiPass::drawString(std::string_view s, float size, Vector2 centre, const Ma
   const float width = font_->measureLine(s, size);
   const FontVMetrics vm = font_->vmetrics(size);
   Vector2 pen{centre.x - width * 0.5f, centre.y - (vm.ascent + vm.descent) * 0.5f};
-  const float scale = size / atlas_.pixelHeight;
+  const FontAtlas& atlas = useFace(font_);
+  const float scale = size / atlas.pixelHeight;
   size_t i = 0;
   while (i < s.size()) {
     const char32_t cp = DecodeUtf8(s, i);
     size_t j = i;
     const char32_t next = j < s.size() ? DecodeUtf8(s, j) : 0;
-    if (const FontAtlas::Glyph* g = atlas_.find(cp)) glyph(*g, scale, pen, m, c);
+    if (const FontAtlas::Glyph* g = atlas.find(cp)) glyph(*g, scale, pen, m, c);
     pen.x += font_->advance(cp, next, size);
   }
 }
@@ -258,12 +293,14 @@ void UiPass::drawText(Text& text) {
   const Color c = text.drawColor();
   if (c.a <= 0.002f) return;
   const Color halo = text.outline();
-  const Font* font = text.font() ? text.font() : font_.get();
+  const std::shared_ptr<const Font>& face = text.sharedFont() ? text.sharedFont() : font_;
+  const Font* font = face.get();
   const float size = static_cast<float>(text.resolvedFontSize());
   if (size <= 0) return;
   text.placeLines(lines_);
   const Matrix4& m = text.gameObject()->transform().localToWorldMatrix();
-  const float scale = size / atlas_.pixelHeight;
+  const FontAtlas& atlas = useFace(face);
+  const float scale = size / atlas.pixelHeight;
   const std::string& s = text.text();
   for (const PlacedLine& line : lines_) {
     Vector2 pen = line.baseline;
@@ -272,8 +309,8 @@ void UiPass::drawText(Text& text) {
       const char32_t cp = DecodeUtf8(s, i);
       size_t j = i;
       const char32_t next = j < line.end ? DecodeUtf8(s, j) : 0;
-      const FontAtlas::Glyph* g = atlas_.find(cp);
-      if (!g) g = atlas_.find(0xFFFD);
+      const FontAtlas::Glyph* g = atlas.find(cp);
+      if (!g) g = atlas.find(0xFFFD);
       if (g) glyph(*g, scale, pen, m, c, halo);
       pen.x += font->advance(cp, next, size);
     }
@@ -352,7 +389,8 @@ void UiPass::begin(int pixelWidth, int pixelHeight, Vector2 screen) {
   program_.use();
   glUniform2f(screenUniform_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, faces_[0].texture);
+  boundFace_ = 0;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   clip_ = {};

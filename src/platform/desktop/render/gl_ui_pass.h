@@ -1,9 +1,9 @@
 #pragma once
 // The interface part of a frame: every graphic of the UI system's draw list, back to front,
 // over the picture already drawn. Images are signed-distance shapes (rounded rectangles whose
-// corners follow the corner factor, rings, icons) with their fill; labels are glyphs of a
-// DejaVu Sans atlas. Everything goes into one vertex stream and one draw call per mask
-// rectangle.
+// corners follow the corner factor, rings, icons) with their fill; labels are glyphs of an
+// atlas per font (DejaVu Sans, and any other a label names, baked when first drawn).
+// Everything goes into one vertex stream and one draw call per mask rectangle and font.
 //
 // Coordinates: the UI's world space is screen units (UISystem::screenSize(), origin bottom
 // left); they are stretched over the framebuffer, so a HiDPI window draws sharper, not smaller.
@@ -69,6 +69,15 @@ class UiPass {
   void drawString(std::string_view s, float size, Vector2 centre, const Matrix4& toWorld, const Color& colour);
   void glyph(const FontAtlas::Glyph& g, float scale, Vector2 pen, const Matrix4& toWorld, const Color& c,
              const Color& halo = Color::clear());
+  // The atlas of a font, baked and uploaded the first time; bound (after a flush) when it is
+  // not the one bound. Index 0 is the default font's.
+  const FontAtlas& useFace(const std::shared_ptr<const Font>& font);
+  struct Face {
+    const Font* font = nullptr;
+    std::shared_ptr<const Font> keep;  // a label's font may go before the pass does
+    FontAtlas atlas;                   // glyph boxes; the pixels live in `texture`
+    GLuint texture = 0;
+  };
   void quad(const Matrix4& toWorld, const Rect& local, const Vertex& shape, const Vector2 uv0, const Vector2 uv1);
   Clip clipOf(const Graphic& graphic) const;
   void setClip(const Clip& clip);
@@ -78,10 +87,11 @@ class UiPass {
   GLuint boundIcon_ = 0;
   Program program_;
   GLint screenUniform_ = -1;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vertexCapacity_ = 0, quadCapacity_ = 0;
   std::shared_ptr<const Font> font_;
-  FontAtlas atlas_;
+  std::vector<Face> faces_;
+  size_t boundFace_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<PlacedLine> lines_;
   Clip clip_;
