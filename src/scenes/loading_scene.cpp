@@ -144,6 +144,7 @@ void BuildLoadingScene(Engine& e, const GameSettings& settings) {
   auto* title = node("Title", &logo->transform(), {0.5f, 0}, {0, 90}, {900, 180})->addComponent<platform::Text>();
   title->setText("VELMORA");
   title->setFontSize(150);
+  if (auto face = layout::DisplayFace()) title->setFont(std::move(face));  // the menu's title lettering
   title->setAlignment(platform::TextAnchor::MiddleCenter);
   title->setColor(ink);
   title->setOutline(pale ? Color{1, 1, 1, 0.6f} : layout::palette::kHalo);
