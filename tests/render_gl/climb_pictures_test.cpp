@@ -1,0 +1,72 @@
+// A steady climb drawn frame by frame at 60 frames a second over 50 Hz physics: the avatar's
+// picture moves evenly in the window, with no frame where it stalls. The pictures of the climb
+// are kept (climb_<orientation>_<frame>.png) for a person to step through.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flow/flow_fixture.h"
+#include "render_gl/gl_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+// The mean pixel row of what differs between two pictures of the same frame: where the thing
+// shown in one and hidden in the other is drawn.
+std::optional<float> RowOfDifference(const Picture& with, const Picture& without) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x)
+      if (ColorDistance(with.at(x, y), without.at(x, y)) > 0.1f) sum += y, ++n;
+  if (n < 20) return std::nullopt;
+  return static_cast<float>(sum / n);
+}
+
+class ClimbPictures : public GlPictureTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClimbPictures, TheAvatarMovesEvenlyInTheWindowFrameByFrame) {
+  const bool landscape = GetParam();
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  TempDir dir;
+  FirstStartDone(dir.path());
+  MainSceneOptions options;
+  options.orientation = landscape ? 1 : 0;
+  Game g(dir.path(), true, options);
+  g.step(30);
+  auto& input = platform::InputState::of(g.engine());
+  input.mouseMove({static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f});
+  input.mouseButton(0, true);
+  g.startRun();
+  // Low in the corridor's opening, so that the climb stays in the open.
+  g.player().transform().setPosition({0, -1, 0});
+  g.advance(0.4);  // a steady climb, the camera caught up with it
+
+  platform::SceneObject* model = g.player().graphics.get();
+  ASSERT_NE(model, nullptr);
+  std::vector<float> rows;
+  for (int frame = 0; frame < 8; ++frame) {
+    const Picture with = render(*g.t, w, h);
+    with.save(std::string("climb_") + (landscape ? "landscape_" : "portrait_") + std::to_string(frame));
+    model->setActive(false);
+    const Picture without = redraw(*g.t, w, h);
+    model->setActive(true);
+    const std::optional<float> row = RowOfDifference(with, without);
+    ASSERT_TRUE(row) << "frame " << frame << ": the avatar is in the picture";
+    rows.push_back(*row);
+  }
+  input.mouseButton(0, false);
+  for (size_t i = 2; i < rows.size(); ++i) {
+    const float step = rows[i] - rows[i - 1], before = rows[i - 1] - rows[i - 2];
+    EXPECT_NEAR(step, before, 1.0f) << "frame " << i << ": moved " << step << " px after " << before << " px";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ClimbPictures, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Landscape" : "Portrait"; });
+
+}  // namespace
+}  // namespace velmora::test
