@@ -102,13 +102,19 @@ void GameManager::ResumeGame(int time) {
 }
 
 platform::Routine GameManager::ResumeTimer(int time) {
+  // A spare life goes on at once, as the crash found the player flying; after a countdown the
+  // run waits for the first press.
+  const bool atOnce = time <= 0;
   while (time > 0) {
     if (UIManager* ui = uiManager.get()) ui->ResumeTimerUpdate(static_cast<float>(time));
     co_await platform::WaitSeconds{1.0f};
     --time;
   }
   // The run may have been left while the countdown ran (a reload ends the routine itself).
-  if (currentGameState == GameState::Game && !isGameStarted) FinalRestart();
+  if (currentGameState == GameState::Game && !isGameStarted) {
+    FinalRestart();
+    if (atOnce) StartFlight();
+  }
 }
 
 void GameManager::CollectiblePowerup(CollectibleTypes type) {

@@ -39,6 +39,7 @@ void UIManager::ResetGameHUDCanvas() {
   SetText(healthHUDTextUI, "x1");
   SetText(currencyHUDTextUI, "0");
   DisableAllPowerups();
+  DisableHoldPrompt();
   DisableGameHUD();
   DisableTweenTool(continueScreen.get(), continuePanel.get());
   DisableResumeScreen();
@@ -72,6 +73,21 @@ void UIManager::DisableAllPowerups() {
     SetActive(p->powerupUI, false);
   }
   SetActive(powerupHolder, false);
+}
+
+void UIManager::EnableHoldPrompt() {
+  platform::Text* prompt = holdPromptTextUI.get();
+  if (!prompt) return;
+  prompt->gameObject()->setActive(true);
+  TapTextLoop(prompt->gameObject());
+}
+
+void UIManager::DisableHoldPrompt() {
+  platform::Text* prompt = holdPromptTextUI.get();
+  if (!prompt) return;
+  platform::Tweens::kill(prompt->transform());
+  prompt->transform().setLocalScale({1, 1, 1});
+  prompt->gameObject()->setActive(false);
 }
 
 // --- continue and resume --------------------------------------------------------------------

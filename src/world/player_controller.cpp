@@ -42,9 +42,9 @@ bool PlayerController::InputHeld() {
 
 void PlayerController::Update() {
   const RunHost* gm = RunHost::Current();
-  if (isDead) return;
+  if (isDead || isHovering) return;
   if (gm && gm->IsRunGoing()) {
-    controlJump = InputHeld();
+    controlJump = restFrame_ != Time::frameCount() && InputHeld();
     float vy = playerRigidbody ? playerRigidbody->velocity().y : 0.0f;
     const float before = turnAngle;
     if (vy > 0 && turnAngle <= maxTurnAngle) turnAngle += 3;
@@ -108,6 +108,7 @@ void PlayerController::StartPlayer() {
   findRigidbody();
   tiltApplied_ = false;  // the menu tumble turned the avatar; the next frame sets the tilt
   isDead = false;
+  isHovering = false;
   controlJump = false;
   if (auto* body = playerRigidbody.get()) {
     body->setKinematic(false);
@@ -116,8 +117,21 @@ void PlayerController::StartPlayer() {
   if (auto* t = trail.get()) t->play();
 }
 
+void PlayerController::HoverPlayer() {
+  findRigidbody();
+  isHovering = true;
+  if (auto* body = playerRigidbody.get()) body->setKinematic(true);
+  transform().setRotation(platform::Euler(0, 0, turnAngle));
+}
+
+void PlayerController::StartPlayerFromRest() {
+  StartPlayer();
+  restFrame_ = Time::frameCount();
+}
+
 void PlayerController::StopPlayer() {
   findRigidbody();
+  isHovering = false;
   if (auto* body = playerRigidbody.get()) body->setKinematic(true);
   if (auto* t = trail.get()) t->stop();
 }

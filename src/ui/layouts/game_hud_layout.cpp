@@ -58,6 +58,10 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
   ui.shield = BuildIndicator(kit, holder, "Shield", 100, "Sprites/Icons/Powerups/Shield");
   holder->setActive(false);
+  // Below the avatar's resting height, where it waits for the first press.
+  ui.holdPromptTextUI = kit.text(hud, "HoldPrompt", Centre({0, -330}, {900, 120}), "Hold to climb", size::kTitle);
+  ui.holdPromptTextUI->setOutline(palette::kHalo);
+  ui.holdPromptTextUI->gameObject()->setActive(false);
   hud->setActive(false);
 }
 
