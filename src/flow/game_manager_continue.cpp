@@ -74,7 +74,14 @@ void GameManager::_EndGameButton() {
 
 void GameManager::ResumeGameSetup() {
   PauseContinueTimer();
-  if (UIManager* ui = uiManager.get()) ui->SetupResumeScreen();
+  if (UIManager* ui = uiManager.get()) {
+    ui->SetupResumeScreen();
+    // The run's score, lives and coins stay in view while the player gets ready.
+    ui->UpdateScoreinHUD(currentScore);
+    ui->UpdateHUDLifeCount(playerLives);
+    ui->UpdateHUDcurrencyCount(static_cast<int>(currencyBundles.size()));
+    ui->EnableGameHUD();
+  }
   resumeChoiceOpen_ = true;
   if (LevelController* level = levelController.get()) level->LevelRegenerator(crashedBlockInstance.get());
   if (PlayerController* avatar = pController.get()) avatar->ResetPlayer();

@@ -10,9 +10,36 @@
 
 #include "flow/flow_fixture.h"
 #include "render_gl/gl_fixture.h"
+#include "render_gl/scene_probe.h"
 
 namespace velmora::test {
 namespace {
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
+  bool overlaps(const DumpedElement& e) const {
+    return !empty() && x0 < e.x + e.width && e.x < x1 && y0 < e.y + e.height && e.y < y1;
+  }
+};
+
+// The pixels that differ plainly between two pictures of the same frame (the glow around a
+// bright thing differs faintly, far out).
+Box BoxOfDifference(const Picture& with, const Picture& without) {
+  Box b;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x)
+      if (ColorDistance(with.at(x, y), without.at(x, y)) > 0.3f)
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+  return b;
+}
+
+const DumpedElement* Element(const std::vector<DumpedElement>& elements, const std::string& pathEnd) {
+  for (const DumpedElement& e : elements)
+    if (e.path.size() >= pathEnd.size() && e.path.compare(e.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
+      return &e;
+  return nullptr;
+}
 
 // The mean pixel row of what differs between two pictures of the same frame: where the thing
 // shown in one and hidden in the other is drawn.
@@ -62,6 +89,53 @@ TEST_P(ClimbPictures, TheAvatarMovesEvenlyInTheWindowFrameByFrame) {
   for (size_t i = 2; i < rows.size(); ++i) {
     const float step = rows[i] - rows[i - 1], before = rows[i - 1] - rows[i - 2];
     EXPECT_NEAR(step, before, 1.0f) << "frame " << i << ": moved " << step << " px after " << before << " px";
+  }
+}
+
+// After a continue the resume screen and its countdown show the craft where the run goes on
+// from and the HUD with the run's score, lives and coins; the button and the count stand clear
+// of the craft.
+TEST_P(ClimbPictures, TheResumeScreenShowsTheCraftAndTheHUD) {
+  const bool landscape = GetParam();
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  const std::string o = landscape ? "landscape" : "portrait";
+  TempDir dir;
+  FirstStartDone(dir.path());
+  MainSceneOptions options;
+  options.orientation = landscape ? 1 : 0;
+  Game g(dir.path(), true, options);
+  g.step(30);
+  g.gm().playerData.keys = 1;
+  g.startRun();
+  g.advance(0.5);
+  g.crash();
+  g.advance(0.5);
+  g.gm()._ContinueWithKeyButton();
+  g.advance(0.6);  // the continue dialog has folded away
+
+  platform::SceneObject* model = g.player().graphics.get();
+  ASSERT_NE(model, nullptr);
+  for (const char* stage : {"button", "countdown"}) {
+    SCOPED_TRACE(stage);
+    if (std::string(stage) == "countdown") {
+      g.gm()._ResumeGameButton();
+      g.advance(1.2);
+    }
+    const Picture with = render(*g.t, w, h);
+    with.save("resume_" + o + "_" + stage);
+    model->setActive(false);
+    const Picture without = redraw(*g.t, w, h);
+    model->setActive(true);
+    const Box craft = BoxOfDifference(with, without);
+    ASSERT_FALSE(craft.empty()) << "the craft is in the picture";
+    const std::vector<DumpedElement> elements = DumpedElements(g.engine());
+    const DumpedElement* score = Element(elements, "GameHUD/Score");
+    ASSERT_NE(score, nullptr) << "the HUD shows";
+    EXPECT_EQ(score->text, "1.5") << "with the run's score";
+    const DumpedElement* control = Element(elements, std::string(stage) == "button" ? "ResumeButton" : "ResumeTimer");
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(craft.overlaps(*control)) << "craft at " << craft.x0 << "," << craft.y0 << "-" << craft.x1 << ","
+                                           << craft.y1 << ", control at " << control->x << "," << control->y;
   }
 }
 
