@@ -176,6 +176,9 @@ void UIManager::DisableResumeScreen() { SetActive(resumeScreen, false); }
 
 void UIManager::SetupEndScreen(const PlayerData& playerData, float currentScore, int scoreCurrency,
                                int bundleCurrency) {
+  // A popup of the run leaves with it; one shown over the end screen itself (a share) stays
+  // through the redraws that follow.
+  if (!IsSectionOpen(UISections::EndScreen)) hidePopups();
   CanvasSetup(UISections::EndScreen);
   ResetEndScreenCanvas();
   const char* name = nullptr;

@@ -139,6 +139,29 @@ TEST_P(ClimbPictures, TheResumeScreenShowsTheCraftAndTheHUD) {
   }
 }
 
+// A challenge done in flight: its popup, headed, in the band below the HUD.
+TEST_P(ClimbPictures, AChallengePopupInFlightStandsBelowTheHUD) {
+  const bool landscape = GetParam();
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  TempDir dir;
+  FirstStartDone(dir.path());
+  MainSceneOptions options;
+  options.orientation = landscape ? 1 : 0;
+  Game g(dir.path(), true, options);
+  g.step(30);
+  g.startRun();
+  g.gm().ChallengePopupNotify("Collect 10 coins");
+  g.advance(1.0);
+  const Picture p = render(*g.t, w, h);
+  p.save(std::string("popup_") + (landscape ? "landscape" : "portrait"));
+  const std::vector<DumpedElement> elements = DumpedElements(g.engine());
+  const DumpedElement* heading = Element(elements, "ChallengePopup/Heading");
+  const DumpedElement* score = Element(elements, "GameHUD/Score");
+  ASSERT_TRUE(heading && score);
+  EXPECT_EQ(heading->text, "Challenge complete");
+  EXPECT_GE(heading->y, score->y + score->height) << "below the score";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, ClimbPictures, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Landscape" : "Portrait"; });
 
