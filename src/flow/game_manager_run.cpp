@@ -16,6 +16,13 @@ namespace velmora {
 
 using platform::SaturatingAdd;
 
+namespace {
+// The stretch of corridor, in world units about the avatar, whose opening the first moment
+// hovers in (about a second of flight ahead at the start's speed).
+constexpr float kHoverLookBehind = 0.5f;
+constexpr float kHoverLookAhead = 3.0f;
+}  // namespace
+
 void GameManager::StartGame() {
   // From the main menu only, and never over a run already going.
   if (currentGameState != GameState::Main || isGameStarted) return;
@@ -36,7 +43,13 @@ void GameManager::StartGame() {
 
 void GameManager::awaitFirstPress() {
   awaitingFirstPress_ = true;
-  if (PlayerController* avatar = pController.get()) avatar->HoverPlayer();
+  if (PlayerController* avatar = pController.get()) {
+    // Where the corridor ahead leaves as much room to climb as to fall: a first press from high
+    // in the opening would carry the avatar into the blocks above.
+    const platform::Vector3 at = avatar->transform().position();
+    const LevelController* level = levelController.get();
+    avatar->HoverPlayer(level ? level->OpeningMiddle(at.x - kHoverLookBehind, at.x + kHoverLookAhead, at.y) : at.y);
+  }
   if (UIManager* ui = uiManager.get()) ui->EnableHoldPrompt();
   if (PlayerController::InputHeld()) StartFlight();
 }

@@ -7,6 +7,7 @@
 #include "platform/render/post_processing.h"
 #include "platform/render/render_world.h"
 #include "world/level_controller.h"
+#include "world/player_controller.h"
 
 namespace velmora {
 
@@ -27,7 +28,10 @@ void CameraController::LateUpdate() {
   applyComfort();
   const RunHost* gm = gameManager.get();
   platform::SceneObject* a = avatar();
-  if (!gm || !gm->IsRunGoing() || !a) return;
+  // The run's first moment, before the first press, is framed as the flight will be.
+  const auto* avatarController = a ? a->getComponent<PlayerController>() : nullptr;
+  const bool hovering = avatarController && avatarController->isHovering;
+  if (!gm || !a || !(gm->IsRunGoing() || hovering)) return;
   const float dt = platform::Time::deltaTime();
   if (dt <= 0) return;
   float k = std::pow(1.0f - smoothSpeed, dt * 30.0f);

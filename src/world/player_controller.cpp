@@ -1,5 +1,7 @@
 #include "world/player_controller.h"
 
+#include <algorithm>
+
 #include "data/comfort_settings.h"
 
 #include "platform/input/input.h"
@@ -16,6 +18,10 @@ namespace velmora {
 using platform::Input;
 using platform::Random;
 using platform::Time;
+
+namespace {
+constexpr float kHoverGlideSpeed = 2.5f;  // world units per second: a quarter second to the middle
+}  // namespace
 
 void PlayerController::Awake() { registerInstance(this); }
 
@@ -42,7 +48,17 @@ bool PlayerController::InputHeld() {
 
 void PlayerController::Update() {
   const RunHost* gm = RunHost::Current();
-  if (isDead || isHovering) return;
+  if (isHovering) {
+    // A short glide, not a jump, to the hover height.
+    platform::Vector3 p = transform().position();
+    const float step = kHoverGlideSpeed * Time::deltaTime();
+    if (p.y != hoverHeight_) {
+      p.y = p.y < hoverHeight_ ? std::min(p.y + step, hoverHeight_) : std::max(p.y - step, hoverHeight_);
+      transform().setPosition(p);
+    }
+    return;
+  }
+  if (isDead) return;
   if (gm && gm->IsRunGoing()) {
     controlJump = restFrame_ != Time::frameCount() && InputHeld();
     float vy = playerRigidbody ? playerRigidbody->velocity().y : 0.0f;
@@ -117,9 +133,10 @@ void PlayerController::StartPlayer() {
   if (auto* t = trail.get()) t->play();
 }
 
-void PlayerController::HoverPlayer() {
+void PlayerController::HoverPlayer(float height) {
   findRigidbody();
   isHovering = true;
+  hoverHeight_ = height;
   if (auto* body = playerRigidbody.get()) body->setKinematic(true);
   transform().setRotation(platform::Euler(0, 0, turnAngle));
 }

@@ -43,8 +43,9 @@ class PlayerController : public platform::Component, public platform::Singleton<
 
   void SetupPlayer();
   void StartPlayer();
-  // Holds the avatar where it is, level with its tilt, until StartPlayer.
-  void HoverPlayer();
+  // Holds the avatar level with its tilt until StartPlayer, gliding to `height` (where the
+  // corridor leaves it room to climb and to fall).
+  void HoverPlayer(float height);
   // StartPlayer from a hover, at the first press: the flight begins from rest, and the input
   // lifts from the next frame on, so a short first press starts a fall, not a hop.
   void StartPlayerFromRest();
@@ -67,6 +68,7 @@ class PlayerController : public platform::Component, public platform::Singleton<
   void findRigidbody();
   bool tiltApplied_ = false;
   uint64_t restFrame_ = 0;  // the frame of the last start from rest
+  float hoverHeight_ = 0;
 };
 
 }  // namespace velmora

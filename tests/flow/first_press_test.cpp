@@ -60,6 +60,7 @@ TEST_F(FirstPress, TheRunWaitsForItAfterAStartAndAfterAContinue) {
     ASSERT_EQ(gm().currentGameState, GameState::Game);
     EXPECT_TRUE(gm().IsAwaitingFirstPress());
     EXPECT_TRUE(PromptShows());
+    g->advance(0.5);  // the avatar has glided into the middle of the opening
     const platform::Ref<platform::SceneObject> block = Followed(*g);
     ASSERT_TRUE(block);
     const Moment before = Now(*g, block);
@@ -118,6 +119,24 @@ TEST_F(FirstPress, AShortFirstPressStartsAFallNotAHop) {
   }
   EXPECT_EQ(highest, hover) << "one frame of press lifts nothing";
   EXPECT_LT(g->player().transform().position().y, hover - 0.5f) << "the flight went on with a fall";
+}
+
+// The first moment hovers where the corridor leaves room both ways: a tenth of a second of
+// press, and the climb it carries on with after the release, stays clear of the blocks above.
+TEST_F(FirstPress, ABriefFirstPressHasRoomToClimb) {
+  for (bool afterContinue : {false, true}) {
+    SCOPED_TRACE(afterContinue ? "after a continue" : "after the start");
+    g.reset();
+    g = std::make_unique<Game>(dir.path());
+    reach(afterContinue);
+    if (auto* shape = g->player().getComponent<platform::SphereCollider>()) shape->setEnabled(true);
+    g->advance(0.5);
+    g->hold(true);
+    g->step(7);  // the press's own frame, then six of climbing
+    g->hold(false);
+    for (int f = 0; f < 45 && !g->player().isDead; ++f) g->step();
+    EXPECT_FALSE(g->player().isDead) << "at " << g->player().transform().position().y;
+  }
 }
 
 TEST_F(FirstPress, TheBackKeyLeavesTheWaitAsItIs) {
