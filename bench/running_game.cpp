@@ -25,6 +25,7 @@ RunningGame::RunningGame(const char* name, const std::function<void(platform::En
   GameManager& gm = *GameManager::Instance();
   gm._CloseFirstRunMenu();
   gm.StartGame();
+  gm.StartFlight();  // the first press: the corridor moves from here
   park(*PlayerController::Instance());
   for (int i = 0; i < warmFrames; ++i) engine.step(1.0 / 60.0);
 }

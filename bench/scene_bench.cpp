@@ -121,7 +121,8 @@ void BM_SceneReload_Main(benchmark::State& state) {
     state.SetIterationTime(SecondsSince(t0));
   }
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->isGameStarted != playAgain) state.SkipWithError("the reload did not land where it should");
+  // "Play again" lands in a run waiting for its first press.
+  if (!gm || gm->IsAwaitingFirstPress() != playAgain) state.SkipWithError("the reload did not land where it should");
   state.counters["objects"] = static_cast<double>(scene.engine.objectCount());
 }
 BENCHMARK(BM_SceneReload_Main)->ArgName("playAgain")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -32,6 +32,7 @@ struct RunningCorridor {
     engine.scenes().loadScene(0);
     engine.step(1.0 / 60.0);
     GameManager::Instance()->StartGame();
+    GameManager::Instance()->StartFlight();  // the first press: the corridor moves from here
     auto* player = PlayerController::Instance();
     player->playerRigidbody->setKinematic(true);
     if (parked) player->transform().setPosition({0, 500, 0});

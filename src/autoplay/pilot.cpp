@@ -106,6 +106,13 @@ void Pilot::endFrame(platform::Engine& engine) {
   if (gm->currentGameState == GameState::End && wasEnded_ == false) ++runsEnded_;
   wasEnded_ = gm->currentGameState == GameState::End;
 
+  // A run waits for its first press after a start or a continue. The pilot means to fly: it
+  // presses, and from the next frame on its steering decides whether to keep holding.
+  if (gm->IsAwaitingFirstPress()) {
+    const platform::Vector2 size = platform::UISystem::of(engine).screenSize();
+    if (!holding_) down(engine, {size.x / 2, size.y / 2});
+    return;
+  }
   PlayerController* player = PlayerController::Instance();
   const bool flying = gm->currentGameState == GameState::Game && gm->isGameStarted && player && !player->isDead;
   if (gm->currentGameState == GameState::End) flown_ = 0;

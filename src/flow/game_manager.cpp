@@ -85,6 +85,7 @@ void GameManager::Update() {
   // A run, with its continue and resume screens, pauses when the player is called away; the
   // menus go on as they are.
   platform::AutoPause::setArmed(currentGameState == GameState::Game);
+  if (awaitingFirstPress_ && PlayerController::InputHeld()) StartFlight();
   if (isGameStarted) {
     currentScore += platform::Time::deltaTime() * scoreMultiplier;
     if (UIManager* ui = uiManager.get()) ui->UpdateScoreinHUD(currentScore);

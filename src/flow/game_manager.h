@@ -163,6 +163,13 @@ class GameManager : public platform::Component,
   // A crash against crashBlock (the root of the block that was hit).
   void PauseGame(platform::SceneObject* crashBlock) override;
   void FinalRestart();
+  // After a start, and after the resume countdown of a continue, the run waits for the first press:
+  // the avatar hovers, the corridor, its timers and the score wait, and the HUD asks the
+  // player to hold. A press already held then counts at once. (A continue paid with keys must
+  // buy a chance to react, not a fall into the next block.)
+  bool IsAwaitingFirstPress() const { return awaitingFirstPress_; }
+  // The first press: the flight starts (or goes on) from here.
+  void StartFlight();
   void EndGame();
   void ResetScene();
   void ResetGame();
@@ -318,6 +325,7 @@ class GameManager : public platform::Component,
   void firstRunMenu();
   void cancelPowerups();
   void openContinueScreen();
+  void awaitFirstPress();
   void closeMenuToMain();
   void redrawEndScreen();
   // Shows SatAnim when the run that ended reached the load's target score.
@@ -338,6 +346,8 @@ class GameManager : public platform::Component,
   // they open.
   bool continueChoiceOpen_ = false;
   bool resumeChoiceOpen_ = false;
+  bool awaitingFirstPress_ = false;
+  bool levelStarted_ = false;  // the corridor of this run has been started (at its first press)
   bool ratingChoiceOpen_ = false;
   // Each countdown started gets a new number; only the newest may end the run.
   unsigned continueTimerGeneration_ = 0;

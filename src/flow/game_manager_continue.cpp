@@ -74,7 +74,14 @@ void GameManager::_EndGameButton() {
 
 void GameManager::ResumeGameSetup() {
   PauseContinueTimer();
-  if (UIManager* ui = uiManager.get()) ui->SetupResumeScreen();
+  if (UIManager* ui = uiManager.get()) {
+    ui->SetupResumeScreen();
+    // The run's score, lives and coins stay in view while the player gets ready.
+    ui->UpdateScoreinHUD(currentScore);
+    ui->UpdateHUDLifeCount(playerLives);
+    ui->UpdateHUDcurrencyCount(static_cast<int>(currencyBundles.size()));
+    ui->EnableGameHUD();
+  }
   resumeChoiceOpen_ = true;
   if (LevelController* level = levelController.get()) level->LevelRegenerator(crashedBlockInstance.get());
   if (PlayerController* avatar = pController.get()) avatar->ResetPlayer();
@@ -102,13 +109,19 @@ void GameManager::ResumeGame(int time) {
 }
 
 platform::Routine GameManager::ResumeTimer(int time) {
+  // A spare life goes on at once, as the crash found the player flying; after a countdown the
+  // run waits for the first press.
+  const bool atOnce = time <= 0;
   while (time > 0) {
     if (UIManager* ui = uiManager.get()) ui->ResumeTimerUpdate(static_cast<float>(time));
     co_await platform::WaitSeconds{1.0f};
     --time;
   }
   // The run may have been left while the countdown ran (a reload ends the routine itself).
-  if (currentGameState == GameState::Game && !isGameStarted) FinalRestart();
+  if (currentGameState == GameState::Game && !isGameStarted) {
+    FinalRestart();
+    if (atOnce) StartFlight();
+  }
 }
 
 void GameManager::CollectiblePowerup(CollectibleTypes type) {

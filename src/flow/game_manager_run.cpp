@@ -16,11 +16,17 @@ namespace velmora {
 
 using platform::SaturatingAdd;
 
+namespace {
+// The stretch of corridor, in world units about the avatar, whose opening the first moment
+// hovers in (about a second of flight ahead at the start's speed).
+constexpr float kHoverLookBehind = 0.5f;
+constexpr float kHoverLookAhead = 3.0f;
+}  // namespace
+
 void GameManager::StartGame() {
   // From the main menu only, and never over a run already going.
   if (currentGameState != GameState::Main || isGameStarted) return;
   currentGameState = GameState::Game;
-  isGameStarted = true;
   playerLives = 1;
   currencyBundles.clear();
   keysToContinue = 1;
@@ -29,10 +35,42 @@ void GameManager::StartGame() {
     if (auto* follow = camera->gameObject()->getComponent<CameraController>()) startRoutine(follow->RotateCamera());
   currentScore = 1.0f;
   scoreMultiplier = ScoreMultiplierFor(playerData.scoreMultiplierLevel);
-  if (LevelController* level = levelController.get()) level->StartLevel();
-  if (PlayerController* avatar = pController.get()) avatar->StartPlayer();
+  levelStarted_ = false;
   if (UIManager* ui = uiManager.get())
     ui->SetupGameHUD(currentScore, playerLives, static_cast<int>(currencyBundles.size()));
+  awaitFirstPress();
+}
+
+void GameManager::awaitFirstPress() {
+  awaitingFirstPress_ = true;
+  if (PlayerController* avatar = pController.get()) {
+    // Where the corridor ahead leaves as much room to climb as to fall: a first press from high
+    // in the opening would carry the avatar into the blocks above.
+    const platform::Vector3 at = avatar->transform().position();
+    const LevelController* level = levelController.get();
+    avatar->HoverPlayer(level ? level->OpeningMiddle(at.x - kHoverLookBehind, at.x + kHoverLookAhead, at.y) : at.y);
+  }
+  if (UIManager* ui = uiManager.get()) ui->EnableHoldPrompt();
+  if (PlayerController::InputHeld()) StartFlight();
+}
+
+void GameManager::StartFlight() {
+  if (!awaitingFirstPress_ || currentGameState != GameState::Game) return;
+  awaitingFirstPress_ = false;
+  if (UIManager* ui = uiManager.get()) ui->DisableHoldPrompt();
+  isGameStarted = true;
+  if (LevelController* level = levelController.get()) {
+    if (!levelStarted_) {
+      levelStarted_ = true;
+      level->StartLevel();
+    } else {
+      level->ResumeLevel();
+      // The rebuild forgot what the crash made available again.
+      for (CollectibleTypes type : crashUnlocks_) level->UnlockCollectible(type);
+    }
+  }
+  crashUnlocks_.clear();
+  if (PlayerController* avatar = pController.get()) avatar->StartPlayerFromRest();
 }
 
 void GameManager::PauseGame(platform::SceneObject* crashBlock) {
@@ -81,14 +119,7 @@ void GameManager::FinalRestart() {
   PauseContinueTimer();
   if (UIManager* ui = uiManager.get())
     ui->SetupGameHUD(currentScore, playerLives, static_cast<int>(currencyBundles.size()));
-  isGameStarted = true;
-  if (LevelController* level = levelController.get()) {
-    level->ResumeLevel();
-    // The rebuild forgot what the crash made available again.
-    for (CollectibleTypes type : crashUnlocks_) level->UnlockCollectible(type);
-  }
-  crashUnlocks_.clear();
-  if (PlayerController* avatar = pController.get()) avatar->StartPlayer();
+  awaitFirstPress();
 }
 
 void GameManager::EndGame() {
@@ -96,6 +127,7 @@ void GameManager::EndGame() {
   if (currentGameState != GameState::Game) return;
   currentGameState = GameState::End;
   isGameStarted = false;
+  awaitingFirstPress_ = false;
   continueChoiceOpen_ = false;
   resumeChoiceOpen_ = false;
   disableContinueTimer = true;

@@ -110,6 +110,9 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void UpdatePowerupTimer(CollectibleTypes type, float val);
   void DisablePowerup(CollectibleTypes type);
   void DisableAllPowerups();
+  // "Hold to climb", while the run waits for its first press.
+  void EnableHoldPrompt();
+  void DisableHoldPrompt();
 
   void SetupContinueScreen(const PlayerData& playerData);
   void EnableContinueScreen();
@@ -242,6 +245,7 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   Ref<platform::Text> scoreTextUI, healthHUDTextUI, currencyHUDTextUI;
   // The dark backings behind those three, sized to their text as it changes.
   Ref<platform::Image> scoreBackingUI, healthBackingUI, currencyBackingUI;
+  Ref<platform::Text> holdPromptTextUI;
   // Where the game flow writes the load's target score (its TargetTxt); kept across HUD resets.
   Ref<platform::Text> targetScoreTextUI;
   Ref<SceneObject> powerupHolder;

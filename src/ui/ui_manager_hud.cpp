@@ -57,6 +57,7 @@ void UIManager::ResetGameHUDCanvas() {
   SetText(healthHUDTextUI, "x1");
   SetText(currencyHUDTextUI, "0");
   DisableAllPowerups();
+  DisableHoldPrompt();
   DisableGameHUD();
   DisableTweenTool(continueScreen.get(), continuePanel.get());
   DisableResumeScreen();
@@ -103,6 +104,21 @@ void UIManager::DisableAllPowerups() {
     SetActive(p->powerupUI, false);
   }
   SetActive(powerupHolder, false);
+}
+
+void UIManager::EnableHoldPrompt() {
+  platform::Text* prompt = holdPromptTextUI.get();
+  if (!prompt) return;
+  prompt->gameObject()->setActive(true);
+  TapTextLoop(prompt->gameObject());
+}
+
+void UIManager::DisableHoldPrompt() {
+  platform::Text* prompt = holdPromptTextUI.get();
+  if (!prompt) return;
+  platform::Tweens::kill(prompt->transform());
+  prompt->transform().setLocalScale({1, 1, 1});
+  prompt->gameObject()->setActive(false);
 }
 
 // --- continue and resume --------------------------------------------------------------------
@@ -191,6 +207,9 @@ void UIManager::DisableResumeScreen() { SetActive(resumeScreen, false); }
 
 void UIManager::SetupEndScreen(const PlayerData& playerData, float currentScore, int scoreCurrency,
                                int bundleCurrency) {
+  // A popup of the run leaves with it; one shown over the end screen itself (a share) stays
+  // through the redraws that follow.
+  if (!IsSectionOpen(UISections::EndScreen)) hidePopups();
   CanvasSetup(UISections::EndScreen);
   ResetEndScreenCanvas();
   const char* name = nullptr;

@@ -6,6 +6,7 @@
 
 #include "data/comfort_settings.h"
 #include "platform/render/post_processing.h"
+#include "platform/render/render_world.h"
 #include "world/level_controller.h"
 #include "world/player_controller.h"
 
@@ -44,12 +45,17 @@ void CameraController::LateUpdate() {
 void CameraController::follow() {
   const RunHost* gm = gameManager.get();
   platform::SceneObject* a = avatar();
-  if (!gm || !gm->IsRunGoing() || !a) return;
+  // The run's first moment, before the first press, is framed as the flight will be.
+  const auto* avatarController = a ? a->getComponent<PlayerController>() : nullptr;
+  const bool hovering = avatarController && avatarController->isHovering;
+  if (!gm || !a || !(gm->IsRunGoing() || hovering)) return;
   const float dt = platform::Time::deltaTime();
   if (dt <= 0) return;
   float k = std::pow(1.0f - smoothSpeed, dt * 30.0f);
   float smoothTime = std::max(1.0f - k, 0.0001f);
-  Vector3 target = a->transform().position() + offset;
+  // The avatar as drawn (between its last two physics steps): following where the physics has
+  // it would move the camera unevenly against it whenever frames and steps drift apart.
+  Vector3 target = platform::RenderWorld::of(engine()).drawnPosition(engine(), a->transform()) + offset;
   // A critically damped spring without a speed limit; it stops on the target, never past it.
   Vector3 next = platform::SmoothDamp(transform().position(), target, velocity, smoothTime,
                                       std::numeric_limits<float>::infinity(), dt);

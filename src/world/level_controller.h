@@ -153,6 +153,11 @@ class LevelController : public platform::Component, public platform::Singleton<L
   platform::Routine ChangeAmbience();
   platform::Routine ColorModifierOnTrigger();
 
+  // --- the opening (level_controller_opening.cpp) ---------------------------------------
+  // The middle height of the open space, between the solid parts of the live blocks over x in
+  // [x0, x1], that holds height y; y itself when nothing lies above or below it there.
+  float OpeningMiddle(float x0, float x1, float y) const;
+
   // --- speed ---------------------------------------------------------------------------
   platform::Routine LevelSpeedModification(float start, float end, float duration);
   void ChangeAmbienceSpeed();

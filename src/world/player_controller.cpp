@@ -1,5 +1,7 @@
 #include "world/player_controller.h"
 
+#include <algorithm>
+
 #include "data/comfort_settings.h"
 
 #include "platform/input/input.h"
@@ -17,6 +19,10 @@ namespace velmora {
 using platform::Input;
 using platform::Random;
 using platform::Time;
+
+namespace {
+constexpr float kHoverGlideSpeed = 2.5f;  // world units per second: a quarter second to the middle
+}  // namespace
 
 void PlayerController::Awake() { registerInstance(this); }
 
@@ -43,9 +49,19 @@ bool PlayerController::InputHeld() {
 
 void PlayerController::Update() {
   const RunHost* gm = RunHost::Current();
+  if (isHovering) {
+    // A short glide, not a jump, to the hover height.
+    platform::Vector3 p = transform().position();
+    const float step = kHoverGlideSpeed * Time::deltaTime();
+    if (p.y != hoverHeight_) {
+      p.y = p.y < hoverHeight_ ? std::min(p.y + step, hoverHeight_) : std::max(p.y - step, hoverHeight_);
+      transform().setPosition(p);
+    }
+    return;
+  }
   if (isDead) return;
   if (gm && gm->IsRunGoing()) {
-    controlJump = InputHeld();
+    controlJump = restFrame_ != Time::frameCount() && InputHeld();
     float vy = playerRigidbody ? playerRigidbody->velocity().y : 0.0f;
     const float before = turnAngle;
     if (vy > 0 && turnAngle <= maxTurnAngle) turnAngle += 3;
@@ -113,6 +129,7 @@ void PlayerController::StartPlayer() {
   findRigidbody();
   tiltApplied_ = false;  // the menu tumble turned the avatar; the next frame sets the tilt
   isDead = false;
+  isHovering = false;
   controlJump = false;
   if (auto* body = playerRigidbody.get()) {
     body->setKinematic(false);
@@ -121,8 +138,22 @@ void PlayerController::StartPlayer() {
   if (auto* t = trail.get()) t->play();
 }
 
+void PlayerController::HoverPlayer(float height) {
+  findRigidbody();
+  isHovering = true;
+  hoverHeight_ = height;
+  if (auto* body = playerRigidbody.get()) body->setKinematic(true);
+  transform().setRotation(platform::Euler(0, 0, turnAngle));
+}
+
+void PlayerController::StartPlayerFromRest() {
+  StartPlayer();
+  restFrame_ = Time::frameCount();
+}
+
 void PlayerController::StopPlayer() {
   findRigidbody();
+  isHovering = false;
   if (auto* body = playerRigidbody.get()) body->setKinematic(true);
   if (auto* t = trail.get()) t->stop();
 }

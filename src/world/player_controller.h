@@ -27,6 +27,7 @@ class PlayerController : public platform::Component, public platform::Singleton<
   platform::Ref<platform::ParticleSystem> trail;
   platform::Ref<platform::ParticleSystem> explosion;
   bool isDead = false;
+  bool isHovering = false;  // held still until the run's first press
   bool controlJump = false;
   float turnAngle = 0;
   platform::Ref<platform::Rigidbody> playerRigidbody;
@@ -42,6 +43,12 @@ class PlayerController : public platform::Component, public platform::Singleton<
 
   void SetupPlayer();
   void StartPlayer();
+  // Holds the avatar level with its tilt until StartPlayer, gliding to `height` (where the
+  // corridor leaves it room to climb and to fall).
+  void HoverPlayer(float height);
+  // StartPlayer from a hover, at the first press: the flight begins from rest, and the input
+  // lifts from the next frame on, so a short first press starts a fall, not a hop.
+  void StartPlayerFromRest();
   void StopPlayer();
   void ResetPlayer();
   void UpdateSkin(const platform::ObjectTemplate& skin);
@@ -64,6 +71,8 @@ class PlayerController : public platform::Component, public platform::Singleton<
   void softenCrashFlash();
   void findRigidbody();
   bool tiltApplied_ = false;
+  uint64_t restFrame_ = 0;  // the frame of the last start from rest
+  float hoverHeight_ = 0;
 };
 
 }  // namespace velmora

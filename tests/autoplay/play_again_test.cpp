@@ -15,13 +15,16 @@ TEST(PlayAgain, TheNextRunsAvatarFallsAndCanCrash) {
   Game g(dir.path());
   g.settleServices();
   g.gm().StartGame();
+  g.gm().StartFlight();
   g.step();
   g.crash();
   g.t->stepUntil([&] { return g.gm().currentGameState == GameState::End || GameManager::Instance() == nullptr; }, 2000);
   g.gm()._EndGameButton();
   ASSERT_TRUE(g.t->stepUntil([&] { return GameManager::Instance() && g.gm().currentGameState == GameState::End; }, 2000));
   g.gm().ReplayGame();
-  ASSERT_TRUE(g.t->stepUntil([&] { return GameManager::Instance() && g.gm().isGameStarted; }, 600));
+  ASSERT_TRUE(g.t->stepUntil([&] { return GameManager::Instance() && g.gm().IsAwaitingFirstPress(); }, 600));
+  g.gm().StartFlight();  // the first press, as brief as a flight can begin with
+  ASSERT_TRUE(g.gm().isGameStarted);
   const float start = g.player().transform().position().y;
   g.advance(0.5);
   EXPECT_FALSE(g.player().playerRigidbody->isKinematic());

@@ -8,6 +8,7 @@
 #include "autoplay/run_log.h"
 #include "autoplay_fixture.h"
 #include "data/game_config.h"
+#include "flow/game_manager.h"
 #include "platform/services/atomic_file.h"
 
 namespace velmora::test {
@@ -18,13 +19,22 @@ TEST(AutoplaySaveWrites, EveryRunOfASessionWritesTheSaveAtMostThreeTimes) {
   AutoplayOptions o = SessionOptions(6, 7);
   size_t lastCount = 0;
   int ended = 0;
+  bool inRun = false;
+  // From the frame a run begins: the errands between runs (a skin bought, a challenge paid)
+  // write the record too, but they are no part of a run.
+  o.onFrame = [&](platform::Engine&) {
+    const GameManager* gm = GameManager::Instance();
+    const bool now = gm && gm->currentGameState == GameState::Game;
+    if (now && !inRun)
+      if (const GameConfig* config = GameConfig::Instance()) lastCount = platform::AtomicWriteCount(config->SaveFilePath());
+    inRun = now;
+  };
   o.onRunEnded = [&](platform::Engine&, const RunRecord&) {
     ++ended;
     const GameConfig* config = GameConfig::Instance();
     ASSERT_TRUE(config);
     const size_t count = platform::AtomicWriteCount(config->SaveFilePath());
-    // The first includes the start-up's first record.
-    EXPECT_LE(count - lastCount, ended == 1 ? 4u : 3u) << "run " << ended;
+    EXPECT_LE(count - lastCount, 3u) << "run " << ended;
     lastCount = count;
   };
   AutoplayResult r = Session(dir.path(), o);

@@ -84,6 +84,8 @@ struct Game {
     }, 60);
   }
   void advance(double seconds) { t->advance(seconds); }
+  // The primary button held or let go, as a player's press.
+  void hold(bool down) { platform::InputState::of(engine()).mouseButton(0, down); }
   void back() {
     platform::InputState::of(engine()).backKey();
     step();
@@ -97,11 +99,12 @@ struct Game {
     return read.save ? read.save->record : PlayerData();
   }
 
-  // A run from the main menu, already flying. The avatar touches nothing on its own: the
-  // tests crash it when they mean to.
+  // A run from the main menu, already flying (its first press made). The avatar touches
+  // nothing on its own: the tests crash it when they mean to.
   void startRun() {
     if (auto* shape = player().getComponent<platform::SphereCollider>()) shape->setEnabled(false);
     gm().StartGame();
+    gm().StartFlight();
     step();
   }
   // A crash against the first live block, as the avatar reports it.

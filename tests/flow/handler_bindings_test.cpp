@@ -154,7 +154,9 @@ void WalkEveryScreen(Game& g, Walk& walk) {
   g.step();
   walk.look("resume", ui().resumeScreen->activeSelf());
   gm._ResumeGameButton();
+  g.hold(true);  // the first press after the countdown
   g.advance(4.0);
+  g.hold(false);
   g.crash();
   g.step();
   gm._EndGameButton();

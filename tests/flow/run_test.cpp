@@ -140,6 +140,7 @@ TEST_F(RunTest, KeysPayOneThenTwoAndThreeKeysCannotPayTheThirdContinue) {
     if (i == 2) break;
     gm()._ResumeGameButton();
     gm()._ResumeGameButton();
+    g->hold(true);  // through the countdown: the press counts as it ends
     g->advance(2.9);
     EXPECT_FALSE(gm().isGameStarted);
     g->advance(0.15);
@@ -169,7 +170,9 @@ TEST_F(RunTest, ACountdownStoppedByAContinueNeverEndsTheResumedRun) {
   gm().ResumeContinueTimer();  // a stray re-arm before the player pays
   gm()._ContinueWithKeyButton();
   gm()._ResumeGameButton();
-  g->advance(8);
+  g->advance(3.5);
+  g->hold(true);  // the first press after the countdown
+  g->advance(4.5);
   EXPECT_EQ(gm().currentGameState, GameState::Game);
   EXPECT_TRUE(gm().isGameStarted);
 }

@@ -80,6 +80,7 @@ TEST(SaveWrites, APlayedRunWritesTheSaveAtMostThreeTimesAndTheEndOfARunThePrefer
   Writes writes(dir.path());
   if (auto* shape = g.player().getComponent<platform::SphereCollider>()) shape->setEnabled(false);
   InFrame(g, [&] { g.gm().StartGame(); });
+  g.hold(true);  // the first press, held through the run
   g.advance(1.0);
   InFrame(g, [&] {
     g.gm().AddBundles(CollectibleTypes::KeysBundle, 2);

@@ -86,6 +86,9 @@ TEST(Screens, TheKeyButtonIsOfferedOnlyWithEnoughKeysAndTheResumeCountdownShowsT
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
   g.step();
+  EXPECT_TRUE(g.gm().IsAwaitingFirstPress());
+  g.hold(true);
+  g.step();
   EXPECT_TRUE(g.gm().isGameStarted);
   g.crash();
   g.step();

@@ -165,7 +165,11 @@ TEST(Startup, ReplayStartsTheNextSceneAtOnceAndTheFollowingReloadShowsTheMenu) {
   g.gm().ReplayGame();
   g.step(2);
   EXPECT_EQ(g.gm().currentGameState, GameState::Game);
+  EXPECT_TRUE(g.gm().IsAwaitingFirstPress());
+  g.hold(true);
+  g.step();
   EXPECT_TRUE(g.gm().isGameStarted);
+  g.hold(false);
   EXPECT_EQ(platform::Preferences::getInt(prefs::directPlayOnLoad, -1), 0);
   g.crash();
   g.gm()._EndGameButton();
@@ -266,7 +270,10 @@ TEST(Startup, SetupDoesNotDependOnTheOrderOfFirstFrames) {
   Game g(dir.path());
   platform::ExecutionOrder::clear();
   ASSERT_EQ(g.gm().currentGameState, GameState::Game);
-  g.step(30);
+  g.hold(true);  // the first press, a short one: the flight starts with a fall
+  g.step();
+  g.hold(false);
+  g.step(29);
   EXPECT_GT(g.level().levelSpeed, 0) << "the corridor moves in the first run";
   EXPECT_TRUE(g.gm().isGameStarted);
   EXPECT_TRUE(g.player().audioManager) << "the avatar has its sounds";

@@ -114,6 +114,10 @@ Picture GlPictureTest::render(TestEngine& t, int width, int height) {
 Picture GlPictureTest::render(TestEngine& t, int width, int height, platform::Vector2 screen) {
   platform::UISystem::of(t.engine()).setScreenSize(screen);
   t.step();
+  return redraw(t, width, height);
+}
+
+Picture GlPictureTest::redraw(TestEngine& t, int width, int height) {
   Picture picture;
   picture.width = width;
   picture.height = height;

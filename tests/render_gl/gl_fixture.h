@@ -46,6 +46,8 @@ class GlPictureTest : public ::testing::Test {
   Picture render(TestEngine& t, int width = 128, int height = 128);
   // With the UI's screen at another size than the framebuffer (a HiDPI window).
   Picture render(TestEngine& t, int width, int height, platform::Vector2 screen);
+  // Draws the frame the engine stands at again, without stepping it.
+  Picture redraw(TestEngine& t, int width, int height);
   platform::GlRenderer& renderer();
 
  private:

@@ -17,7 +17,7 @@ using platform::Vector2;
 
 // A run in a corridor that stands still far to the right, so that nothing is touched.
 void startClearRun(World& w) {
-  w.gm->StartGame();
+  w.startRun();
   w.level->minLevelSpeed = w.level->maxLevelSpeed = w.level->levelSpeed = 0;
   w.level->stopAllRoutines();
   w.level->holder->transform().setPosition({200, 0, 0});
@@ -93,7 +93,7 @@ TEST(Avatar, TiltStaysWithinOneStepOfItsLimits) {
 
 TEST(Avatar, ACrashHandsTheBlockRootToTheHub) {
   World w;
-  w.gm->StartGame();
+  w.startRun();
   // Fall onto the floor of the corridor.
   bool crashed = w.t.stepUntil([&] { return w.player->isDead; }, 600);
   ASSERT_TRUE(crashed);
@@ -125,7 +125,7 @@ TEST(Avatar, AContinueStartsAtRestAndRisesOnlyWhileHeldFromThenOn) {
   };
   for (Case c : {Case{"let go before the restart", false}, Case{"held again after the restart", true}}) {
     World w;
-    w.gm->StartGame();
+    w.startRun();
     w.hold(true);  // climb into the ceiling and keep holding through the continue screen
     ASSERT_TRUE(w.t.stepUntil([&] { return w.player->isDead; }, 300)) << c.what;
     const platform::Vector3 crashedAt = w.player->transform().position();

@@ -13,7 +13,7 @@ using platform::SceneObject;
 
 // Runs the corridor without the avatar's physics in the way: the avatar is parked far above.
 void runCorridor(World& w, int frames, const std::function<void(SceneObject* placed)>& onPlaced = {}) {
-  w.gm->StartGame();
+  w.startRun();
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
   for (int i = 0; i < frames; ++i) {
@@ -137,7 +137,7 @@ TEST(BlockStream, PlacementRulesPerDifficulty) {
 TEST(BlockStream, BlocksAtOrPastTheLineAreRecycledInTheSameFrame) {
   World w;
   LevelController& l = *w.level;
-  w.gm->StartGame();
+  w.startRun();
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
   const float line = l.firstBlockPos.x - 1.0f;
@@ -192,7 +192,7 @@ TEST(BlockStream, NothingMovesWhileNoRunIsInProgressOrTheAvatarIsDead) {
   auto before = positions();
   w.t.step(30);
   EXPECT_EQ(positions(), before) << "menu";
-  w.gm->StartGame();
+  w.startRun();
   w.player->isDead = true;
   w.t.step(30);
   EXPECT_EQ(positions(), before) << "dead avatar";

@@ -36,7 +36,7 @@ TEST(Camera, TheFollowLagsBehindAndNeverPassesItsTarget) {
     World w;
     CameraController* cam = cameraOf(w);
     cam->smoothSpeed = c.smoothSpeed;
-    w.gm->StartGame();
+    w.startRun();
     w.level->levelSpeed = w.level->minLevelSpeed = w.level->maxLevelSpeed = 0;
     w.level->holder->transform().setPosition({200, 0, 0});
     w.player->playerRigidbody->setKinematic(true);
@@ -59,7 +59,7 @@ TEST(Camera, TheFollowLagsBehindAndNeverPassesItsTarget) {
 TEST(Camera, TheTurnEndsExactlyOnTheRunAngle) {
   World w;
   CameraController* cam = cameraOf(w);
-  w.gm->StartGame();
+  w.startRun();
   auto target = platform::Euler(cam->transitionAngle);
   bool done = w.t.stepUntil([&] { return cam->transform().rotation() == target; }, 3000);
   EXPECT_TRUE(done);
@@ -73,7 +73,7 @@ TEST(LevelSpeed, RampsOverTheRunAndHoldsWhilePaused) {
   World w;
   LevelController& l = *w.level;
   l.speedModificationDuration = 2.0f;
-  w.gm->StartGame();
+  w.startRun();
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
   EXPECT_EQ(l.levelSpeed, l.minLevelSpeed);
@@ -104,7 +104,7 @@ TEST(LevelSpeed, AZeroDurationJumpsToTheEndAndLandscapeHasItsOwnRamp) {
     World wl(o);
     LevelController& ll = *wl.level;
     ll.speedModificationDuration = ll.speedModificationDurationLandscape = 0.5f;
-    wl.gm->StartGame();
+    wl.startRun();
     wl.player->playerRigidbody->setKinematic(true);
     wl.player->transform().setPosition({0, 500, 0});
     wl.t.advance(0.6);
@@ -119,7 +119,7 @@ TEST(LevelSpeed, TheRunStartSpeedsUpTheAmbience) {
   w.t.advance(1.0);
   ASSERT_GT(particles->particleCount(), 0);
   Vector3 v = particles->particles()[0].velocity;
-  w.gm->StartGame();
+  w.startRun();
   EXPECT_EQ(particles->startSpeed, 6.0f);
   EXPECT_EQ(particles->startLifetime, 25.0f);
   EXPECT_EQ(particles->particles()[0].velocity, v * 2.0f);

@@ -113,7 +113,7 @@ TEST(Collectibles, PickupsGiveTheirKindBackWhenTheyGo) {
   for (const Case& c : cases) {
     World w;
     LevelController& l = *w.level;
-    w.gm->StartGame();
+    w.startRun();
     const auto* t = platform::Resources::loadTemplate(l.collectiblePrefabs[static_cast<size_t>(c.kind)]);
     ASSERT_NE(t, nullptr);
     SceneObject* pickup = platform::Resources::instantiate(*t);
@@ -136,7 +136,7 @@ TEST(Collectibles, TheUnlockScheduleAddsAKindEveryTwoSecondsAndNeverExtraLifeOnH
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
       World w(World::difficulty(mode), seed);
       LevelController& l = *w.level;
-      w.gm->StartGame();
+      w.startRun();
       w.player->playerRigidbody->setKinematic(true);
       w.player->transform().setPosition({0, 500, 0});
       l.canSpawnCollectibles = false;  // keep placements from withdrawing kinds

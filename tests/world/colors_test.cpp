@@ -100,7 +100,7 @@ TEST(Colors, TheBackgroundFadeEndsExactlyOnItsTarget) {
 std::vector<Color> runTransitions(World& w, int transitions) {
   LevelController& l = *w.level;
   std::vector<Color> seen{l.currentSet.blockColor};
-  w.gm->StartGame();
+  w.startRun();
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
   for (int frame = 0; frame < 60 * 60 && static_cast<int>(seen.size()) <= transitions; ++frame) {
@@ -146,7 +146,7 @@ TEST(Colors, ACrashDuringATransitionRollsTheColoursBack) {
   LevelController& l = *w.level;
   ASSERT_NE(l.minColorMV, l.maxColorMV);
   ColorSet before = l.currentSet;
-  w.gm->StartGame();
+  w.startRun();
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
   w.t.advance(2.1);
@@ -200,7 +200,7 @@ struct PaletteChanges {
 TEST(ColourTriggers, OnlyTheArmedBlockStartsAPaletteChange) {
   World w;
   EXPECT_EQ(armedBlocks(w), 0) << "no block of the first stretch is armed";
-  w.gm->StartGame();
+  w.startRun();
   PaletteChanges changes{*w.level};
   std::vector<double> starts;
   for (int f = 1; f <= 25 * 60; ++f) {
@@ -225,7 +225,7 @@ TEST(ColourTriggers, ACrashStopsEveryColourTransition) {
   for (Case c : {Case{"one second in", false}, Case{"once an armed block is back in its pool", true}}) {
     World w;
     LevelController& l = *w.level;
-    w.gm->StartGame();
+    w.startRun();
     platform::Ref<SceneObject> armed;
     auto flownFarEnough = [&](int frame) {
       if (!c.afterAnArmedBlockWentBack) return frame >= 60;
@@ -269,7 +269,7 @@ TEST(ColourTriggers, ARestartJustBeforeTheArmedBlockKeepsToOneTransition) {
   // A spare life restarts the level without a rebuild: the restart begins a transition while
   // the block armed before the crash is still ahead.
   World w;
-  w.gm->StartGame();
+  w.startRun();
   auto aboutToPass = [&] {
     SceneObject* b = armedBlock(w);
     return b && b->transform().position().x < 1.5f;

@@ -21,7 +21,7 @@ using platform::SceneObject;
 // Seconds survived, up to limit.
 double fly(GameMode mode, uint64_t seed, double limit) {
   World w(World::difficulty(mode), seed);
-  w.gm->StartGame();
+  w.startRun();
   const int frames = static_cast<int>(limit * 60);
   for (int f = 0; f < frames; ++f) {
     steer(w);
@@ -82,7 +82,7 @@ void startParkedRun(World& w, uint64_t seed, std::optional<float> margin) {
     platform::Random::initState(seed);
     w.level->SetupLevel();
   }
-  w.gm->StartGame();
+  w.startRun();
   w.level->UnlockBlockType(MainBlockType::advancedBlock);
   w.player->playerRigidbody->setKinematic(true);
   w.player->transform().setPosition({0, 500, 0});
@@ -239,7 +239,7 @@ std::string flyTightPair(const TightPair& c) {
   const float shared = LevelController::SharedOpening({first.data(), n1}, {second.data(), n2});
   if (std::abs(shared - need) > 1e-4f) return "the pair shares " + std::to_string(shared);
 
-  w.gm->StartGame();
+  w.startRun();
   steering::Memory memory;
   const float radius = w.player->getComponent<platform::SphereCollider>()->radius();
   for (int f = 0; f < 60 * 20; ++f) {

@@ -13,7 +13,7 @@ constexpr float kRadius = 0.22f;
 // Seconds flown by the look-ahead pilot, up to limit.
 double flyLookingAhead(GameMode mode, uint64_t seed, double limit, int* mismatches = nullptr) {
   World w(World::difficulty(mode), seed);
-  w.gm->StartGame();
+  w.startRun();
   steering::Memory memory;
   const int frames = static_cast<int>(limit * 60);
   for (int f = 0; f < frames; ++f) {
@@ -53,7 +53,7 @@ TEST(LookAhead, KeepsFlyingHardLongAfterTheSafeZone) {
     total += flown;
     shortest = std::min(shortest, flown);
     World w(World::difficulty(GameMode::Hard), static_cast<uint64_t>(seed));
-    w.gm->StartGame();
+    w.startRun();
     int f = 0;
     for (; f < 60 * 60 && !w.player->isDead; ++f) {
       steer(w);

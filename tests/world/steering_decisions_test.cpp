@@ -17,7 +17,7 @@ struct Flight {
 
 Flight flyDecisions(GameMode mode, uint64_t seed, int maxFrames) {
   World w(World::difficulty(mode), seed);
-  w.gm->StartGame();
+  w.startRun();
   steering::Memory memory;
   Flight flight;
   for (; flight.frames < maxFrames && !w.player->isDead; ++flight.frames) {

@@ -67,13 +67,22 @@ struct World {
 
   void hold(bool down) { platform::InputState::of(t.engine()).mouseButton(0, down); }
 
+  // A run flying at once, as after its first press.
+  void startRun() {
+    gm->StartGame();
+    gm->StartFlight();
+  }
+
   // The continue after a crash, as the game flow runs it: the corridor rebuilt and the avatar
   // reset on the continue screen, then the run restarted once the countdown is over.
   void rebuildAfterCrash() {
     level->LevelRegenerator(gm->crashedBlockInstance.get());
     player->ResetPlayer();
   }
-  void restartRun() { gm->FinalRestart(); }
+  void restartRun() {
+    gm->FinalRestart();
+    gm->StartFlight();
+  }
 
   // Live blocks in placement order.
   std::vector<platform::SceneObject*> blocks() const {

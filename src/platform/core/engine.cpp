@@ -604,6 +604,8 @@ void Engine::step(double realSeconds) {
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->deliverContacts(*this);
     t.inFixedStep = false;
   }
+  t.fixedStepFraction =
+      t.fixedDeltaTime > 0 ? static_cast<float>(std::clamp(fixedAccumulator_ / t.fixedDeltaTime, 0.0, 1.0)) : 0.0f;
 
   // 5. Update
   runPhase(kUpdatePhase, &Component::Update);

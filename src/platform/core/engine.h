@@ -119,6 +119,7 @@ class Engine {
   bool launchSceneStarted() const { return launchStarted_; }
 
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return scenes_; }
   Backend& backend() { return *backend_; }

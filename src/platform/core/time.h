@@ -20,6 +20,9 @@ struct TimeState {
   float maximumDeltaTime = 1.0f / 3.0f;
   uint64_t frameCount = 0;
   bool inFixedStep = false;
+  // The part of a fixed step accumulated after this frame's steps (0 to 1): how far the frame
+  // lies past the last step, for drawing between steps.
+  float fixedStepFraction = 0;
   int targetFrameRate = -1;      // -1: as fast as the backend goes (or vsync)
   int vSyncCount = 1;
 };

@@ -32,6 +32,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/step_motion.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -769,7 +770,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     }
   }
 
-  void writeBack() {
+  void writeBack(Engine& engine) {
+    StepMotion& motion = StepMotion::of(engine);
     for (Rigidbody* rb : bodies) {
       rb->stepCorrection_ = {0, 0};
       if (rb->kinematic_) continue;  // a velocity set meanwhile waits for the release
@@ -782,6 +784,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
       if (p.x != old.x || p.y != old.y) t.setPosition({p.x, p.y, old.z});
       if (turn != 0.0f) t.setRotation(AngleAxis(turn * kRad2Deg, {0, 0, 1}) * t.rotation());
       rb->syncedVersion_ = t.version();
+      motion.record(engine, t, old, t.position());  // so frames between steps draw it between
     }
   }
 
@@ -993,7 +996,7 @@ void PhysicsWorld::remove(Collider& c) {
 
 // --- the fixed step ---------------------------------------------------------------------------
 
-void PhysicsWorld::physicsStep(Engine&, float dt) {
+void PhysicsWorld::physicsStep(Engine& engine, float dt) {
   if (!(dt > 0)) return;
   Impl& m = *impl_;
   m.dt = dt;
@@ -1007,7 +1010,7 @@ void PhysicsWorld::physicsStep(Engine&, float dt) {
   m.prepareVelocities();
   m.begun.clear();
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
-  m.writeBack();
+  m.writeBack(engine);
   m.findNewTouches();
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/step_motion.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -41,6 +43,28 @@ template void RenderWorld::add(std::vector<Ref<Light>>&, Light&);
 template void RenderWorld::remove(std::vector<Ref<Light>>&, Light&);
 template void RenderWorld::add(std::vector<Ref<PostProcessVolume>>&, PostProcessVolume&);
 template void RenderWorld::remove(std::vector<Ref<PostProcessVolume>>&, PostProcessVolume&);
+
+Vector3 RenderWorld::drawnOffset(const Engine& engine, const Transform& t) {
+  const StepMotion* motion = StepMotion::find(engine);
+  if (!motion) return {0, 0, 0};
+  const float fraction = engine.time().fixedStepFraction;
+  for (const Transform* at = &t; at; at = at->parent())
+    if (std::optional<Vector3> drawn = motion->between(engine, *at, fraction)) return *drawn - at->position();
+  return {0, 0, 0};
+}
+
+Vector3 RenderWorld::drawnPosition(const Engine& engine, const Transform& t) const {
+  return t.position() + drawnOffset(engine, t);
+}
+
+Matrix4 RenderWorld::drawnMatrix(const Engine& engine, const Transform& t) const {
+  const Vector3 offset = drawnOffset(engine, t);
+  const Matrix4& m = t.localToWorldMatrix();
+  if (offset == Vector3{0, 0, 0}) return m;
+  Matrix4 moved = m;
+  moved[3] += Vector4(offset, 0);
+  return moved;
+}
 
 Camera* RenderWorld::mainCamera() const {
   Camera* first = nullptr;

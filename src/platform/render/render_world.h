@@ -8,6 +8,10 @@
 //   libraries  materials and post-processing profiles by name, for the engine's whole life
 //   settings   fog and ambient light (back to defaults on each scene load)
 //   frame      advances every listed particle system once per frame, after LateUpdate
+//   drawn      where things are drawn: a body moved by the fixed steps (and all below it) is
+//              drawn between its last two steps, by the part of a step the frame lies past
+//              the last one, so motion looks even when frames and steps do not line up; the
+//              simulation never sees it
 //
 // The spans returned are transient: do not keep them across a frame.
 
@@ -21,12 +25,14 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 
 namespace platform {
 
 class Camera;
+class Transform;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -44,6 +50,12 @@ class RenderWorld final : public EngineSystem {
   std::span<const Ref<ParticleSystem>> particleSystems() const { return particles_; }
   std::span<const Ref<Light>> lights() const { return lights_; }
   std::span<const Ref<PostProcessVolume>> volumes() const { return volumes_; }
+
+  // Where `t` is drawn this frame: its world position or matrix, moved along with the nearest
+  // object at or above it that the last fixed step moved (step_motion.h). Only the position
+  // is drawn between steps; turns are the transform's own.
+  Vector3 drawnPosition(const Engine& engine, const Transform& t) const;
+  Matrix4 drawnMatrix(const Engine& engine, const Transform& t) const;
 
   Camera* mainCamera() const;  // see camera.h
   // The listed global volume of highest priority (the first of equals), or nullptr.
@@ -70,6 +82,9 @@ class RenderWorld final : public EngineSystem {
   friend class MeshRenderer;
   friend class ParticleSystem;
   friend class PostProcessVolume;
+
+  // How far the drawn place of `t` lies from its world position (zero for most things).
+  static Vector3 drawnOffset(const Engine& engine, const Transform& t);
 
   template <class T>
   static void add(std::vector<Ref<T>>& list, T& item);

@@ -70,6 +70,10 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
   ui.shield = BuildIndicator(kit, holder, "Shield", 100, "Sprites/Icons/Powerups/Shield");
   holder->setActive(false);
+  // Below the avatar's resting height, where it waits for the first press.
+  ui.holdPromptTextUI = kit.text(hud, "HoldPrompt", Centre({0, -400}, {900, 120}), "Hold to climb", size::kTitle);
+  ui.holdPromptTextUI->setOutline(palette::kHalo);
+  ui.holdPromptTextUI->gameObject()->setActive(false);
   hud->setActive(false);
 }
 
@@ -108,10 +112,12 @@ void BuildResume(Kit& kit, SceneObject* layer) {
   UIManager& ui = kit.ui();
   SceneObject* screen = kit.node(layer, "ResumeScreen", Fill());
   ui.resumeScreen = screen;
-  platform::Button* resume = kit.button(screen, "ResumeButton", Centre({0, 0}, {700, 220}), "Tap to resume",
+  // Below the avatar, which waits at its resting height in the middle of the screen, so that
+  // the player sees where the run goes on from.
+  platform::Button* resume = kit.button(screen, "ResumeButton", Centre({0, -400}, {700, 220}), "Tap to resume",
                                         "_ResumeGameButton", Look::Accent, size::kTitle);
   ui.resumeScreenButton = resume->gameObject();
-  ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, 0}, {400, 300}), "0", 200);
+  ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, -400}, {400, 300}), "0", 200);
   ui.resumetimerTextUI->setOutline(palette::kHalo);
   ui.resumetimerTextUI->gameObject()->setActive(false);
   screen->setActive(false);

@@ -219,7 +219,9 @@ void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4&
 }
 
 void WorldPass::drawRenderer(const MeshRenderer& renderer) {
-  const Matrix4& model = renderer.gameObject()->transform().localToWorldMatrix();
+  // A body between its last two fixed steps, so its motion looks even at any frame rate.
+  Engine& engine = renderer.engine();
+  const Matrix4 model = RenderWorld::of(engine).drawnMatrix(engine, renderer.gameObject()->transform());
   const Color c = renderer.effectiveColor();
   const Color e = renderer.effectiveEmission();
   const Material* material = renderer.material();
