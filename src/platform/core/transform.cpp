@@ -28,15 +28,27 @@ Vector3 safeDivide(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 void Transform::markDirty(bool linear) {
-  stale_ |= kMatrix | kPosition | (linear ? kLinear : 0);
   version_ = ++g_transformVersion;
-  if (linear) linearVersion_ = version_;
-  for (Transform* c : children_) c->markDirty(linear);
+  if (linear) markLinear(version_);
+  else markStale(static_cast<uint8_t>(kMatrix | kPosition));
+}
+
+void Transform::markLinear(uint64_t version) {
+  stale_ = static_cast<uint8_t>(kMatrix | kPosition | kLinear);
+  linearVersion_ = version;
+  for (Transform* c : children_) c->markLinear(version);
+}
+
+void Transform::markStale(uint8_t bits) {
+  stale_ |= bits;
+  for (Transform* c : children_)
+    if ((c->stale_ & bits) != bits) c->markStale(bits);
 }
 
 void Transform::changed(bool linear) {
   markDirty(linear);
   localVersion_ = version_;
+  for (Transform* t = parent_; t; t = t->parent_) t->descendantsVersion_ = version_;
 }
 
 uint64_t Transform::latestVersion() { return g_transformVersion; }
@@ -118,6 +130,8 @@ void Transform::rotate(const Vector3& eulerDegrees) { setLocalRotation(localRota
 void Transform::detachFromParent() {
   if (!parent_) return;
   const bool marked = owner_.inMarkedTree();  // where it was
+  const uint64_t left = ++g_transformVersion;
+  for (Transform* t = parent_; t; t = t->parent_) t->descendantsVersion_ = left;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
