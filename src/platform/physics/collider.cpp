@@ -24,7 +24,7 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? PhysicsWo
 void Collider::Configure(Fields& fields) {
   fields.read("isTrigger", trigger_);
   fields.read("center", center_);
-  changed_ = true;
+  settingsChanged();
 }
 
 void BoxCollider::Configure(Fields& fields) {
