@@ -24,7 +24,7 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? PhysicsWo
 void Collider::Configure(Fields& fields) {
   fields.read("isTrigger", trigger_);
   fields.read("center", center_);
-  settingsChanged();
+  changed_ = true;
 }
 
 void BoxCollider::Configure(Fields& fields) {

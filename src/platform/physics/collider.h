@@ -48,14 +48,14 @@ class Collider : public Component {
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool trigger) {
     trigger_ = trigger;
-    settingsChanged();
+    changed_ = true;
   }
 
   // Centre of the volume in the object's local space.
   const Vector3& center() const { return center_; }
   void setCenter(const Vector3& center) {
     center_ = center;
-    settingsChanged();
+    changed_ = true;
   }
 
   // The Rigidbody this collider is a shape of, or nullptr.
@@ -68,10 +68,7 @@ class Collider : public Component {
  protected:
   explicit Collider(Shape shape) : shape_(shape) {}
   // A setting of the volume changed: the world looks at it again in the next step.
-  void settingsChanged() {
-    changed_ = true;
-    ++settingsChanges_;
-  }
+  void settingsChanged() { changed_ = true; }
 
  private:
   friend class PhysicsWorld;
@@ -89,9 +86,6 @@ class Collider : public Component {
   float shapeKey_[5] = {0, 0, 0, 0, 0};  // centre x, y, angle, half extents (body frame)
   Vector2 motion_{0, 0};                 // own body: velocity estimated from the transform's moves
   bool changed_ = true;                  // a setting changed since the world last looked
-  // Counts the settings changes of every collider: the world leaves a block's volumes alone
-  // only while none changed.
-  static inline uint64_t settingsChanges_ = 0;
 };
 
 // Local-space box of `size` around the centre. Default size (1, 1, 1).

@@ -65,9 +65,6 @@ constexpr float kReachSlack = 0.05f;
 // A body in Box2D stays until this much further out, so one at the edge is not made and
 // dropped step after step.
 constexpr float kKeepMargin = 0.5f;
-// Around each box of a block's span: the float noise of taking the root's position off it
-// and adding it back.
-constexpr float kSpanSlack = 0.01f;
 // Added to how far a simulated body can travel in a step: position correction and the
 // time-of-impact sub-steps can move it a little beyond its velocity.
 constexpr float kTravelSlack = 1.0f;
@@ -165,23 +162,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     uint64_t bodyVersion = 0;  // the root's transform version the body was placed at
     bool atRoot = false;       // the body is where the root is (the root's pose is finite)
     int members = 0;
-
-    // What lets a step leave all its volumes alone while the block is out of reach. Found
-    // in the last step that looked at every volume ("looked"):
-    b2AABB span{};               // their boxes, from the root's position, grown by kSpanSlack
-    int spanned = 0;             // volumes looked at in that step
-    bool settled = false;        // each had a box, no fixture, no change pending
-    bool onRoot = false;         // each was anchored at the root
-    uint64_t anchoredAt = 0;     // the latest of their anchor versions
-    uint64_t lookedAt = 0;       // Transform::latestVersion() then; 0: not all were settled
-    uint64_t rootVersion = 0;    // the root's version then
-    uint64_t settingsAt = 0;     // Collider::settingsChanges_ then
-    uint64_t lookingAt = 0, lookingRootVersion = 0, lookingSettings = 0;  // the same, this step
-    bool regrouped = false;      // a volume joined, left or changed owner since it was decided
-    uint64_t decidedStep = 0;    // the step the fields below were found in
-    bool skip = false;           // this step leaves the volumes alone
-    bool skippedMoving = false;  // the last step left them alone while the root moved
-    b2Vec2 rootAt{0, 0}, rootBefore{0, 0};  // the root's x-y this step and the step before
   };
 
   // A registered collider and what the world keeps about it between steps.
@@ -216,7 +196,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     uint64_t anchorVersion = 0;
     b2AABB boxOffset{};
     b2Vec2 originOffset{0, 0};
-
   };
 
   b2World world{b2Vec2(0.0f, -9.81f)};
@@ -242,7 +221,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   std::vector<Event> events, delivering;
   std::vector<Ref<Component>> targets;
   b2Fixture* queryFixture = nullptr;
-  uint64_t steps = 0;  // counts the steps synced
   float dt = 0.02f;
   bool repair = false;  // a body changed type: Box2D dropped its contacts
 
@@ -422,7 +400,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   void leaveGroup(Tracked& k) {
     if (!k.group) return;
     if (k.collider->ownBody_) dropBlockFixture(k);
-    k.group->regrouped = true;
     if (--k.group->members == 0) {
       if (k.group->body) world.DestroyBody(k.group->body);
       k.group->body = nullptr;
@@ -437,7 +414,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     dropShape(k);
     if (owner) leaveGroup(k);
     c.attached_ = owner;
-    if (k.group) k.group->regrouped = true;
     k.fresh = true;
     k.hasOrigin = false;
     k.own = !owner;  // its block's Box2D body is made once it is within reach
@@ -486,7 +462,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     leaveGroup(k);
     k.group = groupAt(*root);
     ++k.group->members;
-    k.group->regrouped = true;
     k.fresh = true;
   }
 
@@ -660,65 +635,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     return std::any_of(reach.begin(), reach.end(), [&](const b2AABB& r) { return b2TestOverlap(box, r); });
   }
 
-  // A block's standing this step, found at its first volume: where its root is, and whether
-  // its volumes can be left alone. They can when the last step looked at all of them, found
-  // each settled and all of them out of reach, and since then nothing below the root changed,
-  // no collider setting changed, and either nothing moved them at all or the root alone moved
-  // them (not turned or rescaled), after each was anchored at it. Looking at them would then
-  // only have found their boxes where their offsets put them, still out of reach.
-  [[gnu::noinline]] void decide(Group& g) {
-    const Transform& root = *g.root;
-    const bool last = g.decidedStep != 0 && g.decidedStep + 1 == steps;
-    g.skippedMoving = last && g.skip && g.onRoot && root.version() != g.rootVersion;
-    if (g.regrouped || !last) {
-      g.lookedAt = 0;
-      g.regrouped = false;
-    } else if (!g.skip) {
-      g.lookedAt = g.spanned == g.members && g.settled ? g.lookingAt : 0;
-      g.rootVersion = g.lookingRootVersion;
-      g.settingsAt = g.lookingSettings;
-    }
-    g.decidedStep = steps;
-    g.rootBefore = g.rootAt;
-    const Vector3 p = root.position();
-    g.rootAt.Set(p.x, p.y);
-    g.skip = false;
-    if (g.lookedAt && finite(p) && root.descendantsVersion() <= g.lookedAt &&
-        Collider::settingsChanges_ == g.settingsAt) {
-      const bool still = root.version() == g.rootVersion;
-      const bool carried = g.onRoot && root.linearVersion() <= g.lookedAt && root.localVersion() > g.anchoredAt;
-      g.skip = (still || carried) &&
-               (reach.empty() || !b2TestOverlap(grown(shifted(g.span, g.rootAt), kKeepMargin + kSpanSlack), reachAll));
-    }
-    if (!g.skip) {
-      g.spanned = 0;
-      g.settled = g.onRoot = true;
-      g.anchoredAt = 0;
-      g.lookingAt = Transform::latestVersion();
-      g.lookingRootVersion = root.version();
-      g.lookingSettings = Collider::settingsChanges_;
-    }
-  }
-
-  // A volume of a block that is looked at this step.
-  [[gnu::noinline]] void syncOwnInBlock(Tracked& k) {
-    Group& g = *k.group;
-    if (g.skippedMoving) {
-      // Where it was in the last step, as locating it then would have found it; and looked
-      // at as moved, so it is located now.
-      k.origin = k.originOffset + g.rootBefore;
-      k.seenVersion = ~uint64_t{0};
-    }
-    syncOwn(k);
-    const Collider& c = *k.collider;
-    g.settled = g.settled && !k.fresh && !c.changed_ && !c.ownBody_ && k.hasBox;
-    g.onRoot = g.onRoot && k.anchor == g.root;
-    g.anchoredAt = std::max(g.anchoredAt, k.anchorVersion);
-    const b2AABB box = grown(shifted(k.box, -g.rootAt), kSpanSlack);
-    if (g.spanned++ == 0) g.span = box;
-    else g.span.Combine(box);
-  }
-
   // A block volume: a fixture where its transform has it while within reach, else not at all.
   void syncOwn(Tracked& k) {
     Collider& c = *k.collider;
@@ -812,13 +728,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     }
     for (size_t i : attachedSlots) syncAttached(colliders[i], *colliders[i].collider->attached_);
     measureReach();
-    ++steps;
-    for (Tracked& k : colliders) {
-      if (!k.own) continue;
-      Group& g = *k.group;
-      if (g.decidedStep != steps) decide(g);
-      if (!g.skip) syncOwnInBlock(k);
-    }
+    for (Tracked& k : colliders)
+      if (k.own) syncOwn(k);
   }
 
   // The mass setting replaces Box2D's density-based mass; the shape of the mass stays.
