@@ -150,34 +150,6 @@ TEST_F(TransformCache, ChangesAfterPartialReadsReachEveryoneBelow) {
   }
 }
 
-// descendantsVersion tells whether anything below a transform changed its place in it.
-TEST_F(TransformCache, ChangesBelowAreCounted) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    bool belowRoot, belowMid;
-  };
-  const Case cases[] = {
-      {"root moved", [&] { root->transform().translate({1, 0, 0}); }, false, false},
-      {"root turned", [&] { root->transform().setLocalEulerAngles({0, 0, 45}); }, false, false},
-      {"mid moved", [&] { mid->transform().setLocalPosition({0, 5, 0}); }, true, false},
-      {"leaf turned", [&] { leaf->transform().rotate({0, 90, 0}); }, true, true},
-      {"leaf rescaled", [&] { leaf->transform().setLocalScale({2, 2, 2}); }, true, true},
-      {"other moved", [&] { other->transform().translate({1, 0, 0}); }, false, false},
-      {"leaf moved under other", [&] { leaf->transform().setParent(&other->transform()); }, true, true},
-      {"leaf back under mid", [&] { leaf->transform().setParent(&mid->transform()); }, true, true},
-  };
-  for (const Case& c : cases) {
-    const uint64_t before = Transform::latestVersion();
-    const uint64_t r = root->transform().descendantsVersion(), m = mid->transform().descendantsVersion();
-    c.change();
-    EXPECT_EQ(root->transform().descendantsVersion() != r, c.belowRoot) << c.what;
-    EXPECT_EQ(mid->transform().descendantsVersion() != m, c.belowMid) << c.what;
-    EXPECT_TRUE(!c.belowRoot || root->transform().descendantsVersion() > before) << c.what;
-    EXPECT_GE(Transform::latestVersion(), root->transform().descendantsVersion()) << c.what;
-  }
-}
-
 // A point given in world space under a plain parent, and under a turned and scaled one.
 TEST_F(TransformCache, SetPositionLandsWhereAsked) {
   const std::pair<const char*, std::function<void()>> parents[] = {

@@ -48,7 +48,6 @@ void Transform::markStale(uint8_t bits) {
 void Transform::changed(bool linear) {
   markDirty(linear);
   localVersion_ = version_;
-  for (Transform* t = parent_; t; t = t->parent_) t->descendantsVersion_ = version_;
 }
 
 uint64_t Transform::latestVersion() { return g_transformVersion; }
@@ -130,8 +129,6 @@ void Transform::rotate(const Vector3& eulerDegrees) { setLocalRotation(localRota
 void Transform::detachFromParent() {
   if (!parent_) return;
   const bool marked = owner_.inMarkedTree();  // where it was
-  const uint64_t left = ++g_transformVersion;
-  for (Transform* t = parent_; t; t = t->parent_) t->descendantsVersion_ = left;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;

@@ -81,11 +81,13 @@ class Transform final : public Object {
   //   scale or parent, or those of a parent. Position changes (own or a parent's) only move it.
   // A move numbers only the transform moved; those below read it through their parents, so
   // moving a block does not walk its parts. Turns and rescales, rarer, number each below.
-  uint64_t version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
+  uint64_t version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+  }
   uint64_t localVersion() const { return localVersion_; }
   uint64_t linearVersion() const { return linearVersion_; }
-  //   descendantsVersion: the latest localVersion below it, or a child leaving it.
-  uint64_t descendantsVersion() const { return descendantsVersion_; }
   static uint64_t latestVersion();
   // Counts every change of any transform's parent: the shape of the whole hierarchy.
   static uint64_t hierarchyVersion();
@@ -121,7 +123,6 @@ class Transform final : public Object {
   uint64_t version_ = 0;  // its own changes; version() adds its parents'
   uint64_t localVersion_ = 0;
   uint64_t linearVersion_ = 0;
-  uint64_t descendantsVersion_ = 0;
 };
 
 }  // namespace platform
