@@ -81,9 +81,10 @@ Vector3 Transform::refreshPosition() const {
   } else {
     // The translation column of parent x local, summed in the same order as the matrix
     // product, so both ways give the same bits.
+    // Only x, y and z: each is summed alone, so the fourth row changes none of their bits.
     const Matrix4& m = parent_->localToWorldMatrix();
     const Vector3& p = localPosition_;
-    worldPosition_ = Vector3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3] * 1.0f);
+    worldPosition_ = Vector3(m[0]) * p.x + Vector3(m[1]) * p.y + Vector3(m[2]) * p.z + Vector3(m[3]);
   }
   stale_ &= ~kPosition;
   return worldPosition_;
