@@ -120,21 +120,34 @@ struct Search {
   std::vector<uint64_t> slots = std::vector<uint64_t>(kTableSize);
   uint64_t stamp = 0;
   size_t filled = 0;
+  // What the frames' step counts were worked out from.
+  float stepsLeft = 0, stepsFixedStep = 0;
+  bool stepsKnown = false;
 
-  void forget() {
+  int tableBits = 14;  // the part of the table this search uses: 2^tableBits slots
+
+  // A new search of at most nodeBudget steps. It uses the smallest part of the table that it
+  // cannot fill beyond three quarters (the answers do not depend on the size), so a short one
+  // stays in the first level of the cache.
+  void forget(int nodeBudget) {
     if (++stamp == kStampLimit) {
       std::fill(slots.begin(), slots.end(), 0);
       stamp = 1;
     }
     filled = 0;
+    nodes = 0;
+    budget = nodeBudget;
+    tableBits = 10;
+    while (tableBits < 14 && static_cast<size_t>(nodeBudget) * 4 > (size_t{3} << tableBits)) ++tableBits;
   }
 
   // False when the state was seen before (or the table is too full to tell).
   bool firstVisit(uint64_t key) {
-    if (filled * 4 > kTableSize * 3) return false;
+    if (filled * 4 > (size_t{3} << tableBits)) return false;
     const uint64_t mine = (stamp << kKeyBits) | key;
-    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 50;
-    for (;; i = (i + 1) & (kTableSize - 1)) {
+    const size_t mask = (size_t{1} << tableBits) - 1;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> (64 - tableBits);
+    for (;; i = (i + 1) & mask) {
       if (slots[i] >> kKeyBits != stamp) {
         slots[i] = mine;
         ++filled;
@@ -222,9 +235,7 @@ struct Search {
       if (!step(s, y, v, touch)) return s;
     }
     setAims(target, avatarY, checked);  // the search below reads no earlier frame's
-    forget();
-    nodes = 0;
-    budget = kNodeBudget / 8;
+    forget(kNodeBudget / 8);
     deepest = checked;
     int reached = checked;
     for (bool touch : {false, true}) {
@@ -236,9 +247,7 @@ struct Search {
 
   // The furthest a search from the state after frame 0 gets, beginning with this touch.
   int searchFrom(float y, float v, bool touch, int nodeBudget) {
-    forget();
-    nodes = 0;
-    budget = nodeBudget;
+    forget(nodeBudget);
     deepest = 1;
     path[1] = touch;
     return fly(1, y, v, touch);
@@ -343,13 +352,19 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
   search.g = g;
   search.halfHop = up * up / (4 * g);
   search.fixedStep = fixedStep;
-  float acc = left;
-  for (FrameAhead& fa : search.frames) {
-    fa.count = 0;
-    fa.steps = 0;
-    acc += kFrame;
-    while (acc + 1e-6f >= search.fixedStep) acc -= search.fixedStep, ++fa.steps;
+  // The fixed steps of each frame follow from what is left over alone, and it repeats.
+  if (left != search.stepsLeft || fixedStep != search.stepsFixedStep || !search.stepsKnown) {
+    float acc = left;
+    for (FrameAhead& fa : search.frames) {
+      fa.steps = 0;
+      acc += kFrame;
+      while (acc + 1e-6f >= search.fixedStep) acc -= search.fixedStep, ++fa.steps;
+    }
+    search.stepsLeft = left;
+    search.stepsFixedStep = fixedStep;
+    search.stepsKnown = true;
   }
+  for (FrameAhead& fa : search.frames) fa.count = 0;
   const float r = radius + kSafety;
   const float perFrame = speed * kFrame;
   const float reach = perFrame * kHorizon + r;

@@ -1,5 +1,6 @@
 #include "meta/challenges_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/database_manager.h"
@@ -85,11 +86,11 @@ bool ChallengesManager::isFinished(const std::unordered_set<std::string_view>& c
   if (r->scoreMultiplierLevel >= kMaxLevel) return true;
   const DatabaseManager* d = db();
   if (!d) return true;
-  // Distinct catalogue challenges completed: an ID listed twice or no longer in the catalogue
-  // must not end the challenges early.
-  size_t done = 0;
-  for (const ChallengeSet& c : d->baseChallengesData.challengeSets) done += completed.contains(c.challengeID);
-  return done >= d->baseChallengesData.challengeSets.size();
+  // Every catalogue challenge completed: an ID listed twice or no longer in the catalogue
+  // must not end the challenges early. The run checks this each frame, and the first open one
+  // answers it.
+  const auto& sets = d->baseChallengesData.challengeSets;
+  return std::all_of(sets.begin(), sets.end(), [&](const ChallengeSet& c) { return completed.contains(c.challengeID); });
 }
 
 int ChallengesManager::status(int slot) const {

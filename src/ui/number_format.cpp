@@ -1,5 +1,6 @@
 #include "ui/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -8,24 +9,33 @@ namespace velmora {
 namespace {
 
 // The shortest fixed-point digits of |value| rounded half away from zero to `decimals`.
+// Worked in fixed buffers: the HUD formats its score every frame.
 std::string RoundedDigits(float value, int decimals) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  size_t point = text.find('.');
-  std::string whole = point == std::string::npos ? text : text.substr(0, point);
-  std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-  fraction.resize(std::max<size_t>(fraction.size(), static_cast<size_t>(decimals) + 1), '0');
-  // Digits kept, then one more decides the rounding (the shortest form has no hidden tail).
-  std::string kept = whole + fraction.substr(0, static_cast<size_t>(decimals));
-  if (fraction[static_cast<size_t>(decimals)] >= '5') {
-    int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-    if (i < 0) kept.insert(kept.begin(), '1');
-    else ++kept[static_cast<size_t>(i)];
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed).ptr;
+  const char* point = std::find(static_cast<const char*>(text), end, '.');
+  const char* fraction = point == end ? end : point + 1;
+  const auto fractionLength = static_cast<size_t>(end - fraction);
+  const auto places = static_cast<size_t>(std::max(decimals, 0));
+  auto fractionDigit = [&](size_t i) { return i < fractionLength ? fraction[i] : '0'; };
+  // Digits kept, after a free place for a carry out of the first; then one more decides the
+  // rounding (the shortest form has no hidden tail).
+  char kept[sizeof text + 8];
+  size_t first = 1, n = 1;
+  for (const char* c = text; c != point; ++c) kept[n++] = *c;
+  for (size_t i = 0; i < places; ++i) kept[n++] = fractionDigit(i);
+  if (fractionDigit(places) >= '5') {
+    size_t i = n;
+    while (i > first && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == first) kept[first = 0] = '1';
+    else ++kept[i - 1];
   }
-  if (decimals > 0) kept.insert(kept.size() - static_cast<size_t>(decimals), ".");
-  return kept;
+  std::string out(kept + first, kept + n - places);
+  if (places > 0) {
+    out.push_back('.');
+    out.append(kept + n - places, kept + n);
+  }
+  return out;
 }
 
 bool Special(float value, std::string& out) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -247,6 +248,41 @@ TEST(AudioClip, LengthFollowsTheSamples) {
     EXPECT_EQ(clip->hasSamples(), c.rate > 0 && c.samples > 0);
     EXPECT_EQ(capture.contains("sample rate must be positive"), c.rate <= 0);
   }
+}
+
+TEST(AudioClip, DeferredSamplesAreMadeOnceOnFirstRead) {
+  int made = 0;
+  AudioClipPtr clip = AudioClip::deferred("tone", 4410, 44100, [&made] {
+    ++made;
+    return std::vector<float>(4410, 0.5f);
+  });
+  EXPECT_DOUBLE_EQ(clip->duration(), 0.1) << "the length is known before the samples";
+  EXPECT_TRUE(clip->hasSamples());
+  EXPECT_EQ(made, 0) << "nothing read them yet";
+  EXPECT_EQ(clip->samples().size(), 4410u);
+  EXPECT_EQ(clip->samples().front(), 0.5f);
+  EXPECT_EQ(made, 1) << "made once, kept after";
+}
+
+// A synthesised clip holds exactly what the synthesiser makes, however late it is read.
+TEST(AudioClip, ASynthesisedClipIsItsSamples) {
+  struct Case {
+    float seconds;
+    int rate;
+  };
+  const std::vector<SynthNote> notes = {{.start = 0, .length = 0.05f, .frequency = 660},
+                                        {.start = 0.02f, .length = 0.1f, .frequency = 200, .wave = Waveform::Noise}};
+  for (const Case& c : {Case{0.12f, 22050}, Case{0.7f, 22050}, Case{0.25f, 44100}, Case{0.1f, 11025}, Case{0, 22050}}) {
+    const std::vector<float> expected = SynthesizeSamples(notes, c.seconds, c.rate);
+    AudioClipPtr clip = Synthesize("clip", notes, c.seconds, c.rate);
+    EXPECT_DOUBLE_EQ(clip->duration(), static_cast<double>(expected.size()) / c.rate) << c.seconds << " s at " << c.rate;
+    EXPECT_EQ(clip->hasSamples(), !expected.empty()) << c.seconds << " s at " << c.rate;
+    EXPECT_EQ(clip->samples(), expected) << c.seconds << " s at " << c.rate;
+    EXPECT_EQ(clip->sampleRate(), c.rate) << c.seconds << " s at " << c.rate;
+  }
+  LogCapture capture;
+  EXPECT_FALSE(Synthesize("clip", notes, 0.1f, 0)->hasSamples());
+  EXPECT_TRUE(capture.contains("sample rate must be positive"));
 }
 
 class AudioTemplates : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 using namespace platform;
 using velmora::test::ContactLog;
+using velmora::test::ContactRecord;
 using velmora::test::PhysicsScene;
 
 namespace {
@@ -180,6 +181,66 @@ TEST(PhysicsReach, ChangesInsideAMovingTreeAreFollowed) {
     EXPECT_LT(*pass.overlap, 79) << "the change brought it nearer";
     EXPECT_EQ(*pass.contact, *pass.overlap);
     EXPECT_EQ(pass.reports, 1);
+  }
+}
+
+// A tree far from every body is left alone while nothing but its root moves it (the root
+// holding a volume, as a block's root holds its colour trigger); whatever
+// happens to it out there, it arrives as it is: touching in the step of the overlap, at the
+// speed it comes in with, as solid or trigger as it became.
+TEST(PhysicsReach, ATreeLeftAloneFarAwayArrivesAsItIs) {
+  struct Case {
+    const char* name;
+    Layout layout;
+    std::function<bool(int frame)> moves;  // whether the root moves in this frame
+    std::function<void(const Tree&, int frame)> farAway;  // done in each frame, before the step
+    bool arrivesAsTrigger;
+    float speed = kSpeed;  // units per frame
+  };
+  const auto always = [](int) { return true; };
+  const Case cases[] = {
+      {"moving all along", Layout::OnGrandchild, always, {}, false},
+      {"standing still for a while far away", Layout::OnGrandchild, [](int f) { return f < 20 || f > 45; }, {}, false},
+      {"moving every other frame", Layout::OnRoot, [](int f) { return f % 2 == 0; }, {}, false},
+      {"coming in fast after standing far away", Layout::OnRoot, [](int f) { return f > 3; }, {}, false, 2.5f},
+      {"its volume grown far away", Layout::OnRoot, always,
+       [](const Tree& t, int f) {
+         if (f == 25) t.volume->getComponent<BoxCollider>()->setSize({12, 1, 1});
+       },
+       false},
+      {"its volume made a trigger far away", Layout::OnGrandchild, always,
+       [](const Tree& t, int f) {
+         if (f == 25) t.volume->getComponent<BoxCollider>()->setTrigger(true);
+       },
+       true},
+      {"a part above it moved far away, the root standing", Layout::OnGrandchild, [](int f) { return f != 30; },
+       [](const Tree& t, int f) {
+         if (f == 30) t.volume->transform().parent()->setLocalPosition({1, 0.5f, 0});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    Tree tree = buildTree(s, c.layout, false);
+    SceneObject* target = buildTarget(s, Target::SimulatedBall);
+    std::optional<int> overlap, contact;
+    for (int frame = 1; frame <= 400 && !contact; ++frame) {
+      if (c.moves(frame)) tree.root->transform().translate({-c.speed, 0, 0});
+      if (c.farAway) c.farAway(tree, frame);
+      Extent e = extentOf(tree.volume);
+      if (!overlap && e.left < 0.5f - kSkin && e.right > -0.5f + kSkin) overlap = frame;
+      s.step();
+      if (s.log(target).with(tree.volume->name()) > 0) contact = frame;
+    }
+    ASSERT_TRUE(overlap && contact);
+    EXPECT_EQ(*contact, *overlap) << "the contact comes in the step of the overlap";
+    const ContactRecord& record = s.log(target).contacts.back();
+    EXPECT_EQ(record.trigger, c.arrivesAsTrigger);
+    if (!c.arrivesAsTrigger) {
+      EXPECT_NEAR(record.relativeVelocity.x, c.speed / PhysicsScene::kStep, 0.05f * c.speed / PhysicsScene::kStep)
+          << "the speed it came in with, not its moves while out of reach";
+    }
   }
 }
 

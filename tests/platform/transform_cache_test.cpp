@@ -118,6 +118,38 @@ TEST_F(TransformCache, ChangesAreCountedByKind) {
   }
 }
 
+// A change marks those below only down to where they are already marked: a value read in
+// between (which refreshes the ones above it) must not leave a stale one below looking fresh.
+TEST_F(TransformCache, ChangesAfterPartialReadsReachEveryoneBelow) {
+  struct Case {
+    const char* what;
+    std::function<void()> readBetween;
+    std::function<void()> secondChange;
+  };
+  const Case cases[] = {
+      {"mid read, root moved again", [&] { (void)mid->transform().position(); },
+       [&] { root->transform().translate({0, 2, 0}); }},
+      {"mid's matrix read, root turned", [&] { (void)mid->transform().localToWorldMatrix(); },
+       [&] { root->transform().setLocalEulerAngles({0, 0, 60}); }},
+      {"leaf read, mid moved, root moved", [&] {
+         (void)leaf->transform().position();
+         mid->transform().setLocalPosition({0, -1, 0});
+       },
+       [&] { root->transform().translate({-2, 0, 0}); }},
+      {"mid's rotation read, root rescaled", [&] { (void)mid->transform().rotation(); },
+       [&] { root->transform().setLocalScale({0.5f, 2, 1}); }},
+      {"nothing read, root moved twice", [] {}, [&] { root->transform().translate({1, 1, 1}); }},
+  };
+  for (const Case& c : cases) {
+    (void)leaf->transform().localToWorldMatrix();  // everything fresh
+    root->transform().translate({1, 0, 0});
+    c.readBetween();
+    c.secondChange();
+    expectWorldValues(leaf->transform(), std::string(c.what) + ", leaf");
+    expectWorldValues(mid->transform(), std::string(c.what) + ", mid");
+  }
+}
+
 // A point given in world space under a plain parent, and under a turned and scaled one.
 TEST_F(TransformCache, SetPositionLandsWhereAsked) {
   const std::pair<const char*, std::function<void()>> parents[] = {

@@ -33,6 +33,11 @@ TEST(NumberFormat, RoundsHalfAwayFromZeroOnTheDecimalDigits) {
       {-0.5f, "-0.5", "-1", "-1"},
       {123456.7f, "123456.7", "123457", "123457"},
       {5, "5.0", "5", "5"},
+      {999.95f, "1000.0", "1000", "1000"},  // stored as 999.9500122...: the carry runs through every digit
+      {0.96f, "1.0", "1", "1"},
+      {1e20f, "100000002004087734272.0", "100000002004087734272", "100000002004087734272"},
+      {0.0001f, "0.0", "0", ""},
+      {-9.5f, "-9.5", "-10", "-10"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(velmora::FormatOneDecimal(c.value), c.oneDecimal) << c.value;

@@ -31,6 +31,20 @@ AudioClipPtr AudioClip::silent(std::string name, double seconds) {
   return AudioClipPtr(new AudioClip(std::move(name), seconds, {}, 0));
 }
 
+AudioClipPtr AudioClip::deferred(std::string name, size_t frameCount, int sampleRate,
+                                 std::function<std::vector<float>()> make) {
+  if (sampleRate <= 0 || frameCount == 0 || !make) return fromSamples(std::move(name), make ? make() : std::vector<float>{}, sampleRate);
+  auto* clip = new AudioClip(std::move(name), static_cast<double>(frameCount) / sampleRate, {}, sampleRate);
+  clip->frameCount_ = frameCount;
+  clip->make_ = std::move(make);
+  return AudioClipPtr(clip);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (make_) std::call_once(made_, [this] { samples_ = make_(); });
+  return samples_;
+}
+
 void AudioClips::add(AudioClipPtr clip) {
   if (!clip) return;
   std::string name = clip->name();

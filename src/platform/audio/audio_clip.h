@@ -6,7 +6,9 @@
 // AudioClips is the named library through which templates and scene settings refer to clips
 // ("clip": "UIClick"); the code that makes the clips adds them at start-up.
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,19 +24,28 @@ class AudioClip {
   static AudioClipPtr fromSamples(std::string name, std::vector<float> mono, int sampleRate);
   // A clip with a length and no samples (placeholders; the headless engine needs only the length).
   static AudioClipPtr silent(std::string name, double seconds);
+  // frameCount mono samples at sampleRate Hz that `make` returns when they are first read:
+  // a headless session, which plays nothing, never pays for them. `make` must return exactly
+  // frameCount samples and be safe to call from whichever thread reads them first.
+  static AudioClipPtr deferred(std::string name, size_t frameCount, int sampleRate,
+                               std::function<std::vector<float>()> make);
 
   const std::string& name() const { return name_; }
   double duration() const { return duration_; }  // seconds
-  bool hasSamples() const { return !samples_.empty(); }
-  const std::vector<float>& samples() const { return samples_; }
+  bool hasSamples() const { return make_ ? frameCount_ > 0 : !samples_.empty(); }
+  const std::vector<float>& samples() const;
   int sampleRate() const { return sampleRate_; }  // 0 without samples
 
  private:
   AudioClip(std::string name, double duration, std::vector<float> samples, int sampleRate);
   std::string name_;
   double duration_;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
   int sampleRate_;
+  // Set for a deferred clip: what makes samples_ once.
+  size_t frameCount_ = 0;
+  std::function<std::vector<float>()> make_;
+  mutable std::once_flag made_;
 };
 
 // Main thread only. Adding a clip under a name that exists replaces it.

@@ -80,7 +80,12 @@ std::vector<float> SynthesizeSamples(const std::vector<SynthNote>& notes, float 
 
 AudioClipPtr Synthesize(std::string name, const std::vector<SynthNote>& notes, float seconds, int sampleRate,
                         float peak) {
-  return AudioClip::fromSamples(std::move(name), SynthesizeSamples(notes, seconds, sampleRate, peak), sampleRate);
+  // The same count SynthesizeSamples makes; the samples themselves wait for their first reader.
+  const size_t total = sampleRate > 0 && seconds > 0
+                           ? static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate)))
+                           : 0;
+  return AudioClip::deferred(std::move(name), total, sampleRate,
+                             [notes, seconds, sampleRate, peak] { return SynthesizeSamples(notes, seconds, sampleRate, peak); });
 }
 
 }  // namespace platform

@@ -40,6 +40,7 @@ struct SynthNote {
 // peak is `peak` (when louder than that); a short fade at both ends avoids clicks.
 std::vector<float> SynthesizeSamples(const std::vector<SynthNote>& notes, float seconds, int sampleRate = 22050,
                                      float peak = 0.9f);
+// The clip of those samples, made when they are first read (its length is known at once).
 AudioClipPtr Synthesize(std::string name, const std::vector<SynthNote>& notes, float seconds,
                         int sampleRate = 22050, float peak = 0.9f);
 

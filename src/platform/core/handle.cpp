@@ -3,8 +3,8 @@
 namespace platform {
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::table() {
-  static std::vector<Slot> slots(1);  // slot 0 stays empty
-  return slots;
+  if (slots_.empty()) slots_.emplace_back();  // slot 0 stays empty
+  return slots_;
 }
 
 std::vector<uint32_t>& ObjectRegistry::freeList() {

@@ -28,7 +28,7 @@ class ObjectRegistry {
   static void remove(Handle handle);
   // The live object behind the handle, or nullptr. O(1).
   static Object* find(Handle handle) {
-    auto& slots = table();
+    const std::vector<Slot>& slots = slots_;
     if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
     const Slot& s = slots[handle.index];
     return s.generation == handle.generation ? s.object : nullptr;
@@ -42,6 +42,9 @@ class ObjectRegistry {
   };
   static std::vector<Slot>& table();
   static std::vector<uint32_t>& freeList();
+  // Read on every Ref's get: a plain variable, made before any other static (it has no
+  // constructor to run) and so gone after them. Slot 0 stays empty; add() puts it in first.
+  constinit static inline std::vector<Slot> slots_{};
 };
 
 // Base of everything a Ref can name. Not copyable: identity is the slot.

@@ -28,10 +28,21 @@ Vector3 safeDivide(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 void Transform::markDirty(bool linear) {
-  stale_ |= kMatrix | kPosition | (linear ? kLinear : 0);
   version_ = ++g_transformVersion;
-  if (linear) linearVersion_ = version_;
-  for (Transform* c : children_) c->markDirty(linear);
+  if (linear) markLinear(version_);
+  else markStale(static_cast<uint8_t>(kMatrix | kPosition));
+}
+
+void Transform::markLinear(uint64_t version) {
+  stale_ = static_cast<uint8_t>(kMatrix | kPosition | kLinear);
+  linearVersion_ = version;
+  for (Transform* c : children_) c->markLinear(version);
+}
+
+void Transform::markStale(uint8_t bits) {
+  stale_ |= bits;
+  for (Transform* c : children_)
+    if ((c->stale_ & bits) != bits) c->markStale(bits);
 }
 
 void Transform::changed(bool linear) {
@@ -70,9 +81,10 @@ Vector3 Transform::refreshPosition() const {
   } else {
     // The translation column of parent x local, summed in the same order as the matrix
     // product, so both ways give the same bits.
+    // Only x, y and z: each is summed alone, so the fourth row changes none of their bits.
     const Matrix4& m = parent_->localToWorldMatrix();
     const Vector3& p = localPosition_;
-    worldPosition_ = Vector3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3] * 1.0f);
+    worldPosition_ = Vector3(m[0]) * p.x + Vector3(m[1]) * p.y + Vector3(m[2]) * p.z + Vector3(m[3]);
   }
   stale_ &= ~kPosition;
   return worldPosition_;

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a SceneObject, and its place in the hierarchy.
 // World values are derived from the parents' and cached until something above changes.
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -78,7 +79,13 @@ class Transform final : public Object {
   //   localVersion: changes of its own local values or of its parent (not of a parent's values);
   //   linearVersion: changes that may turn, scale or skew it in the world: its own rotation,
   //   scale or parent, or those of a parent. Position changes (own or a parent's) only move it.
-  uint64_t version() const { return version_; }
+  // A move numbers only the transform moved; those below read it through their parents, so
+  // moving a block does not walk its parts. Turns and rescales, rarer, number each below.
+  uint64_t version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+  }
   uint64_t localVersion() const { return localVersion_; }
   uint64_t linearVersion() const { return linearVersion_; }
   static uint64_t latestVersion();
@@ -90,6 +97,8 @@ class Transform final : public Object {
   friend class Engine;
   void changed(bool linear);
   void markDirty(bool linear);
+  void markStale(uint8_t bits);
+  void markLinear(uint64_t version);
   void refreshMatrix() const;
   Vector3 refreshPosition() const;
   void refreshLinear() const;
@@ -108,8 +117,10 @@ class Transform final : public Object {
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};
+  // A stale value is stale below too (a child refreshes its parent first), so marking stops
+  // where it finds the marks already made.
   mutable uint8_t stale_ = kMatrix | kPosition | kLinear;
-  uint64_t version_ = 0;
+  uint64_t version_ = 0;  // its own changes; version() adds its parents'
   uint64_t localVersion_ = 0;
   uint64_t linearVersion_ = 0;
 };
