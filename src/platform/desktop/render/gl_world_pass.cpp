@@ -58,16 +58,26 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::init(std::string& error) {
-  if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  if (!particle_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  u_ = {mesh_.uniform("u_model"), mesh_.uniform("u_normalMatrix"), mesh_.uniform("u_viewProjection"),
-        mesh_.uniform("u_color"), mesh_.uniform("u_emission"), mesh_.uniform("u_surface"),
-        mesh_.uniform("u_ambient"), mesh_.uniform("u_cameraPosition"), mesh_.uniform("u_lightCount"),
-        mesh_.uniform("u_lightDirection"), mesh_.uniform("u_lightColor"), mesh_.uniform("u_fogMode"),
-        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog"), mesh_.uniform("u_depthOffset"),
-        mesh_.uniform("u_outline")};
-  pu_ = {particle_.uniform("u_view"), particle_.uniform("u_projection"), particle_.uniform("u_fogMode"),
-         particle_.uniform("u_fogColor"), particle_.uniform("u_fog")};
+  for (int fog = 0; fog < kFogModes; ++fog) {
+    const std::string fogDefine = "#define FOG_MODE " + std::to_string(fog) + "\n";
+    for (const bool edges : {false, true}) {
+      MeshProgram& m = meshProgram(fog, edges);
+      const Program& p = m.program;
+      if (!m.program.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error,
+                           fogDefine + (edges ? "#define EDGE_LINES 1\n" : "#define EDGE_LINES 0\n")))
+        return false;
+      m.u = {p.uniform("u_model"), p.uniform("u_normalMatrix"), p.uniform("u_viewProjection"),
+             p.uniform("u_color"), p.uniform("u_emission"), p.uniform("u_surface"),
+             p.uniform("u_ambient"), p.uniform("u_cameraPosition"), p.uniform("u_lightCount"),
+             p.uniform("u_lightDirection"), p.uniform("u_lightColor"), p.uniform("u_fogColor"),
+             p.uniform("u_fog"), p.uniform("u_depthOffset"), p.uniform("u_outline")};
+    }
+    ParticleProgram& pp = particlePrograms_[static_cast<size_t>(fog)];
+    if (!pp.program.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error, fogDefine))
+      return false;
+    const Program& p = pp.program;
+    pp.u = {p.uniform("u_view"), p.uniform("u_projection"), p.uniform("u_fogColor"), p.uniform("u_fog")};
+  }
   for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Quad,
                         MeshKind::Plane})
     uploadMesh(kind);
@@ -124,14 +134,14 @@ void WorldPass::uploadMesh(MeshKind kind) {
   m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
+int WorldPass::fogModeOf(Engine& engine) {
+  const RenderSettings& s = RenderWorld::of(engine).settings();
+  return !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+}
+
 void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection) {
   RenderWorld& world = RenderWorld::of(engine);
   const RenderSettings& s = world.settings();
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
-  const float k = s.ambientIntensity;
-  glUniform3f(u_.ambient, s.ambientLight.r * k, s.ambientLight.g * k, s.ambientLight.b * k);
-
   float directions[kMaxLights * 3];
   float colours[kMaxLights * 3];
   int count = 0;
@@ -144,44 +154,60 @@ void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matri
     colours[count * 3] = c.r, colours[count * 3 + 1] = c.g, colours[count * 3 + 2] = c.b;
     ++count;
   }
-  if (count == 0) setDefaultLights();
-  else setLights(count, directions, colours);
-
-  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
-  glUniform1i(u_.fogMode, mode);
-  glUniform3f(u_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform3f(u_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  const float k = s.ambientIntensity;
+  // Both variants of this fog mode may draw this frame; the plain one is left in use.
+  for (const bool edges : {true, false}) {
+    const MeshProgram& m = meshProgram(fogMode_, edges);
+    m.program.use();
+    const Uniforms& u = m.u;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(u.ambient, s.ambientLight.r * k, s.ambientLight.g * k, s.ambientLight.b * k);
+    if (count == 0) setDefaultLights(u);
+    else setLights(u, count, directions, colours);
+    glUniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform3f(u.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    current_ = &m;
+  }
 }
 
-void WorldPass::setLights(int count, const float* directions, const float* colours) {
-  glUniform1i(u_.lightCount, count);
-  glUniform3fv(u_.lightDirection, count, directions);
-  glUniform3fv(u_.lightColor, count, colours);
+void WorldPass::setLights(const Uniforms& u, int count, const float* directions, const float* colours) {
+  glUniform1i(u.lightCount, count);
+  glUniform3fv(u.lightDirection, count, directions);
+  glUniform3fv(u.lightColor, count, colours);
 }
 
-void WorldPass::setDefaultLights() {
+void WorldPass::setDefaultLights(const Uniforms& u) {
   // A scene without lights still gets a sun above, left of and behind the viewer (faces
   // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
   const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
   const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
   const float directions[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
   const float colours[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
-  setLights(2, directions, colours);
+  setLights(u, 2, directions, colours);
+}
+
+void WorldPass::useMesh(bool edgeLines) {
+  const MeshProgram& m = meshProgram(fogMode_, edgeLines);
+  if (current_ == &m) return;
+  m.program.use();
+  current_ = &m;
 }
 
 void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic,
                          float smoothness, float outlinePixels) {
+  useMesh(outlinePixels > 0);
+  const Uniforms& u = current_->u;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-  glUniform3f(u_.emission, e.r, e.g, e.b);
-  glUniform2f(u_.surface, metallic, smoothness);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(u.color, c.r, c.g, c.b, c.a);
+  glUniform3f(u.emission, e.r, e.g, e.b);
+  glUniform2f(u.surface, metallic, smoothness);
+  glUniform1f(u.depthOffset, depthOffset_);
   if (outlinePixels > 0) {
     const Color edge = edgeColourFor(Color{c.r + e.r, c.g + e.g, c.b + e.b, 1});
-    glUniform4f(u_.outline, edge.r, edge.g, edge.b, outlinePixels);
-  } else {
-    glUniform4f(u_.outline, 0, 0, 0, 0);
+    glUniform4f(u.outline, edge.r, edge.g, edge.b, outlinePixels);
   }
   const GpuMesh& m = meshes_[static_cast<size_t>(kind)];
   glBindVertexArray(m.vao);
@@ -189,7 +215,7 @@ void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, co
   ++drawCalls_;
 }
 
-void WorldPass::beginOpaque() {
+void WorldPass::beginOpaque(int fogMode) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -199,19 +225,21 @@ void WorldPass::beginOpaque() {
   // view matrix mirrors z.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  mesh_.use();
+  fogMode_ = fogMode;
+  current_ = nullptr;
+  useMesh(false);
 }
 
 void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
                            const Vector3& eye, const Color& ambient) {
-  beginOpaque();
+  beginOpaque(0);
   const Matrix4 viewProjection = projection * view;
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
-  setDefaultLights();
-  glUniform1i(u_.fogMode, 0);
-  glUniform1f(u_.depthOffset, 0.0f);
+  const Uniforms& u = current_->u;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+  glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+  setDefaultLights(u);
+  depthOffset_ = 0;
   for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
@@ -263,7 +291,7 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   const Matrix4 viewProjection = projection * view;
   const Vector3 eye = camera.gameObject()->transform().position();
 
-  beginOpaque();
+  beginOpaque(fogModeOf(engine));
   setSceneUniforms(engine, eye, viewProjection);
   outlineTag_ = RenderWorld::of(engine).settings().outlineTag;
   if (!outlineTag_.empty()) {
@@ -297,10 +325,10 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
                                   : o.distance;
     const auto rank = std::lower_bound(rootDistances_.begin(), rootDistances_.end(), distance) - rootDistances_.begin();
     const float units = 2.0f * static_cast<float>(std::min<std::ptrdiff_t>(rank, kMaxDepthRanks)) + 1.0f;
-    glUniform1f(u_.depthOffset, (holder ? units - 1.0f : units) * kNdcPerDepthUnit);
+    depthOffset_ = (holder ? units - 1.0f : units) * kNdcPerDepthUnit;
     drawRenderer(*o.renderer);
   }
-  glUniform1f(u_.depthOffset, 0.0f);
+  depthOffset_ = 0;
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
@@ -353,13 +381,14 @@ void WorldPass::drawParticles(Engine& engine, const Matrix4& view, const Matrix4
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
   const RenderSettings& s = world.settings();
-  particle_.use();
-  glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
-  glUniform1i(pu_.fogMode, mode);
-  glUniform3f(pu_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform3f(pu_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  const ParticleProgram& particle = particlePrograms_[static_cast<size_t>(fogMode_)];
+  particle.program.use();
+  current_ = nullptr;
+  const ParticleUniforms& pu = particle.u;
+  glUniformMatrix4fv(pu.view, 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(pu.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform3f(pu.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform3f(pu.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
 
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

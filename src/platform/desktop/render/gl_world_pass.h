@@ -49,19 +49,35 @@ class WorldPass {
                   const Vector3& eye, const Color& ambient);
 
  private:
-  // Depth test and write, back faces culled, no blending, the mesh shader in use.
-  void beginOpaque();
+  // Depth test and write, back faces culled, no blending, the mesh shader of `fogMode` (0 none,
+  // 1 linear, 2 exponential, 3 squared) without edge lines in use.
+  void beginOpaque(int fogMode);
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
   struct Uniforms {
     GLint model, normalMatrix, viewProjection, color, emission, surface, ambient, cameraPosition;
-    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog, depthOffset, outline;
+    GLint lightCount, lightDirection, lightColor, fogColor, fog, depthOffset, outline;
   };
   struct ParticleUniforms {
-    GLint view, projection, fogMode, fogColor, fog;
+    GLint view, projection, fogColor, fog;
   };
+  // The mesh shader compiled for one fog mode, with or without edge lines.
+  struct MeshProgram {
+    Program program;
+    Uniforms u{};
+  };
+  struct ParticleProgram {
+    Program program;
+    ParticleUniforms u{};
+  };
+  static constexpr int kFogModes = 4;
+  MeshProgram& meshProgram(int fogMode, bool edgeLines) {
+    return meshPrograms_[static_cast<size_t>(fogMode * 2 + (edgeLines ? 1 : 0))];
+  }
+  // Makes the variant current (if it is not) for the next draw.
+  void useMesh(bool edgeLines);
   struct Instance {
     float x, y, z, size;
     float r, g, b, a;
@@ -73,17 +89,19 @@ class WorldPass {
 
   void uploadMesh(MeshKind kind);
   void setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection);
+  static int fogModeOf(Engine& engine);
   void drawRenderer(const MeshRenderer& renderer);
   void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness,
                 float outlinePixels = 0);
-  void setLights(int count, const float* directions, const float* colours);
-  void setDefaultLights();
+  void setLights(const Uniforms& u, int count, const float* directions, const float* colours);
+  void setDefaultLights(const Uniforms& u);
   void drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection);
 
-  Program mesh_;
-  Program particle_;
-  Uniforms u_{};
-  ParticleUniforms pu_{};
+  std::array<MeshProgram, kFogModes * 2> meshPrograms_;
+  std::array<ParticleProgram, kFogModes> particlePrograms_;
+  int fogMode_ = 0;
+  const MeshProgram* current_ = nullptr;  // the variant in use
+  float depthOffset_ = 0;
   std::array<GpuMesh, 6> meshes_{};
   GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
