@@ -46,19 +46,23 @@ void main() {
   "#endif\n"                                                                    \
   "}\n"
 
+// What depends only on the material and the lights comes in per draw, worked out once on the
+// CPU (WorldPass::drawMesh): a software rasteriser would redo it for every pixel.
 const char* const kMeshFragment = VELMORA_FOG_GLSL R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_localNormal;
-uniform vec4 u_color;
+uniform float u_alpha;
 uniform vec3 u_emission;
-uniform vec2 u_surface;  // metallic, smoothness
-uniform vec3 u_ambient;
+uniform vec3 u_ambientDiffuse;  // diffuse colour times ambient light
+uniform vec3 u_fresnel;         // specular colour times ambient light times smoothness
+uniform float u_shininess;      // specular exponent
 uniform vec3 u_cameraPosition;
-uniform int u_lightCount;
-uniform vec3 u_lightDirection[4];
-uniform vec3 u_lightColor[4];
+// LIGHT_COUNT (1..4) is compiled in, so the loop unrolls to exactly the lights there are.
+uniform vec3 u_lightToward[LIGHT_COUNT];   // unit vectors towards each light
+uniform vec3 u_lightDiffuse[LIGHT_COUNT];  // diffuse colour times light colour
+uniform vec3 u_lightSpecular[LIGHT_COUNT]; // specular colour times light colour times the exponent's normalisation
 // Edge lines of a unit box (EDGE_LINES 1): colour, and width in pixels.
 uniform vec4 u_outline;
 out vec4 o_color;
@@ -81,31 +85,23 @@ void main() {
   vec3 toEye = u_cameraPosition - v_world;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
-  float metallic = clamp(u_surface.x, 0.0, 1.0);
-  float smoothness = clamp(u_surface.y, 0.0, 1.0);
-  vec3 base = u_color.rgb;
-  vec3 diffuse = base * (1.0 - 0.65 * metallic);
-  vec3 specular = mix(vec3(0.04), base, metallic);
   // Sky above, ground bounce below: flat faces of a box read apart even in ambient light.
-  vec3 color = diffuse * u_ambient * (0.6 + 0.4 * n.y);
-  float shininess = exp2(2.0 + 8.0 * smoothness);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
-    vec3 l = -u_lightDirection[i];
+  vec3 color = u_ambientDiffuse * (0.6 + 0.4 * n.y);
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    vec3 l = u_lightToward[i];
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 40.0;
-    color += (diffuse + specular * spec) * ndl * u_lightColor[i];
+    float spec = pow(max(dot(n, h), 0.0), u_shininess);
+    color += (u_lightDiffuse[i] + u_lightSpecular[i] * spec) * ndl;
   }
   float rim = 1.0 - max(dot(n, v), 0.0);
   float rim2 = rim * rim;
-  float fresnel = rim2 * rim2 * rim;
-  color += specular * fresnel * u_ambient * smoothness;
+  color += u_fresnel * (rim2 * rim2 * rim);
   color += u_emission;
 #if EDGE_LINES
   color = mix(color, u_outline.rgb, edgeLine());
 #endif
-  o_color = vec4(mix(u_fogColor, color, fogFactor(dist)), u_color.a);
+  o_color = vec4(mix(u_fogColor, color, fogFactor(dist)), u_alpha);
 }
 )";
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/desktop/render/gl_shaders.h"
@@ -17,8 +18,6 @@
 namespace platform::gl {
 
 namespace {
-
-constexpr int kMaxLights = 4;
 
 bool glows(const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
 
@@ -58,20 +57,10 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::init(std::string& error) {
+  // The mesh variants are built when first drawn; this one checks the source up front.
+  if (!buildMesh(0, false, 2, error)) return false;
   for (int fog = 0; fog < kFogModes; ++fog) {
     const std::string fogDefine = "#define FOG_MODE " + std::to_string(fog) + "\n";
-    for (const bool edges : {false, true}) {
-      MeshProgram& m = meshProgram(fog, edges);
-      const Program& p = m.program;
-      if (!m.program.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error,
-                           fogDefine + (edges ? "#define EDGE_LINES 1\n" : "#define EDGE_LINES 0\n")))
-        return false;
-      m.u = {p.uniform("u_model"), p.uniform("u_normalMatrix"), p.uniform("u_viewProjection"),
-             p.uniform("u_color"), p.uniform("u_emission"), p.uniform("u_surface"),
-             p.uniform("u_ambient"), p.uniform("u_cameraPosition"), p.uniform("u_lightCount"),
-             p.uniform("u_lightDirection"), p.uniform("u_lightColor"), p.uniform("u_fogColor"),
-             p.uniform("u_fog"), p.uniform("u_depthOffset"), p.uniform("u_outline")};
-    }
     ParticleProgram& pp = particlePrograms_[static_cast<size_t>(fog)];
     if (!pp.program.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error, fogDefine))
       return false;
@@ -134,61 +123,82 @@ void WorldPass::uploadMesh(MeshKind kind) {
   m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
+bool WorldPass::buildMesh(int fogMode, bool edgeLines, int lights, std::string& error) {
+  MeshProgram& m = meshPrograms_[meshIndex(fogMode, edgeLines, lights)];
+  m.tried = true;
+  const std::string defines = "#define FOG_MODE " + std::to_string(fogMode) + "\n#define EDGE_LINES " +
+                              (edgeLines ? "1" : "0") + "\n#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+  if (!m.program.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
+  const Program& p = m.program;
+  m.u = {p.uniform("u_model"), p.uniform("u_normalMatrix"), p.uniform("u_viewProjection"),
+         p.uniform("u_alpha"), p.uniform("u_emission"), p.uniform("u_ambientDiffuse"),
+         p.uniform("u_fresnel"), p.uniform("u_shininess"), p.uniform("u_cameraPosition"),
+         p.uniform("u_lightToward"), p.uniform("u_lightDiffuse"), p.uniform("u_lightSpecular"),
+         p.uniform("u_fogColor"), p.uniform("u_fog"), p.uniform("u_depthOffset"), p.uniform("u_outline")};
+  return true;
+}
+
+WorldPass::MeshProgram& WorldPass::meshProgram(bool edgeLines) {
+  MeshProgram& m = meshPrograms_[meshIndex(fogMode_, edgeLines, lightCount_)];
+  if (!m.tried) {
+    std::string error;
+    if (!buildMesh(fogMode_, edgeLines, lightCount_, error)) Log::error("renderer: " + error);
+  }
+  return m;
+}
+
 int WorldPass::fogModeOf(Engine& engine) {
   const RenderSettings& s = RenderWorld::of(engine).settings();
   return !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
 }
 
-void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection) {
-  RenderWorld& world = RenderWorld::of(engine);
-  const RenderSettings& s = world.settings();
-  float directions[kMaxLights * 3];
-  float colours[kMaxLights * 3];
-  int count = 0;
-  for (const Ref<Light>& ref : world.lights()) {
+void WorldPass::gatherLights(Engine& engine) {
+  lightCount_ = 0;
+  for (const Ref<Light>& ref : RenderWorld::of(engine).lights()) {
     const Light* light = ref.get();
-    if (!light || count == kMaxLights) continue;
+    if (!light || lightCount_ == kMaxLights) continue;
     const Vector3 d = light->direction();
     const Color c = light->color * light->intensity;
-    directions[count * 3] = d.x, directions[count * 3 + 1] = d.y, directions[count * 3 + 2] = d.z;
-    colours[count * 3] = c.r, colours[count * 3 + 1] = c.g, colours[count * 3 + 2] = c.b;
-    ++count;
+    float* toward = lightToward_ + lightCount_ * 3;
+    float* colour = lightColours_ + lightCount_ * 3;
+    toward[0] = -d.x, toward[1] = -d.y, toward[2] = -d.z;
+    colour[0] = c.r, colour[1] = c.g, colour[2] = c.b;
+    ++lightCount_;
   }
-  const float k = s.ambientIntensity;
-  // Both variants of this fog mode may draw this frame; the plain one is left in use.
-  for (const bool edges : {true, false}) {
-    const MeshProgram& m = meshProgram(fogMode_, edges);
-    m.program.use();
-    const Uniforms& u = m.u;
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(u.ambient, s.ambientLight.r * k, s.ambientLight.g * k, s.ambientLight.b * k);
-    if (count == 0) setDefaultLights(u);
-    else setLights(u, count, directions, colours);
-    glUniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform3f(u.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
-    current_ = &m;
-  }
+  if (lightCount_ == 0) setDefaultLights();
 }
 
-void WorldPass::setLights(const Uniforms& u, int count, const float* directions, const float* colours) {
-  glUniform1i(u.lightCount, count);
-  glUniform3fv(u.lightDirection, count, directions);
-  glUniform3fv(u.lightColor, count, colours);
-}
-
-void WorldPass::setDefaultLights(const Uniforms& u) {
+void WorldPass::setDefaultLights() {
   // A scene without lights still gets a sun above, left of and behind the viewer (faces
   // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
   const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
   const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
-  const float directions[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
+  const float toward[] = {-key.x, -key.y, -key.z, -fill.x, -fill.y, -fill.z};
   const float colours[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
-  setLights(u, 2, directions, colours);
+  lightCount_ = 2;
+  std::copy(std::begin(toward), std::end(toward), lightToward_);
+  std::copy(std::begin(colours), std::end(colours), lightColours_);
+}
+
+void WorldPass::setSceneUniforms(const Vector3& eye, const Matrix4& viewProjection, const RenderSettings* fog) {
+  // Both variants of this frame may draw; the plain one is left in use.
+  for (const bool edges : {true, false}) {
+    const MeshProgram& m = meshProgram(edges);
+    m.program.use();
+    const Uniforms& u = m.u;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3fv(u.lightToward, lightCount_, lightToward_);
+    if (fog) {
+      glUniform3f(u.fogColor, fog->fogColor.r, fog->fogColor.g, fog->fogColor.b);
+      glUniform3f(u.fog, fog->fogDensity, fog->fogStartDistance, fog->fogEndDistance);
+    }
+    current_ = &m;
+  }
 }
 
 void WorldPass::useMesh(bool edgeLines) {
-  const MeshProgram& m = meshProgram(fogMode_, edgeLines);
+  const MeshProgram& m = meshProgram(edgeLines);
   if (current_ == &m) return;
   m.program.use();
   current_ = &m;
@@ -201,9 +211,25 @@ void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, co
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(u.color, c.r, c.g, c.b, c.a);
+  glUniform1f(u.alpha, c.a);
   glUniform3f(u.emission, e.r, e.g, e.b);
-  glUniform2f(u.surface, metallic, smoothness);
+  // The material's colours under the scene's light: the same terms for every pixel.
+  const float mt = Clamp01(metallic), sm = Clamp01(smoothness);
+  const float diffuse[3] = {c.r * (1 - 0.65f * mt), c.g * (1 - 0.65f * mt), c.b * (1 - 0.65f * mt)};
+  const float specular[3] = {0.04f + (c.r - 0.04f) * mt, 0.04f + (c.g - 0.04f) * mt, 0.04f + (c.b - 0.04f) * mt};
+  const float shininess = std::exp2(2.0f + 8.0f * sm);
+  const float normalisation = (shininess + 8.0f) / 40.0f;
+  glUniform3f(u.ambientDiffuse, diffuse[0] * ambient_[0], diffuse[1] * ambient_[1], diffuse[2] * ambient_[2]);
+  glUniform3f(u.fresnel, specular[0] * ambient_[0] * sm, specular[1] * ambient_[1] * sm,
+              specular[2] * ambient_[2] * sm);
+  glUniform1f(u.shininess, shininess);
+  float lightDiffuse[kMaxLights * 3], lightSpecular[kMaxLights * 3];
+  for (int i = 0; i < lightCount_ * 3; ++i) {
+    lightDiffuse[i] = diffuse[i % 3] * lightColours_[i];
+    lightSpecular[i] = specular[i % 3] * lightColours_[i] * normalisation;
+  }
+  glUniform3fv(u.lightDiffuse, lightCount_, lightDiffuse);
+  glUniform3fv(u.lightSpecular, lightCount_, lightSpecular);
   glUniform1f(u.depthOffset, depthOffset_);
   if (outlinePixels > 0) {
     const Color edge = edgeColourFor(Color{c.r + e.r, c.g + e.g, c.b + e.b, 1});
@@ -227,18 +253,14 @@ void WorldPass::beginOpaque(int fogMode) {
   glDisable(GL_BLEND);
   fogMode_ = fogMode;
   current_ = nullptr;
-  useMesh(false);
 }
 
 void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
                            const Vector3& eye, const Color& ambient) {
   beginOpaque(0);
-  const Matrix4 viewProjection = projection * view;
-  const Uniforms& u = current_->u;
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-  setDefaultLights(u);
+  setDefaultLights();
+  setSceneUniforms(eye, projection * view, nullptr);
+  ambient_[0] = ambient.r, ambient_[1] = ambient.g, ambient_[2] = ambient.b;
   depthOffset_ = 0;
   for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
   glBindVertexArray(0);
@@ -292,7 +314,12 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   const Vector3 eye = camera.gameObject()->transform().position();
 
   beginOpaque(fogModeOf(engine));
-  setSceneUniforms(engine, eye, viewProjection);
+  gatherLights(engine);
+  const RenderSettings& settings = RenderWorld::of(engine).settings();
+  setSceneUniforms(eye, viewProjection, &settings);
+  const float k = settings.ambientIntensity;
+  ambient_[0] = settings.ambientLight.r * k, ambient_[1] = settings.ambientLight.g * k,
+  ambient_[2] = settings.ambientLight.b * k;
   outlineTag_ = RenderWorld::of(engine).settings().outlineTag;
   if (!outlineTag_.empty()) {
     GLint viewport[4] = {};
