@@ -276,10 +276,11 @@ out vec4 o_color;
 const vec2 HALO_TAPS[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
                                   vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 
-// The outline's taps, 0 without one. A loop's count rather than a constant under an if: a
+// The outline's taps around a pixel of this opacity: none without an outline, nor where the
+// pixel itself is opaque and hides it. A loop's count rather than a constant under an if: a
 // software rasteriser runs an if's body for every pixel, but leaves a loop once no pixel of
 // the batch needs it (taps of a constant loop would all be unrolled and paid by every quad).
-int haloTaps() { return v_halo.a > 0.0 ? 8 : 0; }
+int haloTaps(float alpha) { return v_halo.a > 0.0 && alpha < 1.0 ? 8 : 0; }
 
 // `top` drawn over `bottom`, neither premultiplied.
 vec4 over(vec4 top, vec4 bottom) {
@@ -441,7 +442,7 @@ void main() {
     if (v_halo.a > 0.0) {
       vec2 r = u_glyphHalo / vec2(textureSize(u_atlas, 0));
       float h = 0.0;
-      for (int i = 0; i < haloTaps(); ++i) {
+      for (int i = 0; i < haloTaps(o_color.a); ++i) {
         h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r));
         h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r * 0.5));
       }
@@ -462,7 +463,7 @@ void main() {
   if (v_halo.a > 0.0) {
     float w = u_pictureHalo * min(h.x, h.y);
     float c = 0.0;
-    for (int i = 0; i < haloTaps(); ++i) {
+    for (int i = 0; i < haloTaps(o_color.a); ++i) {
       c = max(c, picture(shape, v_local + HALO_TAPS[i] * w, h, v_shape.z).a);
       c = max(c, picture(shape, v_local + HALO_TAPS[i] * w * 0.5, h, v_shape.z).a);
     }
