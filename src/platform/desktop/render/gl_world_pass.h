@@ -50,8 +50,8 @@ class WorldPass {
                   const Vector3& eye, const Color& ambient);
 
  private:
-  // Depth test and write, back faces culled, no blending, the mesh shader of `fogMode` (0 none,
-  // 1 linear, 2 exponential, 3 squared) without edge lines in use.
+  // Depth test and write, back faces culled, no blending; meshes draw with the shader variants
+  // of `fogMode` (0 none, 1 linear, 2 exponential, 3 squared) until the next call.
   void beginOpaque(int fogMode);
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
