@@ -103,6 +103,67 @@ TEST_F(WorldPictures, FogPullsFarShapesTowardTheFogColour) {
   EXPECT_LT(ColorDistance(nearFog, nearClear), 0.05f) << "close by the fog is thin";
 }
 
+// Each fog mode thickens with distance: a far box nearly takes the fog colour, a near one
+// keeps its own.
+TEST_F(WorldPictures, EveryFogModeHidesFarShapesAndSparesNearOnes) {
+  const Color fog{0.8f, 0.5f, 0.9f, 1};
+  struct Case {
+    const char* name;
+    platform::FogMode mode;
+    float density, start, end;
+  };
+  for (const Case& c : {Case{"linear", platform::FogMode::Linear, 0, 2, 30},
+                        Case{"exponential", platform::FogMode::Exponential, 0.12f, 0, 300},
+                        Case{"exponential squared", platform::FogMode::ExponentialSquared, 0.05f, 0, 300}}) {
+    SCOPED_TRACE(c.name);
+    TestEngine t([&](Engine& e) {
+      addCamera(e)->backgroundColor = fog;
+      auto& s = platform::RenderSettings::of(e);
+      s.fog = true;
+      s.fogMode = c.mode;
+      s.fogColor = fog;
+      s.fogDensity = c.density;
+      s.fogStartDistance = c.start;
+      s.fogEndDistance = c.end;
+      addShape(e, platform::MeshKind::Box, {-1.0f, 0, 3}, 0.8f, Color{0.1f, 0.8f, 0.1f, 1});
+      addShape(e, platform::MeshKind::Box, {14.0f, 0, 40}, 8.0f, Color{0.1f, 0.8f, 0.1f, 1});
+    });
+    const Picture p = render(t);
+    EXPECT_LT(ColorDistance(p.mean(96, 60, 104, 68), fog), 0.1f) << "the far box is all but fog";
+    EXPECT_GT(ColorDistance(p.mean(28, 60, 36, 68), fog), 0.3f) << "the near box keeps its colour";
+  }
+}
+
+// One to four lights (a fifth is left out): the last light of each count still lights the
+// box, in its own colour.
+TEST_F(WorldPictures, EveryLightUpToFourLightsTheScene) {
+  auto scene = [](int lights, bool lastIsRed) {
+    return [=](Engine& e) {
+      addCamera(e);
+      addShape(e, platform::MeshKind::Box, {0, 0, 4}, 1.5f, Color{0.8f, 0.8f, 0.8f, 1});
+      for (int i = 0; i < lights; ++i) {
+        SceneObject* o = e.createObject("Light");
+        o->transform().setEulerAngles({10.0f * static_cast<float>(i), 0, 0});  // from behind the camera
+        auto* light = o->addComponent<platform::Light>();
+        const bool red = lastIsRed && i == std::min(lights, 4) - 1;
+        light->color = red ? Color{1, 0, 0, 1} : Color{0.1f, 0.1f, 0.1f, 1};
+        light->intensity = red ? 0.8f : 1.0f;
+      }
+    };
+  };
+  for (int lights = 1; lights <= 5; ++lights) {
+    SCOPED_TRACE(std::to_string(lights) + " lights");
+    TestEngine dim(scene(lights, false)), lit(scene(lights, true));
+    const Color a = render(dim).mean(60, 60, 68, 68), b = render(lit).mean(60, 60, 68, 68);
+    EXPECT_GT(b.r - a.r, 0.4f) << "the red light reddens the box";
+    EXPECT_GT(b.r, b.g * 2) << "in its own colour";
+    if (lights == 5) {
+      TestEngine four(scene(4, true));
+      EXPECT_LT(ColorDistance(render(four).mean(60, 60, 68, 68), b), 0.02f) << "a fifth light is left out";
+    }
+  }
+}
+
 TEST_F(WorldPictures, EmissionBrightensASurfaceAndTheBlockValueWins) {
   auto scene = [](bool glow) {
     return [=](Engine& e) {

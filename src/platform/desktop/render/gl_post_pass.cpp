@@ -19,16 +19,26 @@ bool PostPass::init(std::string& error) {
   if (!bright_.build("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment, error)) return false;
   if (!downsample_.build("bloom downsample", shaders::kFullscreenVertex, shaders::kDownsampleFragment, error))
     return false;
-  if (!blur_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error)) return false;
-  if (!composite_.build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, error)) return false;
-  composite_.use();
-  glUniform1i(composite_.uniform("u_scene"), 0);
-  glUniform1i(composite_.uniform("u_bloom0"), 1);
-  glUniform1i(composite_.uniform("u_bloom1"), 2);
-  for (const Program* p : {&bright_, &downsample_, &blur_}) {
+  if (!blur_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error, "#define ADD_COARSE 0\n"))
+    return false;
+  if (!blurAddCoarse_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error,
+                            "#define ADD_COARSE 1\n"))
+    return false;
+  for (size_t i = 0; i < composite_.size(); ++i) {
+    const std::string defines = std::string("#define BLOOM ") + (i / 2 ? "1" : "0") + "\n#define GRADING " +
+                                (i % 2 ? "1" : "0") + "\n";
+    if (!composite_[i].build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, error, defines))
+      return false;
+    composite_[i].use();
+    glUniform1i(composite_[i].uniform("u_scene"), 0);
+    glUniform1i(composite_[i].uniform("u_bloom"), 1);
+  }
+  for (const Program* p : {&bright_, &downsample_, &blur_, &blurAddCoarse_}) {
     p->use();
     glUniform1i(p->uniform("u_source"), 0);
   }
+  blurAddCoarse_.use();
+  glUniform1i(blurAddCoarse_.uniform("u_coarse"), 1);
   glGenVertexArrays(1, &vao_);
   // GLES 3.0 renders to half floats only with an extension; 8 bits per channel elsewhere.
   if (!epoxy_is_desktop_gl() && !epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") &&
@@ -122,26 +132,30 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
     for (size_t i = 1; i < bloom_.size(); ++i)
       pass(downsample_, bloom_[i], bloom_[i - 1].texture, 0.5f / static_cast<float>(bloom_[i].width),
            0.5f / static_cast<float>(bloom_[i].height));
-    for (size_t i = 0; i < bloom_.size(); ++i) {
+    // Coarse to fine: the finer level's last pass adds the coarser one in.
+    for (size_t i = bloom_.size(); i-- > 0;) {
       const float tx = 1.0f / static_cast<float>(bloom_[i].width), ty = 1.0f / static_cast<float>(bloom_[i].height);
       pass(blur_, scratch_[i], bloom_[i].texture, tx, 0);
-      pass(blur_, bloom_[i], scratch_[i].texture, 0, ty);
+      const bool addCoarse = i + 1 < bloom_.size();
+      if (addCoarse) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bloom_[i + 1].texture);
+      }
+      pass(addCoarse ? blurAddCoarse_ : blur_, bloom_[i], scratch_[i].texture, 0, ty);
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width_, height_);
-  composite_.use();
-  glUniform1f(composite_.uniform("u_bloomIntensity"), bloom ? s.bloomIntensity : 0.0f);
-  glUniform1i(composite_.uniform("u_grading"), s.grading ? 1 : 0);
-  glUniform3f(composite_.uniform("u_colorFilter"), s.colorFilter.r, s.colorFilter.g, s.colorFilter.b);
-  glUniform3f(composite_.uniform("u_grade"), std::exp2(s.postExposure), 1 + s.saturation / 100.0f,
+  const Program& composite = composite_[(bloom ? 2 : 0) + (s.grading ? 1 : 0)];
+  composite.use();
+  glUniform1f(composite.uniform("u_bloomIntensity"), bloom ? s.bloomIntensity : 0.0f);
+  glUniform3f(composite.uniform("u_colorFilter"), s.colorFilter.r, s.colorFilter.g, s.colorFilter.b);
+  glUniform3f(composite.uniform("u_grade"), std::exp2(s.postExposure), 1 + s.saturation / 100.0f,
               1 + s.contrast / 100.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.texture);
-  for (size_t i = 0; i < bloom_.size(); ++i) {
-    glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
-    glBindTexture(GL_TEXTURE_2D, bloom_[i].texture);
-  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloom_[0].texture);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   glActiveTexture(GL_TEXTURE0);

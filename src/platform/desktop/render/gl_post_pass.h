@@ -3,6 +3,10 @@
 // bloom (bright pass, a blurred chain of two sizes, added back) and colour grading (colour
 // filter, exposure, saturation, contrast) bring it to the screen. Low mode draws straight to
 // the screen and never comes here.
+//
+// Only one pass touches every pixel of the screen: the composite, which adds the bloom and
+// grades in the same fetch of the scene. The bloom chain runs at a quarter and an eighth of
+// the screen's size and is mixed into one texture at a quarter before the composite reads it.
 
 #include <epoxy/gl.h>
 
@@ -49,7 +53,9 @@ class PostPass {
   void freeTarget(Target& t);
   void pass(const Program& program, const Target& into, GLuint source, float texelX, float texelY);
 
-  Program bright_, downsample_, blur_, composite_;
+  Program bright_, downsample_, blur_, blurAddCoarse_;
+  // By bloom * 2 + grading: effects that are off cost the full-size pass nothing.
+  std::array<Program, 4> composite_;
   GLuint vao_ = 0;
   GLuint depth_ = 0;
   Target scene_;

@@ -23,10 +23,10 @@ std::string infoLog(GLuint object, bool program) {
   return s;
 }
 
-GLuint compile(GLenum stage, const char* source, std::string& error) {
+GLuint compile(GLenum stage, const char* source, const std::string& defines, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[2] = {versionHeader(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[3] = {versionHeader(), defines.c_str(), source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -44,10 +44,11 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::build(const char* label, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool Program::build(const char* label, const char* vertexSource, const char* fragmentSource, std::string& error,
+                    const std::string& defines) {
   std::string stageError;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, stageError);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, stageError) : 0;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, stageError);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, defines, stageError) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     error = std::string(label) + " " + stageError;

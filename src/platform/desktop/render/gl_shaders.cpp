@@ -28,34 +28,45 @@ void main() {
 }
 )";
 
-// Fog factors shared by the lit surface and the particles: 1 is clear, 0 all fog.
+// Fog factors shared by the lit surface and the particles: 1 is clear, 0 all fog. FOG_MODE
+// (0 none, 1 linear, 2 exponential, 3 exponential squared) is compiled in.
 #define VELMORA_FOG_GLSL                                                         \
-  "uniform int u_fogMode;\n"                                                    \
   "uniform vec3 u_fogColor;\n"                                                  \
   "uniform vec3 u_fog;\n"                                                       \
   "float fogFactor(float d) {\n"                                                \
-  "  if (u_fogMode == 1) return clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 1e-4), 0.0, 1.0);\n" \
-  "  if (u_fogMode == 2) return exp(-u_fog.x * d);\n"                           \
-  "  if (u_fogMode == 3) { float k = u_fog.x * d; return exp(-k * k); }\n"      \
+  "#if FOG_MODE == 1\n"                                                         \
+  "  return clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 1e-4), 0.0, 1.0);\n"   \
+  "#elif FOG_MODE == 2\n"                                                       \
+  "  return exp(-u_fog.x * d);\n"                                               \
+  "#elif FOG_MODE == 3\n"                                                       \
+  "  float k = u_fog.x * d;\n"                                                  \
+  "  return exp(-k * k);\n"                                                     \
+  "#else\n"                                                                     \
   "  return 1.0;\n"                                                             \
+  "#endif\n"                                                                    \
   "}\n"
 
+// What depends only on the material and the lights comes in per draw, worked out once on the
+// CPU (WorldPass::drawMesh): a software rasteriser would redo it for every pixel.
 const char* const kMeshFragment = VELMORA_FOG_GLSL R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_localNormal;
-uniform vec4 u_color;
+uniform float u_alpha;
 uniform vec3 u_emission;
-uniform vec2 u_surface;  // metallic, smoothness
-uniform vec3 u_ambient;
+uniform vec3 u_ambientDiffuse;  // diffuse colour times ambient light
+uniform vec3 u_fresnel;         // specular colour times ambient light times smoothness
+uniform float u_shininess;      // specular exponent
 uniform vec3 u_cameraPosition;
-uniform int u_lightCount;
-uniform vec3 u_lightDirection[4];
-uniform vec3 u_lightColor[4];
-// Edge lines of a unit box: colour, and width in pixels (0: none).
+// LIGHT_COUNT (1..4) is compiled in, so the loop unrolls to exactly the lights there are.
+uniform vec3 u_lightToward[LIGHT_COUNT];   // unit vectors towards each light
+uniform vec3 u_lightDiffuse[LIGHT_COUNT];  // diffuse colour times light colour
+uniform vec3 u_lightSpecular[LIGHT_COUNT]; // specular colour times light colour times the exponent's normalisation
+// Edge lines of a unit box (EDGE_LINES 1): colour, and width in pixels.
 uniform vec4 u_outline;
 out vec4 o_color;
+#if EDGE_LINES
 // 1 within u_outline.a pixels of an edge of the box face being drawn, fading over a pixel.
 float edgeLine() {
   vec3 axis = abs(v_localNormal);
@@ -67,33 +78,30 @@ float edgeLine() {
   if (axis.z < 0.5) d = min(d, pixels.z);
   return 1.0 - smoothstep(u_outline.a - 0.5, u_outline.a + 0.5, d);
 }
+#endif
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = u_cameraPosition - v_world;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
-  float metallic = clamp(u_surface.x, 0.0, 1.0);
-  float smoothness = clamp(u_surface.y, 0.0, 1.0);
-  vec3 base = u_color.rgb;
-  vec3 diffuse = base * (1.0 - 0.65 * metallic);
-  vec3 specular = mix(vec3(0.04), base, metallic);
   // Sky above, ground bounce below: flat faces of a box read apart even in ambient light.
-  vec3 color = diffuse * u_ambient * (0.6 + 0.4 * n.y);
-  float shininess = exp2(2.0 + 8.0 * smoothness);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
-    vec3 l = -u_lightDirection[i];
+  vec3 color = u_ambientDiffuse * (0.6 + 0.4 * n.y);
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    vec3 l = u_lightToward[i];
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 40.0;
-    color += (diffuse + specular * spec) * ndl * u_lightColor[i];
+    float spec = pow(max(dot(n, h), 0.0), u_shininess);
+    color += (u_lightDiffuse[i] + u_lightSpecular[i] * spec) * ndl;
   }
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-  color += specular * fresnel * u_ambient * smoothness;
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float rim2 = rim * rim;
+  color += u_fresnel * (rim2 * rim2 * rim);
   color += u_emission;
-  if (u_outline.a > 0.0) color = mix(color, u_outline.rgb, edgeLine());
-  o_color = vec4(mix(u_fogColor, color, fogFactor(dist)), u_color.a);
+#if EDGE_LINES
+  color = mix(color, u_outline.rgb, edgeLine());
+#endif
+  o_color = vec4(mix(u_fogColor, color, fogFactor(dist)), u_alpha);
 }
 )";
 
@@ -182,6 +190,11 @@ const char* const kBlurFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec2 u_step;  // one texel along the blur direction
+#if ADD_COARSE
+// The last pass of the finer level also mixes in the coarser, already blurred level, so the
+// full-size composite reads one bloom texture.
+uniform sampler2D u_coarse;
+#endif
 out vec4 o_color;
 void main() {
   // Nine-tap Gaussian in five fetches (linear filtering merges pairs of taps).
@@ -190,33 +203,34 @@ void main() {
   c += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
   c += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
   c += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+#if ADD_COARSE
+  c = c * 0.6 + texture(u_coarse, v_uv).rgb * 0.4;
+#endif
   o_color = vec4(c, 1.0);
 }
 )";
 
+// BLOOM and GRADING (0 or 1) are compiled in: this pass runs for every pixel of the screen.
 const char* const kCompositeFragment = R"(
 in vec2 v_uv;
-uniform sampler2D u_scene;
-uniform sampler2D u_bloom0;
-uniform sampler2D u_bloom1;
-uniform float u_bloomIntensity;  // 0: no bloom
-uniform int u_grading;
+uniform sampler2D u_scene;  // the size of the screen, read texel for texel
+uniform sampler2D u_bloom;  // both bloom levels, mixed
+uniform float u_bloomIntensity;
 uniform vec3 u_colorFilter;
 uniform vec3 u_grade;  // exposure multiplier, saturation factor, contrast factor
 out vec4 o_color;
 void main() {
-  vec3 c = texture(u_scene, v_uv).rgb;
-  if (u_bloomIntensity > 0.0) {
-    vec3 b = texture(u_bloom0, v_uv).rgb * 0.6 + texture(u_bloom1, v_uv).rgb * 0.4;
-    c += b * u_bloomIntensity;
-  }
-  if (u_grading != 0) {
-    c *= u_grade.x;
-    c *= u_colorFilter;
-    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(luma), c, u_grade.y);
-    c = (c - 0.5) * u_grade.z + 0.5;
-  }
+  vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+#if BLOOM
+  c += texture(u_bloom, v_uv).rgb * u_bloomIntensity;
+#endif
+#if GRADING
+  c *= u_grade.x;
+  c *= u_colorFilter;
+  float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(luma), c, u_grade.y);
+  c = (c - 0.5) * u_grade.z + 0.5;
+#endif
   o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -261,6 +275,12 @@ out vec4 o_color;
 // Eight directions for the outline's taps.
 const vec2 HALO_TAPS[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
                                   vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+
+// The outline's taps around a pixel of this opacity: none without an outline, nor where the
+// pixel itself is opaque and hides it. A loop's count rather than a constant under an if: a
+// software rasteriser runs an if's body for every pixel, but leaves a loop once no pixel of
+// the batch needs it (taps of a constant loop would all be unrolled and paid by every quad).
+int haloTaps(float alpha) { return v_halo.a > 0.0 && alpha < 1.0 ? 8 : 0; }
 
 // `top` drawn over `bottom`, neither premultiplied.
 vec4 over(vec4 top, vec4 bottom) {
@@ -427,7 +447,7 @@ void main() {
     if (v_halo.a > 0.0) {
       vec2 r = u_glyphHalo / vec2(textureSize(u_atlas, 0));
       float h = 0.0;
-      for (int i = 0; i < 8; ++i) {
+      for (int i = 0; i < haloTaps(o_color.a); ++i) {
         h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r));
         h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r * 0.5));
       }
@@ -448,7 +468,7 @@ void main() {
   if (v_halo.a > 0.0) {
     float w = u_pictureHalo * min(h.x, h.y);
     float c = 0.0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < haloTaps(o_color.a); ++i) {
       c = max(c, picture(shape, v_local + HALO_TAPS[i] * w, h, v_shape.z).a);
       c = max(c, picture(shape, v_local + HALO_TAPS[i] * w * 0.5, h, v_shape.z).a);
     }

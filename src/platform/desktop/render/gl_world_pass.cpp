@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/desktop/render/gl_shaders.h"
@@ -17,8 +18,6 @@
 namespace platform::gl {
 
 namespace {
-
-constexpr int kMaxLights = 4;
 
 bool glows(const Color& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
 
@@ -58,16 +57,16 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::init(std::string& error) {
-  if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  if (!particle_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  u_ = {mesh_.uniform("u_model"), mesh_.uniform("u_normalMatrix"), mesh_.uniform("u_viewProjection"),
-        mesh_.uniform("u_color"), mesh_.uniform("u_emission"), mesh_.uniform("u_surface"),
-        mesh_.uniform("u_ambient"), mesh_.uniform("u_cameraPosition"), mesh_.uniform("u_lightCount"),
-        mesh_.uniform("u_lightDirection"), mesh_.uniform("u_lightColor"), mesh_.uniform("u_fogMode"),
-        mesh_.uniform("u_fogColor"), mesh_.uniform("u_fog"), mesh_.uniform("u_depthOffset"),
-        mesh_.uniform("u_outline")};
-  pu_ = {particle_.uniform("u_view"), particle_.uniform("u_projection"), particle_.uniform("u_fogMode"),
-         particle_.uniform("u_fogColor"), particle_.uniform("u_fog")};
+  // The mesh variants are built when first drawn; this one checks the source up front.
+  if (!buildMesh(0, false, 2, error)) return false;
+  for (int fog = 0; fog < kFogModes; ++fog) {
+    const std::string fogDefine = "#define FOG_MODE " + std::to_string(fog) + "\n";
+    ParticleProgram& pp = particlePrograms_[static_cast<size_t>(fog)];
+    if (!pp.program.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error, fogDefine))
+      return false;
+    const Program& p = pp.program;
+    pp.u = {p.uniform("u_view"), p.uniform("u_projection"), p.uniform("u_fogColor"), p.uniform("u_fog")};
+  }
   for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Quad,
                         MeshKind::Plane})
     uploadMesh(kind);
@@ -124,39 +123,49 @@ void WorldPass::uploadMesh(MeshKind kind) {
   m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
-void WorldPass::setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection) {
-  RenderWorld& world = RenderWorld::of(engine);
-  const RenderSettings& s = world.settings();
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
-  const float k = s.ambientIntensity;
-  glUniform3f(u_.ambient, s.ambientLight.r * k, s.ambientLight.g * k, s.ambientLight.b * k);
-
-  float directions[kMaxLights * 3];
-  float colours[kMaxLights * 3];
-  int count = 0;
-  for (const Ref<Light>& ref : world.lights()) {
-    const Light* light = ref.get();
-    if (!light || count == kMaxLights) continue;
-    const Vector3 d = light->direction();
-    const Color c = light->color * light->intensity;
-    directions[count * 3] = d.x, directions[count * 3 + 1] = d.y, directions[count * 3 + 2] = d.z;
-    colours[count * 3] = c.r, colours[count * 3 + 1] = c.g, colours[count * 3 + 2] = c.b;
-    ++count;
-  }
-  if (count == 0) setDefaultLights();
-  else setLights(count, directions, colours);
-
-  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
-  glUniform1i(u_.fogMode, mode);
-  glUniform3f(u_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform3f(u_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+bool WorldPass::buildMesh(int fogMode, bool edgeLines, int lights, std::string& error) {
+  MeshProgram& m = meshPrograms_[meshIndex(fogMode, edgeLines, lights)];
+  m.tried = true;
+  const std::string defines = "#define FOG_MODE " + std::to_string(fogMode) + "\n#define EDGE_LINES " +
+                              (edgeLines ? "1" : "0") + "\n#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+  if (!m.program.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
+  const Program& p = m.program;
+  m.u = {p.uniform("u_model"), p.uniform("u_normalMatrix"), p.uniform("u_viewProjection"),
+         p.uniform("u_alpha"), p.uniform("u_emission"), p.uniform("u_ambientDiffuse"),
+         p.uniform("u_fresnel"), p.uniform("u_shininess"), p.uniform("u_cameraPosition"),
+         p.uniform("u_lightToward"), p.uniform("u_lightDiffuse"), p.uniform("u_lightSpecular"),
+         p.uniform("u_fogColor"), p.uniform("u_fog"), p.uniform("u_depthOffset"), p.uniform("u_outline")};
+  return true;
 }
 
-void WorldPass::setLights(int count, const float* directions, const float* colours) {
-  glUniform1i(u_.lightCount, count);
-  glUniform3fv(u_.lightDirection, count, directions);
-  glUniform3fv(u_.lightColor, count, colours);
+WorldPass::MeshProgram& WorldPass::meshProgram(bool edgeLines) {
+  MeshProgram& m = meshPrograms_[meshIndex(fogMode_, edgeLines, lightCount_)];
+  if (!m.tried) {
+    std::string error;
+    if (!buildMesh(fogMode_, edgeLines, lightCount_, error)) Log::error("renderer: " + error);
+  }
+  return m;
+}
+
+int WorldPass::fogModeOf(Engine& engine) {
+  const RenderSettings& s = RenderWorld::of(engine).settings();
+  return !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+}
+
+void WorldPass::gatherLights(Engine& engine) {
+  lightCount_ = 0;
+  for (const Ref<Light>& ref : RenderWorld::of(engine).lights()) {
+    const Light* light = ref.get();
+    if (!light || lightCount_ == kMaxLights) continue;
+    const Vector3 d = light->direction();
+    const Color c = light->color * light->intensity;
+    float* toward = lightToward_ + lightCount_ * 3;
+    float* colour = lightColours_ + lightCount_ * 3;
+    toward[0] = -d.x, toward[1] = -d.y, toward[2] = -d.z;
+    colour[0] = c.r, colour[1] = c.g, colour[2] = c.b;
+    ++lightCount_;
+  }
+  if (lightCount_ == 0) setDefaultLights();
 }
 
 void WorldPass::setDefaultLights() {
@@ -164,24 +173,67 @@ void WorldPass::setDefaultLights() {
   // turned to the camera read bright, tops brighter, sides darker) and a cool fill.
   const Vector3 key = glm::normalize(Vector3{0.45f, -0.6f, 0.66f});
   const Vector3 fill = glm::normalize(Vector3{-0.7f, 0.2f, 0.5f});
-  const float directions[] = {key.x, key.y, key.z, fill.x, fill.y, fill.z};
+  const float toward[] = {-key.x, -key.y, -key.z, -fill.x, -fill.y, -fill.z};
   const float colours[] = {1.0f, 0.96f, 0.9f, 0.26f, 0.3f, 0.38f};
-  setLights(2, directions, colours);
+  lightCount_ = 2;
+  std::copy(std::begin(toward), std::end(toward), lightToward_);
+  std::copy(std::begin(colours), std::end(colours), lightColours_);
+}
+
+void WorldPass::setSceneUniforms(const Vector3& eye, const Matrix4& viewProjection, const RenderSettings* fog) {
+  // Both variants of this frame may draw; the plain one is left in use.
+  for (const bool edges : {true, false}) {
+    const MeshProgram& m = meshProgram(edges);
+    m.program.use();
+    const Uniforms& u = m.u;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3fv(u.lightToward, lightCount_, lightToward_);
+    if (fog) {
+      glUniform3f(u.fogColor, fog->fogColor.r, fog->fogColor.g, fog->fogColor.b);
+      glUniform3f(u.fog, fog->fogDensity, fog->fogStartDistance, fog->fogEndDistance);
+    }
+    current_ = &m;
+  }
+}
+
+void WorldPass::useMesh(bool edgeLines) {
+  const MeshProgram& m = meshProgram(edgeLines);
+  if (current_ == &m) return;
+  m.program.use();
+  current_ = &m;
 }
 
 void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic,
                          float smoothness, float outlinePixels) {
+  useMesh(outlinePixels > 0);
+  const Uniforms& u = current_->u;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-  glUniform3f(u_.emission, e.r, e.g, e.b);
-  glUniform2f(u_.surface, metallic, smoothness);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform1f(u.alpha, c.a);
+  glUniform3f(u.emission, e.r, e.g, e.b);
+  // The material's colours under the scene's light: the same terms for every pixel.
+  const float mt = Clamp01(metallic), sm = Clamp01(smoothness);
+  const float diffuse[3] = {c.r * (1 - 0.65f * mt), c.g * (1 - 0.65f * mt), c.b * (1 - 0.65f * mt)};
+  const float specular[3] = {0.04f + (c.r - 0.04f) * mt, 0.04f + (c.g - 0.04f) * mt, 0.04f + (c.b - 0.04f) * mt};
+  const float shininess = std::exp2(2.0f + 8.0f * sm);
+  const float normalisation = (shininess + 8.0f) / 40.0f;
+  glUniform3f(u.ambientDiffuse, diffuse[0] * ambient_[0], diffuse[1] * ambient_[1], diffuse[2] * ambient_[2]);
+  glUniform3f(u.fresnel, specular[0] * ambient_[0] * sm, specular[1] * ambient_[1] * sm,
+              specular[2] * ambient_[2] * sm);
+  glUniform1f(u.shininess, shininess);
+  float lightDiffuse[kMaxLights * 3], lightSpecular[kMaxLights * 3];
+  for (int i = 0; i < lightCount_ * 3; ++i) {
+    lightDiffuse[i] = diffuse[i % 3] * lightColours_[i];
+    lightSpecular[i] = specular[i % 3] * lightColours_[i] * normalisation;
+  }
+  glUniform3fv(u.lightDiffuse, lightCount_, lightDiffuse);
+  glUniform3fv(u.lightSpecular, lightCount_, lightSpecular);
+  glUniform1f(u.depthOffset, depthOffset_);
   if (outlinePixels > 0) {
     const Color edge = edgeColourFor(Color{c.r + e.r, c.g + e.g, c.b + e.b, 1});
-    glUniform4f(u_.outline, edge.r, edge.g, edge.b, outlinePixels);
-  } else {
-    glUniform4f(u_.outline, 0, 0, 0, 0);
+    glUniform4f(u.outline, edge.r, edge.g, edge.b, outlinePixels);
   }
   const GpuMesh& m = meshes_[static_cast<size_t>(kind)];
   glBindVertexArray(m.vao);
@@ -189,7 +241,7 @@ void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, co
   ++drawCalls_;
 }
 
-void WorldPass::beginOpaque() {
+void WorldPass::beginOpaque(int fogMode) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -199,19 +251,17 @@ void WorldPass::beginOpaque() {
   // view matrix mirrors z.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  mesh_.use();
+  fogMode_ = fogMode;
+  current_ = nullptr;
 }
 
 void WorldPass::drawStatic(const std::vector<StaticMesh>& meshes, const Matrix4& view, const Matrix4& projection,
                            const Vector3& eye, const Color& ambient) {
-  beginOpaque();
-  const Matrix4 viewProjection = projection * view;
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
+  beginOpaque(0);
   setDefaultLights();
-  glUniform1i(u_.fogMode, 0);
-  glUniform1f(u_.depthOffset, 0.0f);
+  setSceneUniforms(eye, projection * view, nullptr);
+  ambient_[0] = ambient.r, ambient_[1] = ambient.g, ambient_[2] = ambient.b;
+  depthOffset_ = 0;
   for (const StaticMesh& m : meshes) drawMesh(m.kind, m.model, m.color, m.emission, m.metallic, m.smoothness);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
@@ -265,8 +315,13 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
   const Matrix4 viewProjection = projection * view;
   const Vector3 eye = camera.gameObject()->transform().position();
 
-  beginOpaque();
-  setSceneUniforms(engine, eye, viewProjection);
+  beginOpaque(fogModeOf(engine));
+  gatherLights(engine);
+  const RenderSettings& settings = RenderWorld::of(engine).settings();
+  setSceneUniforms(eye, viewProjection, &settings);
+  const float k = settings.ambientIntensity;
+  ambient_[0] = settings.ambientLight.r * k, ambient_[1] = settings.ambientLight.g * k,
+  ambient_[2] = settings.ambientLight.b * k;
   outlineTag_ = RenderWorld::of(engine).settings().outlineTag;
   if (!outlineTag_.empty()) {
     GLint viewport[4] = {};
@@ -299,10 +354,10 @@ void WorldPass::draw(Engine& engine, const Camera& camera, float aspect) {
                                   : o.distance;
     const auto rank = std::lower_bound(rootDistances_.begin(), rootDistances_.end(), distance) - rootDistances_.begin();
     const float units = 2.0f * static_cast<float>(std::min<std::ptrdiff_t>(rank, kMaxDepthRanks)) + 1.0f;
-    glUniform1f(u_.depthOffset, (holder ? units - 1.0f : units) * kNdcPerDepthUnit);
+    depthOffset_ = (holder ? units - 1.0f : units) * kNdcPerDepthUnit;
     drawRenderer(*o.renderer);
   }
-  glUniform1f(u_.depthOffset, 0.0f);
+  depthOffset_ = 0;
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
@@ -355,13 +410,14 @@ void WorldPass::drawParticles(Engine& engine, const Matrix4& view, const Matrix4
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
   const RenderSettings& s = world.settings();
-  particle_.use();
-  glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const int mode = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
-  glUniform1i(pu_.fogMode, mode);
-  glUniform3f(pu_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform3f(pu_.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  const ParticleProgram& particle = particlePrograms_[static_cast<size_t>(fogMode_)];
+  particle.program.use();
+  current_ = nullptr;
+  const ParticleUniforms& pu = particle.u;
+  glUniformMatrix4fv(pu.view, 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(pu.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform3f(pu.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform3f(pu.fog, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
 
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -13,6 +13,7 @@
 #include "platform/core/math.h"
 #include "platform/desktop/render/gl_program.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
 
 namespace platform {
 class Camera;
@@ -49,19 +50,40 @@ class WorldPass {
                   const Vector3& eye, const Color& ambient);
 
  private:
-  // Depth test and write, back faces culled, no blending, the mesh shader in use.
-  void beginOpaque();
+  // Depth test and write, back faces culled, no blending; meshes draw with the shader variants
+  // of `fogMode` (0 none, 1 linear, 2 exponential, 3 squared) until the next call.
+  void beginOpaque(int fogMode);
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
   struct Uniforms {
-    GLint model, normalMatrix, viewProjection, color, emission, surface, ambient, cameraPosition;
-    GLint lightCount, lightDirection, lightColor, fogMode, fogColor, fog, depthOffset, outline;
+    GLint model, normalMatrix, viewProjection, alpha, emission, ambientDiffuse, fresnel, shininess, cameraPosition;
+    GLint lightToward, lightDiffuse, lightSpecular, fogColor, fog, depthOffset, outline;
   };
   struct ParticleUniforms {
-    GLint view, projection, fogMode, fogColor, fog;
+    GLint view, projection, fogColor, fog;
   };
+  // The mesh shader compiled for one fog mode, light count and with or without edge lines.
+  struct MeshProgram {
+    Program program;
+    Uniforms u{};
+    bool tried = false;  // built, or failed to (and said why)
+  };
+  struct ParticleProgram {
+    Program program;
+    ParticleUniforms u{};
+  };
+  static constexpr int kFogModes = 4;
+  static constexpr int kMaxLights = 4;
+  static size_t meshIndex(int fogMode, bool edgeLines, int lights) {
+    return static_cast<size_t>((fogMode * 2 + (edgeLines ? 1 : 0)) * kMaxLights + (lights - 1));
+  }
+  bool buildMesh(int fogMode, bool edgeLines, int lights, std::string& error);
+  // The variant for this frame's fog and lights, built on first use.
+  MeshProgram& meshProgram(bool edgeLines);
+  // Makes the variant current (if it is not) for the next draw.
+  void useMesh(bool edgeLines);
   struct Instance {
     float x, y, z, size;
     float r, g, b, a;
@@ -72,18 +94,27 @@ class WorldPass {
   };
 
   void uploadMesh(MeshKind kind);
-  void setSceneUniforms(Engine& engine, const Vector3& eye, const Matrix4& viewProjection);
+  // Camera and lights (and fog, unless null) for both variants of the frame.
+  void setSceneUniforms(const Vector3& eye, const Matrix4& viewProjection, const RenderSettings* fog);
+  static int fogModeOf(Engine& engine);
+  // The scene's lights (at most four; the default sun and fill without any).
+  void gatherLights(Engine& engine);
   void drawRenderer(const MeshRenderer& renderer);
   void drawMesh(MeshKind kind, const Matrix4& model, const Color& c, const Color& e, float metallic, float smoothness,
                 float outlinePixels = 0);
-  void setLights(int count, const float* directions, const float* colours);
   void setDefaultLights();
   void drawParticles(Engine& engine, const Matrix4& view, const Matrix4& projection);
 
-  Program mesh_;
-  Program particle_;
-  Uniforms u_{};
-  ParticleUniforms pu_{};
+  std::array<MeshProgram, kFogModes * 2 * kMaxLights> meshPrograms_;
+  std::array<ParticleProgram, kFogModes> particlePrograms_;
+  int fogMode_ = 0;
+  const MeshProgram* current_ = nullptr;  // the variant in use
+  float depthOffset_ = 0;
+  // The light of the frame: the lit colours of each draw are worked out from it.
+  float ambient_[3] = {};
+  int lightCount_ = 2;
+  float lightToward_[kMaxLights * 3] = {};
+  float lightColours_[kMaxLights * 3] = {};
   std::array<GpuMesh, 6> meshes_{};
   GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
