@@ -120,20 +120,6 @@ void BuildLoadingScene(Engine& e, const GameSettings& settings) {
   // The theme's sky, and a stretch of its corridor along the top and bottom edges.
   SceneObject* sky = image("Background", top, {0.5f, 0.5f}, {0, 0}, {0, 0}, colours.background)->gameObject();
   platform::RectTransform::of(*sky).setAnchors({0, 0}, {1, 1});
-  // Heights are shares of the layer's height, so that the blocks keep clear of the logo and
-  // the bar in either orientation.
-  constexpr float kBlockHeights[] = {0.09f, 0.13f, 0.1f, 0.14f, 0.08f, 0.12f, 0.1f};
-  constexpr int kBlocks = 7;
-  const Color shade{colours.block.r * 0.85f, colours.block.g * 0.85f, colours.block.b * 0.85f, 1};
-  for (int i = 0; i < kBlocks; ++i) {
-    const float x0 = static_cast<float>(i) / kBlocks, x1 = static_cast<float>(i + 1) / kBlocks;
-    const float up = kBlockHeights[i], down = kBlockHeights[(i + 3) % kBlocks];
-    // Each runs 80 units past its edge, so only its inner end shows rounded.
-    auto* upper = image("BlockTop", top, {0, 0}, {0, 40}, {-14, 80}, i % 2 ? colours.block : shade, "Sprites/UI/RoundedButton");
-    platform::RectTransform::of(*upper->gameObject()).setAnchors({x0, 1 - up}, {x1, 1});
-    auto* lower = image("BlockBottom", top, {0, 0}, {0, -40}, {-14, 80}, i % 2 ? shade : colours.block, "Sprites/UI/RoundedButton");
-    platform::RectTransform::of(*lower->gameObject()).setAnchors({x0, 0}, {x1, down});
-  }
 
   // The logo: the first skin's avatar in a soft glow, over the title lettering.
   SceneObject* logo = rect("Logo", top, {0, 170}, {900, 560});
@@ -150,6 +136,22 @@ void BuildLoadingScene(Engine& e, const GameSettings& settings) {
   title->setOutline(pale ? Color{1, 1, 1, 0.6f} : layout::palette::kHalo);
   title->setRaycastTarget(false);
   image("Rule", &logo->transform(), {0.5f, 0}, {0, -6}, {220, 12}, layout::palette::kAccent, "Sprites/UI/RoundedButton");
+
+  // Drawn after the logo, so where a short window brings them close the blocks pass in front of
+  // its glow. Heights are shares of the layer's height, so that the blocks keep clear of the logo and
+  // the bar in either orientation.
+  constexpr float kBlockHeights[] = {0.09f, 0.13f, 0.1f, 0.14f, 0.08f, 0.12f, 0.1f};
+  constexpr int kBlocks = 7;
+  const Color shade{colours.block.r * 0.85f, colours.block.g * 0.85f, colours.block.b * 0.85f, 1};
+  for (int i = 0; i < kBlocks; ++i) {
+    const float x0 = static_cast<float>(i) / kBlocks, x1 = static_cast<float>(i + 1) / kBlocks;
+    const float up = kBlockHeights[i], down = kBlockHeights[(i + 3) % kBlocks];
+    // Each runs 80 units past its edge, so only its inner end shows rounded.
+    auto* upper = image("BlockTop", top, {0, 0}, {0, 40}, {-14, 80}, i % 2 ? colours.block : shade, "Sprites/UI/RoundedButton");
+    platform::RectTransform::of(*upper->gameObject()).setAnchors({x0, 1 - up}, {x1, 1});
+    auto* lower = image("BlockBottom", top, {0, 0}, {0, -40}, {-14, 80}, i % 2 ? shade : colours.block, "Sprites/UI/RoundedButton");
+    platform::RectTransform::of(*lower->gameObject()).setAnchors({x0, 0}, {x1, down});
+  }
 
   // The bar: a rounded dark track with the accent filling it.
   SceneObject* back = rect("BarBack", top, {0, -300}, {700, 40});

@@ -142,6 +142,7 @@ void RegisterServiceScreenLooks() {
   s.accent = palette::kAccent;
   s.locked = {0.55f, 0.55f, 0.58f, 1};
   s.titleSize = layout::size::kTitle;
+  if (auto face = layout::DisplayFace()) s.titleFont = face->label();  // the titles of every other screen
   s.headingSize = layout::size::kHeading;
   s.rowSize = layout::size::kBody;
   s.detailSize = layout::size::kSmall;
