@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "platform/core/templates.h"
@@ -559,10 +560,13 @@ const std::vector<Shortfall>& KnownShortfalls() {
   return table;
 }
 
-// Whether an entry covers a path of a screen in an orientation (its own pattern: the screen's).
+bool ForScreen(const Shortfall& entry, const std::string& scene, bool landscapeMode) {
+  return scene == entry.scene && std::string(landscapeMode ? "landscape" : "portrait") == entry.orientation;
+}
+
+// Whether an entry covers a path of a screen in an orientation.
 bool Matches(const Shortfall& entry, const std::string& scene, bool landscapeMode, const std::string& path) {
-  return scene == entry.scene && std::string(landscapeMode ? "landscape" : "portrait") == entry.orientation &&
-         fnmatch(entry.path, path.c_str(), 0) == 0;
+  return ForScreen(entry, scene, landscapeMode) && fnmatch(entry.path, path.c_str(), 0) == 0;
 }
 
 struct Setting {
@@ -591,6 +595,10 @@ struct Case {
   size_t scene;
   bool landscapeMode;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << Scenes()[c.scene].name << (c.landscapeMode ? " (landscape)" : " (portrait)");
+}
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
@@ -648,7 +656,7 @@ TEST_P(LayoutCheck, AtEveryWindowAndInterfaceScale) {
 
   const auto& table = KnownShortfalls();
   for (size_t i = 0; i < table.size(); ++i) {
-    if (!Matches(table[i], scene.name, c.landscapeMode, table[i].path)) continue;  // another screen's entry
+    if (!ForScreen(table[i], scene.name, c.landscapeMode)) continue;
     const auto used = skipped.find(i);
     if (used == skipped.end()) {
       ADD_FAILURE() << "known shortfall " << table[i].scene << " / " << table[i].orientation << " / " << table[i].path
