@@ -356,3 +356,34 @@ TEST(FitInParent, ItFollowsTheWindowBothWaysAndANewSizeIsANewDesign) {
   s.t.step();
   EXPECT_EQ(panel->size(), Vector2(1000, 1000));
 }
+
+TEST(Reflow, ALayoutRearrangesWhenItsRoomChangesAndTheNewArrangementShowsInTheSameFrame) {
+  RectTransform* panel = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  std::vector<RectTransform*> cards;
+  std::vector<Vector2> calls;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    panel = &MakeRect(e, "panel", &canvas, {.size = {1000, 800}});
+    panel->gameObject()->addComponent<FitInParent>();
+    RectTransform& holder = MakeRect(e, "grid", &panel->transform(), {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 0}});
+    grid = holder.gameObject()->addComponent<GridLayoutGroup>();
+    grid->setCellSize({200, 200});
+    grid->setConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    for (int i = 0; i < 4; ++i) cards.push_back(&MakeRect(e, "card", &holder.transform()));
+    panel->gameObject()->addComponent<Reflow>()->setArrange([&](Vector2 size) {
+      calls.push_back(size);
+      grid->setConstraintCount(size.x >= 800 ? 4 : 2);  // one row when wide, two when narrow
+    });
+  });
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], Vector2(1000, 800));
+  EXPECT_NEAR(cards[3]->anchoredPosition().x, 700, 0.01f) << "four across";
+  s.ui->setInterfaceScale(1.5f);  // 720 units across: the panel shrinks to them
+  s.ui->updateLayout();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1], Vector2(720, 800));
+  EXPECT_NEAR(cards[3]->anchoredPosition().x, 300, 0.01f) << "two across, already placed";
+  EXPECT_NEAR(cards[3]->anchoredPosition().y, -300, 0.01f);
+  s.t.step();
+  EXPECT_EQ(calls.size(), 2u) << "the same room arranges nothing again";
+}

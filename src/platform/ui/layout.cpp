@@ -10,6 +10,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/fit_in_parent.h"
+#include "platform/ui/reflow.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -395,9 +396,10 @@ void LayoutRebuilder::fitPass(RectTransform& rt, int axis) {
 }
 
 // Groups from the root down: each places its children before they place theirs (a rectangle
-// that fits itself to its parent does so first).
+// that fits itself to its parent does so first, then a Reflow arranges it).
 void LayoutRebuilder::placePass(RectTransform& rt, int axis) {
   if (auto* fit = enabledOn<FitInParent>(*rt.gameObject())) static_cast<LayoutController*>(fit)->layoutAxis(axis);
+  if (auto* reflow = enabledOn<Reflow>(*rt.gameObject())) static_cast<LayoutController*>(reflow)->layoutAxis(axis);
   if (auto* group = enabledOn<LayoutGroup>(*rt.gameObject())) static_cast<LayoutController*>(group)->layoutAxis(axis);
   for (Transform* child : rt.transform().children())
     if (child->gameObject()->activeSelf())

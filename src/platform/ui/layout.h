@@ -15,6 +15,7 @@
 //     columns as fit (Flexible), or as many as fit up to a ceiling (MaxColumnCount). The block of cells is aligned by childAlignment.
 //   FitInParent (fit_in_parent.h): keeps a designed size while the parent has room, shrinks
 //     to the parent where it has not; it runs before the rectangle's own group.
+//   Reflow (reflow.h): calls a layout's arrangement with the rectangle's size when it changes.
 //   ContentSizeFitter: sets its own rectangle's width / height to the preferred (or minimum)
 //     size of its content: a layout group on the same object, else a text label.
 //
