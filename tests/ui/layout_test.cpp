@@ -226,6 +226,10 @@ TEST(LayoutGroups, AGridFillsItsCells) {
        {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 2}}},
       {"two rows, column by column", G::Constraint::FixedRowCount, 2, G::Corner::UpperLeft, G::Axis::Vertical,
        {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+      {"at most two columns where three fit", G::Constraint::MaxColumnCount, 2, G::Corner::UpperLeft,
+       G::Axis::Horizontal, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
+      {"at most four columns where three fit", G::Constraint::MaxColumnCount, 4, G::Corner::UpperLeft,
+       G::Axis::Horizontal, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
   };
   for (const Case& c : cases) {
     RectTransform* cells[5] = {};
@@ -270,3 +274,116 @@ TEST(LayoutGroups, AnImmediateRebuildPlacesNewChildrenWithoutAFrame) {
 }
 
 }  // namespace
+
+TEST(LayoutGroups, AGridWithAColumnCeilingDropsColumnsAsItNarrowsAndItsFitterFollows) {
+  RectTransform* grid = nullptr;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    grid = &MakeRect(e, "grid", &canvas, {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .size = {340, 0}});
+    auto* g = grid->gameObject()->addComponent<GridLayoutGroup>();
+    g->setCellSize({100, 100});
+    g->setSpacing({20, 20});
+    g->setConstraint(GridLayoutGroup::Constraint::MaxColumnCount);
+    g->setConstraintCount(3);
+    grid->gameObject()->addComponent<ContentSizeFitter>()->setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    for (int i = 0; i < 6; ++i) MakeRect(e, "card", &grid->transform());
+  });
+  struct Case {
+    float width;
+    float height;  // rows × 100 + gaps
+  };
+  for (const Case c : {Case{340, 220}, Case{339, 340}, Case{220, 340}, Case{219, 700}, Case{50, 700}, Case{900, 220}}) {
+    grid->setSizeWithCurrentAnchors(0, c.width);
+    s.t.step();
+    EXPECT_FLOAT_EQ(grid->size().y, c.height) << "width " << c.width;
+  }
+}
+
+TEST(FitInParent, ARectangleKeepsItsDesignWhereItFitsAndShrinksInsideWhereItDoesNot) {
+  struct Case {
+    const char* name;
+    Vector2 layer;
+    Vector2 size, position;  // of the fitted rectangle, centred in the layer
+  };
+  const Case cases[] = {
+      {"room enough: as designed", {1080, 1920}, {800, 1200}, {0, -90}},
+      {"too short: shrinks to the layer less the margins, centred", {1080, 1000}, {800, 960}, {0, 0}},
+      {"too narrow and short", {600, 1000}, {560, 960}, {0, 0}},
+      {"shorter but for the offset: shrunk and moved inside", {1080, 1230}, {800, 1190}, {0, 0}},
+      {"room for the size: left where designed, as a popup sliding in", {1080, 1300}, {800, 1200}, {0, -90}},
+      {"no room at all", {30, 30}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* panel = nullptr;
+    UIScreen s(
+        [&](Engine& e, Transform& canvas) {
+          panel = &MakeRect(e, "panel", &canvas, {.position = {0, -90}, .size = {800, 1200}});
+          panel->gameObject()->addComponent<FitInParent>()->setMargin(20);
+        },
+        c.layer, c.layer);
+    s.t.step();
+    EXPECT_NEAR(panel->size().x, c.size.x, 0.01f) << c.name;
+    EXPECT_NEAR(panel->size().y, c.size.y, 0.01f) << c.name;
+    EXPECT_NEAR(panel->anchoredPosition().x, c.position.x, 0.01f) << c.name;
+    EXPECT_NEAR(panel->anchoredPosition().y, c.position.y, 0.01f) << c.name;
+  }
+}
+
+TEST(FitInParent, ItFollowsTheWindowBothWaysAndANewSizeIsANewDesign) {
+  RectTransform* panel = nullptr;
+  RectTransform* list = nullptr;
+  FitInParent* fit = nullptr;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    panel = &MakeRect(e, "panel", &canvas, {.size = {800, 1200}});
+    fit = panel->gameObject()->addComponent<FitInParent>();
+    list = &MakeRect(e, "list", &panel->transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -40}});
+  });
+  s.ui->setInterfaceScale(2);  // the layer: 540 × 960 units
+  s.t.step();
+  EXPECT_EQ(panel->size(), Vector2(540, 960));
+  EXPECT_TRUE(fit->shrunk());
+  EXPECT_EQ(list->size(), Vector2(500, 920)) << "what the panel holds follows it";
+  s.ui->setInterfaceScale(1);
+  s.t.step();
+  EXPECT_EQ(panel->size(), Vector2(800, 1200)) << "back to the design when there is room again";
+  EXPECT_FALSE(fit->shrunk());
+  panel->setSizeDelta({1000, 1000});
+  s.t.step();
+  EXPECT_EQ(fit->designedSize(), Vector2(1000, 1000));
+  s.ui->setScreenSize({1080, 900});  // fitted by its width: 1080 × 900 units
+  s.t.step();
+  EXPECT_EQ(panel->size(), Vector2(1000, 900));
+  s.ui->setScreenSize({1080, 1920});
+  s.t.step();
+  EXPECT_EQ(panel->size(), Vector2(1000, 1000));
+}
+
+TEST(Reflow, ALayoutRearrangesWhenItsRoomChangesAndTheNewArrangementShowsInTheSameFrame) {
+  RectTransform* panel = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  std::vector<RectTransform*> cards;
+  std::vector<Vector2> calls;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    panel = &MakeRect(e, "panel", &canvas, {.size = {1000, 800}});
+    panel->gameObject()->addComponent<FitInParent>();
+    RectTransform& holder = MakeRect(e, "grid", &panel->transform(), {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 0}});
+    grid = holder.gameObject()->addComponent<GridLayoutGroup>();
+    grid->setCellSize({200, 200});
+    grid->setConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    for (int i = 0; i < 4; ++i) cards.push_back(&MakeRect(e, "card", &holder.transform()));
+    panel->gameObject()->addComponent<Reflow>()->setArrange([&](Vector2 size) {
+      calls.push_back(size);
+      grid->setConstraintCount(size.x >= 800 ? 4 : 2);  // one row when wide, two when narrow
+    });
+  });
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], Vector2(1000, 800));
+  EXPECT_NEAR(cards[3]->anchoredPosition().x, 700, 0.01f) << "four across";
+  s.ui->setInterfaceScale(1.5f);  // 720 units across: the panel shrinks to them
+  s.ui->updateLayout();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1], Vector2(720, 800));
+  EXPECT_NEAR(cards[3]->anchoredPosition().x, 300, 0.01f) << "two across, already placed";
+  EXPECT_NEAR(cards[3]->anchoredPosition().y, -300, 0.01f);
+  s.t.step();
+  EXPECT_EQ(calls.size(), 2u) << "the same room arranges nothing again";
+}

@@ -292,3 +292,36 @@ TEST(ScrollWheel, TheWheelWaitsWhileTheListIsDragged) {
 }
 
 }  // namespace
+
+TEST(ScrollList, RowsStackAcrossTheWidthAndScrollOnceTheyOutgrowTheShrunkPanel) {
+  ScrollList list;
+  RectTransform* panel = nullptr;
+  std::vector<RectTransform*> rows;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    panel = &MakeRect(e, "panel", &canvas, {.size = {600, 1000}});
+    panel->gameObject()->addComponent<FitInParent>();
+    list = MakeScrollList(e, panel->transform(), "List", 20, 10);
+    for (int i = 0; i < 4; ++i) {
+      RectTransform& row = MakeRect(e, "row" + std::to_string(i), &list.content->transform(), {.size = {50, 200}});
+      row.gameObject()->addComponent<Image>();
+      rows.push_back(&row);
+    }
+  });
+  EXPECT_EQ(list.viewport->size(), Vector2(580, 980));
+  EXPECT_EQ(list.content->size(), Vector2(580, 4 * 200 + 3 * 20)) << "as tall as its rows";
+  EXPECT_EQ(rows[2]->size(), Vector2(580, 200)) << "rows take the list's width, keep their height";
+  EXPECT_NEAR(rows[1]->anchoredPosition().y, -(220 + 100), 0.01f);
+  ASSERT_EQ(list.scroll->content(), list.content);
+
+  s.ui->setInterfaceScale(2);  // the layer: 540 × 960 units, the panel shrinks to it
+  s.t.step();
+  EXPECT_EQ(panel->size(), Vector2(540, 960));
+  EXPECT_EQ(list.viewport->size(), Vector2(520, 940));
+  EXPECT_EQ(list.content->size(), Vector2(520, 860)) << "still fits: nothing to scroll";
+  for (RectTransform* row : rows) row->setSizeWithCurrentAnchors(1, 300);
+  s.t.step();
+  list.scroll->setVerticalNormalizedPosition(0);  // to the end
+  s.t.step();
+  const Rect view = list.viewport->worldRect(), last = rows[3]->worldRect();
+  EXPECT_NEAR(last.y, view.y, 0.5f) << "the last row is brought to the view's bottom";
+}

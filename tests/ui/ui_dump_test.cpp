@@ -57,6 +57,56 @@ TEST(UiDump, ListsWhatIsDrawnWithTopLeftPixelRectangles) {
   EXPECT_FALSE(Element(dump, "Canvas/Clear")) << "fully transparent graphics are not shown";
 }
 
+TEST(UiDump, TextSizesAndRectanglesAreWindowPixelsWhateverTheLayersScale) {
+  // A 540 × 960 window on a 1080 × 1920 design at 150 %: 0.75 pixels per unit.
+  UIScreen s(
+      [](Engine& e, Transform& canvas) {
+        RectTransform& label = MakeRect(e, "Label", &canvas, {.size = {400, 80}});
+        auto* text = label.gameObject()->addComponent<Text>();
+        text->setText("Hello");
+        text->setFontSize(40);
+        RectTransform& big = MakeRect(e, "Big", &canvas, {.position = {0, 200}, .size = {400, 80}});
+        big.transform().setLocalScale({2, 2, 1});  // a label enlarged by its own transform
+        auto* bigText = big.gameObject()->addComponent<Text>();
+        bigText->setText("Big");
+        bigText->setFontSize(20);
+      },
+      {540, 960}, {1080, 1920});
+  s.ui->setInterfaceScale(1.5f);
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  const nlohmann::json* label = Element(dump, "Canvas/Label");
+  ASSERT_TRUE(label);
+  EXPECT_FLOAT_EQ((*label)["fontPx"].get<float>(), 30);
+  EXPECT_FLOAT_EQ((*label)["rect"]["width"].get<float>(), 300);
+  EXPECT_FLOAT_EQ((*label)["rect"]["height"].get<float>(), 60);
+  const nlohmann::json* big = Element(dump, "Canvas/Big");
+  ASSERT_TRUE(big);
+  EXPECT_FLOAT_EQ((*big)["fontPx"].get<float>(), 30);
+}
+
+TEST(UiDump, ListsPressableElementsWhoseOwnGraphicIsClear) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    MakeButton(e, "Tab", &canvas, {0, 0}).targetGraphic()->setAlpha(0);
+    MakeButton(e, "Off", &canvas, {0, 300}).setInteractable(false);
+    e.find("Off")->getComponent<Image>()->setAlpha(0);
+    RectTransform& faded = MakeRect(e, "Faded", &canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    faded.gameObject()->addComponent<CanvasGroup>()->setAlpha(0);
+    MakeButton(e, "Hidden", &faded.transform(), {0, -300}).targetGraphic()->setAlpha(0);
+    MakeButton(e, "Shown", &canvas, {0, 600});
+  });
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  const nlohmann::json* tab = Element(dump, "Canvas/Tab");
+  ASSERT_TRUE(tab) << "a clear button still takes presses";
+  EXPECT_EQ((*tab)["pressable"], true);
+  EXPECT_EQ((*tab)["clickable"], true);
+  EXPECT_EQ((*tab)["alpha"], 0);
+  EXPECT_FALSE(Element(dump, "Canvas/Off")) << "a clear button that cannot be pressed is nothing";
+  EXPECT_FALSE(Element(dump, "Canvas/Faded/Hidden")) << "a faded-out branch is not shown";
+  const nlohmann::json* shown = Element(dump, "Canvas/Shown");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ((*shown)["pressable"], true);
+}
+
 TEST(UiDump, AButtonUnderAnotherGraphicOrDisabledIsNotClickable) {
   UIScreen s([](Engine& e, Transform& canvas) {
     MakeButton(e, "Covered", &canvas, {0, 0});

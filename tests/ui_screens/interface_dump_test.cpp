@@ -89,3 +89,39 @@ TEST(InterfaceDump, AScriptedClickOnTheSettingsButtonOpensSettings) {
 }
 
 }  // namespace
+
+// Controls drawn by their children (the shop's tabs, the menu's start control) are listed
+// with what a press would do, and texts carry their drawn size on the window.
+TEST(InterfaceDump, ClearControlsAreListedAndTextsGiveTheirDrawnSize) {
+  Screens s(false, {540, 960});
+  s.ui->SetupMainMenu(s.game->record);
+  s.ui->EnableTapToStart();
+  s.t.advance(1);
+  nlohmann::json dump = DumpInterface(s.t.engine());
+  const nlohmann::json* start = Element(dump, "MainCanvas/PortraitMainMenu/StartButton");
+  ASSERT_TRUE(start);
+  EXPECT_EQ((*start)["pressable"], true);
+  EXPECT_EQ((*start)["clickable"], true);
+  const nlohmann::json* label = Element(dump, "MainCanvas/PortraitMainMenu/ButtonHolder/ShopButton/Label");
+  ASSERT_TRUE(label);
+  // Half the 1080-unit design: half its size in layout units.
+  EXPECT_FLOAT_EQ((*label)["fontPx"].get<float>(), (*label)["resolvedFontSize"].get<float>() * 0.5f);
+
+  s.ui->SetupShopMenu();
+  s.t.advance(1);
+  dump = DumpInterface(s.t.engine());
+  int tabs = 0;
+  for (const auto& e : dump["elements"]) {
+    const std::string path = e["path"];
+    if (!path.ends_with("Tab")) continue;
+    ++tabs;
+    EXPECT_EQ(e["kind"], "Button") << path;
+    EXPECT_EQ(e["pressable"], true) << path;
+    EXPECT_EQ(e["clickable"], true) << path;
+  }
+  EXPECT_EQ(tabs, 4) << "skins, themes, blocks and power-ups";
+  const nlohmann::json* start2 = Element(dump, "MainCanvas/PortraitMainMenu/StartButton");
+  if (start2) {
+    EXPECT_EQ((*start2)["clickable"], false) << "under the shop";
+  }
+}

@@ -1,12 +1,19 @@
-// Every screen in both orientations and at the window sizes players use (the phone-shaped
-// default window both ways, and a 16:10 handheld both ways), read through the interface dump:
-// what is drawn lies on the screen, every text fits its rectangle (at its best-fit size where it
-// has one) and stands at least 12 pixels high on the window (all but the small landscape window),
-// and no two buttons that can be seen together overlap.
+// Every screen in both orientations, at the window sizes players use (from the small landscape
+// window to a large desktop, and the handhelds both ways) and at the smallest, normal and
+// largest interface scale, read through the interface dump: what is drawn lies on the screen,
+// every text fits its rectangle (at its best-fit size where it has one), no two buttons that
+// can be seen together overlap, no text is drawn under 14 pixels and no target a press can
+// reach is under 44 × 44 pixels. One scene per screen and orientation is opened and then
+// resized and rescaled, so the table costs few engine set-ups.
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <vector>
 
 #include "platform/core/templates.h"
@@ -50,13 +57,17 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& dump, float minTextP
       faults.push_back(path + " lies outside the screen");
     if (e.contains("fits") && !e["fits"].get<bool>() && !e["text"].get<std::string>().empty())
       faults.push_back(path + " does not fit its text \"" + e["text"].get<std::string>() + "\"");
-    if (minTextPixels > 0 && e.contains("canvasScale") && !e["text"].get<std::string>().empty()) {
-      const float pixels = e["resolvedFontSize"].get<float>() * e["canvasScale"].get<float>();
+    if (minTextPixels > 0 && (e.contains("fontPx") || e.contains("canvasScale")) &&
+        !e["text"].get<std::string>().empty()) {
+      const float pixels = e.contains("fontPx") ? e["fontPx"].get<float>()
+                                                : e["resolvedFontSize"].get<float>() * e["canvasScale"].get<float>();
       if (pixels < minTextPixels - 0.01f)
         faults.push_back(path + " draws \"" + e["text"].get<std::string>() + "\" " + std::to_string(pixels) +
                          " px high");
     }
-    if (e["kind"] == "Button") buttons.push_back(&e);
+    // Clear buttons (a tab drawn by its children, a full-screen start control) stand under
+    // others by design; only those that are drawn may not overlap.
+    if (e["kind"] == "Button" && (!e.contains("alpha") || e["alpha"].get<float>() > 0)) buttons.push_back(&e);
   }
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j) {
@@ -309,60 +320,372 @@ const std::vector<Scene>& Scenes() {
   return scenes;
 }
 
-// The dump with each text's layer scale beside it: pixels per layout unit on the window.
-nlohmann::json DumpWithScales(Engine& engine) {
-  nlohmann::json dump = DumpInterface(engine);
-  for (auto& e : dump["elements"]) {
-    if (!e.contains("text")) continue;
-    SceneObject* layer = engine.find(e["canvas"].get<std::string>());
-    Canvas* canvas = layer ? layer->getComponent<Canvas>() : nullptr;
-    if (canvas) e["canvasScale"] = canvas->scale();
-  }
-  return dump;
-}
+// The floors of a readable interface, in window pixels: text height and the short side of a
+// target a press can reach.
+constexpr float kFloorTextPixels = 14;
+constexpr float kFloorTargetPixels = 44;
 
-struct Window {
-  Vector2 size;
-  float minTextPixels;
+struct FloorFault {
+  std::string path;
+  std::string what;
+  float pixels;
 };
 
-// One window size per test, so the sizes run side by side.
-class LayoutCheckAt : public ::testing::TestWithParam<Window> {};
+std::vector<FloorFault> FloorFaults(const nlohmann::json& dump) {
+  std::vector<FloorFault> faults;
+  for (const auto& e : dump["elements"]) {
+    const std::string path = e["path"];
+    const bool drawn = e["alpha"].get<float>() > 0;
+    if (drawn && e.contains("fontPx") && !e["text"].get<std::string>().empty()) {
+      const float px = e["fontPx"].get<float>();
+      if (px < kFloorTextPixels - 0.01f)
+        faults.push_back({path, "text \"" + e["text"].get<std::string>() + "\" " + std::to_string(px) + " px", px});
+    }
+    // A target cut by a scroll view's edge is whole once scrolled to.
+    const bool clipped = e.contains("clipped") && e["clipped"].get<bool>();
+    if (e.value("pressable", false) && e["clickable"].get<bool>() && !clipped) {
+      const Box b = BoxOf(e);
+      const float side = std::min(b.w, b.h);
+      if (side < kFloorTargetPixels - 0.01f)
+        faults.push_back({path, "target " + std::to_string(int(b.w)) + "x" + std::to_string(int(b.h)) + " px", side});
+    }
+  }
+  return faults;
+}
 
-TEST_P(LayoutCheckAt, EverySection) {
-  const Window window = GetParam();
-  const bool landscapeMode = window.size.x > window.size.y;
-  for (const Scene& scene : Scenes()) {
-    Screens s(landscapeMode, window.size);
-    scene.open(s);
-    s.t.advance(0.65);  // opens done, popups at their shown place
-    const nlohmann::json dump = DumpWithScales(s.t.engine());
-    EXPECT_FALSE(dump["elements"].empty()) << scene.name;
-    for (const std::string& fault : LayoutFaults(dump, window.minTextPixels)) ADD_FAILURE() << scene.name << ": " << fault;
+// What still falls short of the floors while the sections' layouts are being redesigned: the
+// floors skip these (and only the floors), the check reports them, and an entry that no longer
+// matches anything fails, so the table can only shrink. Paths are shell patterns.
+struct Shortfall {
+  const char* scene;
+  const char* orientation;  // "portrait" or "landscape"
+  const char* path;
+  const char* why;
+};
+
+const std::vector<Shortfall>& KnownShortfalls() {
+  static const std::vector<Shortfall> table = {
+      // clang-format off
+      {"first run welcome", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialStart*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text of the portrait-sized design drawn at the window's height"},
+      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text at the floor at 100 % fall under it at 80 %"},
+      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text of the portrait-sized design drawn at the window's height"},
+      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text of the portrait-sized design drawn at the window's height"},
+      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"first run end", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialEnd*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/HighScore*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text of the portrait-sized design drawn at the window's height"},
+      {"main menu", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "portrait", "CurrencyPanelCanvas/FreeRewardsAnchor/FreeRewardsButton*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text of the portrait-sized design drawn at the window's height"},
+      {"main menu with free rewards", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"main menu with free rewards", "landscape", "CurrencyPanelCanvas/FreeRewardsAnchor/FreeRewardsButton*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at the floor at 100 % fall under it at 80 %"},
+      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text of the portrait-sized design drawn at the window's height"},
+      {"free reward panel", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"free reward panel", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"free reward panel", "landscape", "CurrencyPanelCanvas/FreeRewardPanel/Collect*", "targets and text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "text of the portrait-sized design drawn at the window's height"},
+      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "text of the portrait-sized design drawn at the window's height"},
+      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text of the portrait-sized design drawn at the window's height"},
+      {"exit panel", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "landscape", "ExitPanelCanvas/ExitPanel/Yes*", "targets and text at the floor at 100 % fall under it at 80 %"},
+      {"exit panel", "landscape", "ExitPanelCanvas/ExitPanel/No*", "targets and text at the floor at 100 % fall under it at 80 %"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestEasy*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestNormal*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestHard*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Coins*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Keys*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/GamesPlayed*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/PowerupsCollected*", "text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Leaderboards*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Achievements*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop skins", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop skins", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop skins", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop skins", "landscape", "ShopMenuCanvas/ShopMenu/PrimaryShop*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop skins", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop skins", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/PrimaryShop*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/PrimaryShop*", "text of the portrait-sized design drawn at the window's height"},
+      {"shop themes", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop themes", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/PowerupShop*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/PowerupShop*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"shop power-ups", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"shop power-ups", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/ChallengesHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/Close*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text of the portrait-sized design drawn at the window's height"},
+      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/ChallengesHolder*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"challenges", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/Close*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text of the portrait-sized design drawn at the window's height"},
+      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/CompletedPlaceholder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MaxLevelReachedPlaceholder*", "text of the portrait-sized design drawn at the window's height"},
+      {"challenges finished", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"challenges finished", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Music*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Sound*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Vibration*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Controls*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Graphics*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Orientation*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Accessibility*", "targets at the floor at 100 % fall under it at 80 %"},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Version*", "text at the floor at 100 % fall under it at 80 %"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Music*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Sound*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Vibration*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Controls*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Graphics*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Orientation*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Help*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Credits*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Share*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Rate*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/MoreGames*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Accessibility*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Version*", "text of the portrait-sized design drawn at the window's height"},
+      {"help", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"help", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at the floor at 100 % fall under it at 80 %"},
+      {"help", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text of the portrait-sized design drawn at the window's height"},
+      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at the floor at 100 % fall under it at 80 %"},
+      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"help page 3", "portrait", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at the floor at 100 % fall under it at 80 %"},
+      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text of the portrait-sized design drawn at the window's height"},
+      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"credits", "portrait", "CreditsPanelCanvas/CreditsPanel/Body*", "text at the floor at 100 % fall under it at 80 %"},
+      {"credits", "landscape", "CreditsPanelCanvas/CreditsPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"credits", "landscape", "CreditsPanelCanvas/CreditsPanel/Body*", "text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "portrait", "AccessibilityPanelCanvas/AccessibilityPanel/InterfaceScale*", "targets under the floor at 540x960"},
+      {"accessibility", "portrait", "AccessibilityPanelCanvas/AccessibilityPanel/MusicVolume*", "targets under the floor at 540x960"},
+      {"accessibility", "portrait", "AccessibilityPanelCanvas/AccessibilityPanel/EffectsVolume*", "targets under the floor at 540x960"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/Close*", "targets of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/ReducedFlashing*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/Palette*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/ScreenShake*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/Ghost*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/InterfaceScale*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/MusicVolume*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"accessibility", "landscape", "AccessibilityPanelCanvas/AccessibilityPanel/EffectsVolume*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Body*", "text of the portrait-sized design drawn at the window's height"},
+      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Update*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Later*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"update details", "landscape", "NotificationCanvas/UpdateDetailsPanel/Body*", "text of the portrait-sized design drawn at the window's height"},
+      {"update details", "landscape", "NotificationCanvas/UpdateDetailsPanel/Ok*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Body*", "text of the portrait-sized design drawn at the window's height"},
+      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Rate*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Later*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Never*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"game HUD", "portrait", "GameHUDCanvas/GameHUD/Target*", "text at the floor at 100 % fall under it at 80 %"},
+      {"game HUD", "landscape", "GameHUDCanvas/GameHUD/Target*", "text of the portrait-sized design drawn at the window's height"},
+      {"continue screen", "portrait", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "text under the floor at 540x960, 800x1280"},
+      {"continue screen", "landscape", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"continue screen", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"continue screen", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"continue screen with video", "landscape", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"continue screen with video", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"continue screen with video", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Best*", "text of the portrait-sized design drawn at the window's height"},
+      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Earned*", "text of the portrait-sized design drawn at the window's height"},
+      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Home*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/PlayAgain*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Share*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"end screen", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Best*", "text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Earned*", "text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Home*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/PlayAgain*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Share*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"end screen with extra reward", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"end screen with extra reward", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"popups", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at the floor at 100 % fall under it at 80 %"},
+      {"popups", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at the floor at 100 % fall under it at 80 %"},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Coins*", "text at the floor at 100 % fall under it at 80 %"},
+      {"popups", "landscape", "CurrencyPanelCanvas/CurrencyPanel/Keys*", "text at the floor at 100 % fall under it at 80 %"},
+      {"popups", "landscape", "PopupCanvas/WarningPopup/Label*", "text of the portrait-sized design drawn at the window's height"},
+      {"popups", "landscape", "PopupCanvas/UnlockedPopup/Label*", "text of the portrait-sized design drawn at the window's height"},
+      // clang-format on
+  };
+  return table;
+}
+
+bool ForScreen(const Shortfall& entry, const std::string& scene, bool landscapeMode) {
+  return scene == entry.scene && std::string(landscapeMode ? "landscape" : "portrait") == entry.orientation;
+}
+
+// Whether an entry covers a path of a screen in an orientation.
+bool Matches(const Shortfall& entry, const std::string& scene, bool landscapeMode, const std::string& path) {
+  return ForScreen(entry, scene, landscapeMode) && fnmatch(entry.path, path.c_str(), 0) == 0;
+}
+
+struct Setting {
+  Vector2 window;
+  float scale;
+};
+
+std::string Describe(const Setting& at) {
+  return std::to_string(int(at.window.x)) + "x" + std::to_string(int(at.window.y)) + " at " +
+         std::to_string(int(at.scale * 100 + 0.5f)) + " %";
+}
+
+const std::vector<Vector2>& WindowsOf(bool landscapeMode) {
+  static const std::vector<Vector2> portrait = {{540, 960}, {800, 1280}, {1080, 1920}};
+  static const std::vector<Vector2> landscape = {{960, 540}, {1280, 720}, {1280, 800}, {1920, 1080}, {2560, 1440}};
+  return landscapeMode ? landscape : portrait;
+}
+
+// Where the earlier 12-pixel floor held at the normal scale: it still holds there, shortfalls or not.
+bool KeepsTheOldFloor(const Setting& at) {
+  return at.scale == 1 && (at.window == Vector2{540, 960} || at.window == Vector2{800, 1280} ||
+                           at.window == Vector2{1280, 800});
+}
+
+struct Case {
+  size_t scene;
+  bool landscapeMode;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << Scenes()[c.scene].name << (c.landscapeMode ? " (landscape)" : " (portrait)");
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (size_t i = 0; i < Scenes().size(); ++i)
+    for (bool landscapeMode : {false, true}) cases.push_back({i, landscapeMode});
+  return cases;
+}
+
+// One screen in one orientation per test, so the screens run side by side.
+class LayoutCheck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutCheck, AtEveryWindowAndInterfaceScale) {
+  const Case c = GetParam();
+  const Scene& scene = Scenes()[c.scene];
+  const std::vector<Vector2>& windows = WindowsOf(c.landscapeMode);
+  Screens s(c.landscapeMode, windows.front());
+  scene.open(s);
+  s.t.advance(0.65);  // opens done, popups at their shown place
+  platform::UISystem& ui = platform::UISystem::of(s.t.engine());
+
+  std::map<size_t, std::pair<int, float>> skipped;  // entry: cases, smallest pixels
+  std::map<size_t, std::string> smallestAt;
+  for (const Vector2 window : windows)
+    for (const float scale : {0.8f, 1.0f, 1.5f}) {
+      const Setting at{window, scale};
+      if (ui.screenSize() != window || ui.interfaceScale() != scale) {
+        s.window_ = window;
+        ui.setScreenSize(window);
+        ui.setInterfaceScale(scale);
+        s.t.step();
+      }
+      const nlohmann::json dump = DumpInterface(s.t.engine());
+      const std::string where = std::string(scene.name) + " at " + Describe(at) + ": ";
+      EXPECT_FALSE(dump["elements"].empty()) << where;
+      for (const std::string& fault : LayoutFaults(dump, KeepsTheOldFloor(at) ? kMinTextPixels : 0))
+        ADD_FAILURE() << where << fault;
+      for (const FloorFault& fault : FloorFaults(dump)) {
+        const auto& table = KnownShortfalls();
+        const auto known = std::find_if(table.begin(), table.end(), [&](const Shortfall& entry) {
+          return Matches(entry, scene.name, c.landscapeMode, fault.path);
+        });
+        if (known == table.end()) {
+          ADD_FAILURE() << where << fault.path << ": " << fault.what;
+          continue;
+        }
+        const size_t index = static_cast<size_t>(known - table.begin());
+        auto& [count, smallest] = skipped.try_emplace(index, 0, fault.pixels).first->second;
+        ++count;
+        if (fault.pixels <= smallest) {
+          smallest = fault.pixels;
+          smallestAt[index] = Describe(at) + ", " + fault.path + ": " + fault.what;
+        }
+      }
+    }
+
+  const auto& table = KnownShortfalls();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (!ForScreen(table[i], scene.name, c.landscapeMode)) continue;
+    const auto used = skipped.find(i);
+    if (used == skipped.end()) {
+      ADD_FAILURE() << "known shortfall " << table[i].scene << " / " << table[i].orientation << " / " << table[i].path
+                    << " no longer falls short anywhere: remove it from the table";
+      continue;
+    }
+    std::printf("known shortfall %s / %s / %s (%s): %d cases, smallest %s\n", table[i].scene, table[i].orientation,
+                table[i].path, table[i].why, used->second.first, smallestAt[i].c_str());
   }
 }
 
-// The small landscape window draws the 1600-unit-high landscape design at a third of its size,
-// so its smallest labels stand 8 to 11 pixels; the floor holds at the other sizes.
-INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckAt,
-                         ::testing::Values(Window{{540, 960}, kMinTextPixels}, Window{{960, 540}, 0},
-                                           Window{{800, 1280}, kMinTextPixels}, Window{{1280, 800}, kMinTextPixels}),
-                         [](const ::testing::TestParamInfo<Window>& param) {
-                           return std::to_string(int(param.param.size.x)) + "x" + std::to_string(int(param.param.size.y));
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = Scenes()[info.param.scene].name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name + (info.param.landscapeMode ? "_landscape" : "_portrait");
+}
 
-TEST(LayoutCheck, EverySectionAtTheSmallestAndLargestInterfaceScale) {
-  for (float scale : {0.8f, 1.5f})
-    for (bool landscapeMode : {false, true})
-      for (const Scene& scene : Scenes()) {
-        Screens s(landscapeMode);
-        platform::UISystem::of(s.t.engine()).setInterfaceScale(scale);
-        scene.open(s);
-        s.t.advance(0.65);
-        // The default windows, with no text-size floor: 80 % shrinks text by design.
-        for (const std::string& fault : LayoutFaults(DumpInterface(s.t.engine()), 0))
-          ADD_FAILURE() << scale << (landscapeMode ? " landscape " : " portrait ") << scene.name << ": " << fault;
-      }
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(Cases()), CaseName);
+
+TEST(LayoutCheck, EveryKnownShortfallNamesAScreenAndAnOrientation) {
+  for (const Shortfall& entry : KnownShortfalls()) {
+    const bool known = std::any_of(Scenes().begin(), Scenes().end(),
+                                   [&](const Scene& scene) { return entry.scene == std::string(scene.name); });
+    EXPECT_TRUE(known) << entry.scene;
+    EXPECT_TRUE(entry.orientation == std::string("portrait") || entry.orientation == std::string("landscape"))
+        << entry.scene << ": " << entry.orientation;
+    EXPECT_NE(std::string(entry.why), "") << entry.scene << " " << entry.path;
+  }
 }
 
 TEST(LayoutCheck, TheCheckFindsFaults) {
@@ -387,6 +710,41 @@ TEST(LayoutCheck, TheCheckFindsFaults) {
   const std::vector<std::string> expected = {"D lies outside the screen", "E does not fit its text \"long\"",
                                              "G draws \"Tiny\" 6.000000 px high", "A overlaps B"};
   EXPECT_EQ(faults, expected);
+}
+
+TEST(LayoutCheck, TheFloorsFindSmallTextAndSmallTargetsAPressReaches) {
+  nlohmann::json dump = {{"screen", {{"width", 500}, {"height", 500}}}, {"elements", nlohmann::json::array()}};
+  auto element = [&](const char* path, float w, float h, bool pressable, bool clickable) {
+    nlohmann::json e{{"path", path}, {"kind", "Button"}, {"canvas", "L"}, {"alpha", 1}, {"pressable", pressable},
+                     {"clickable", clickable}, {"rect", {{"x", 0}, {"y", 0}, {"width", w}, {"height", h}}}};
+    dump["elements"].push_back(e);
+    return &dump["elements"].back();
+  };
+  element("Big", 44, 44, true, true);
+  element("Thin", 200, 43, true, true);
+  element("Covered", 20, 20, true, false);
+  element("Plain", 20, 20, false, false);
+  (*element("Cut", 20, 20, true, true))["clipped"] = true;
+  (*element("Clear", 20, 20, true, true))["alpha"] = 0;  // a clear tab is still a target
+  auto text = [&](const char* path, float px, const char* value, float alpha) {
+    nlohmann::json* e = element(path, 100, 40, false, false);
+    (*e)["kind"] = "Text", (*e)["text"] = value, (*e)["fontPx"] = px, (*e)["alpha"] = alpha;
+  };
+  text("Small", 13.5f, "Small", 1);
+  text("Ok", 14, "Ok", 1);
+  text("Empty", 8, "", 1);
+  text("Hidden", 8, "Hidden", 0);
+  std::vector<std::string> found;
+  for (const FloorFault& f : FloorFaults(dump)) found.push_back(f.path + ": " + f.what);
+  const std::vector<std::string> expected = {"Thin: target 200x43 px", "Clear: target 20x20 px",
+                                             "Small: text \"Small\" 13.500000 px"};
+  EXPECT_EQ(found, expected);
+
+  const Shortfall entry{"shop skins", "landscape", "ShopMenuCanvas/*/Tab?", "why"};
+  EXPECT_TRUE(Matches(entry, "shop skins", true, "ShopMenuCanvas/ShopMenu/Tab1"));
+  EXPECT_FALSE(Matches(entry, "shop skins", false, "ShopMenuCanvas/ShopMenu/Tab1")) << "the other orientation";
+  EXPECT_FALSE(Matches(entry, "shop themes", true, "ShopMenuCanvas/ShopMenu/Tab1")) << "another screen";
+  EXPECT_FALSE(Matches(entry, "shop skins", true, "ShopMenuCanvas/ShopMenu/Tab12"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/automation/ui_dump.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/services/atomic_file.h"
 #include "platform/ui/canvas.h"
@@ -35,6 +37,20 @@ bool Clickable(UISystem& ui, Graphic& g) {
   if (!selectable || !selectable->isInteractable()) return false;
   Graphic* hit = ui.raycast(g.rectTransform().worldRect().center());
   return hit && hit->transform().isChildOf(&g.transform());
+}
+
+// A widget a press could work: interactable, with its graphic taking the pointer.
+bool Pressable(const Graphic& g) {
+  auto* selectable = g.gameObject()->getComponent<Selectable>();
+  return selectable && selectable->enabled() && selectable->isInteractable() && g.raycastTarget() &&
+         CanvasGroup::blocksRaycastsAt(*g.gameObject());
+}
+
+// Drawn, or a clear graphic that still takes presses (a tab or a start control drawn by its
+// children) on a branch that is not faded out.
+bool Listed(const Graphic& g, const Color& drawn) {
+  if (drawn.a > 0) return true;
+  return Pressable(g) && CanvasGroup::alphaAt(*g.gameObject()) > 0;
 }
 
 bool Fits(Text& text) {
@@ -89,8 +105,9 @@ nlohmann::json DumpInterface(Engine& engine) {
     Graphic* g = ref.get();
     if (!g || !g->gameObject()->activeInHierarchy()) continue;
     const Color c = g->drawColor();
-    if (c.a <= 0) continue;
-    Rect r = g->rectTransform().worldRect();
+    if (!Listed(*g, c)) continue;
+    const Rect whole = g->rectTransform().worldRect();
+    Rect r = whole;
     if (!ClipToMasks(*g, r)) continue;
     Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
     nlohmann::json e;
@@ -99,13 +116,17 @@ nlohmann::json DumpInterface(Engine& engine) {
     e["canvas"] = canvas ? canvas->gameObject()->name() : "";
     e["sortingOrder"] = canvas ? canvas->sortingOrder() : 0;
     e["rect"] = {{"x", r.x}, {"y", screen.y - (r.y + r.height)}, {"width", r.width}, {"height", r.height}};
+    e["clipped"] = r.width < whole.width - 0.01f || r.height < whole.height - 0.01f;
     e["color"] = {c.r, c.g, c.b, c.a};
     e["alpha"] = c.a;
+    e["pressable"] = Pressable(*g);
     e["clickable"] = Clickable(ui, *g);
     if (auto* text = dynamic_cast<Text*>(g)) {
       e["text"] = text->text();
       e["fontSize"] = text->fontSize();
       e["resolvedFontSize"] = text->resolvedFontSize();
+      // Layout units times the scale the text is drawn at: its height on the window.
+      e["fontPx"] = static_cast<float>(text->resolvedFontSize()) * std::abs(text->transform().lossyScale().y);
       e["bestFit"] = text->bestFit();
       e["preferredWidth"] = text->preferredWidth();
       e["preferredHeight"] = text->preferredHeight();

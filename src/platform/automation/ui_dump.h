@@ -12,13 +12,19 @@
 //         "kind": "Button",            // Button, Slider, Scrollbar, Text or Image
 //         "canvas": "MainCanvas", "sortingOrder": 0,
 //         "rect": { "x": 415, "y": 1600, "width": 230, "height": 210 },   // pixels, origin top left
+//         "clipped": false,            // a mask cut the rectangle
 //         "color": [1, 0.7, 0.2, 1], "alpha": 1,   // alpha: as drawn (colour × canvas groups)
+//         "pressable": true,           // an interactable widget whose graphic takes presses
 //         "clickable": true,           // a press at its centre would press it
 //         "text": "Shop", "fontSize": 34, "resolvedFontSize": 34, "bestFit": false,
+//         "fontPx": 34,                // the drawn font size in window pixels
 //         "preferredWidth": 96, "preferredHeight": 40, "fits": true      // texts only
 //     } ] }
 // Elements are the graphics that are drawn (active in the hierarchy, effective alpha above 0,
-// not wholly hidden by a RectMask2D; the rectangle is the part a mask leaves), back to front; an object's kind is that of its widget when it has one. The path is the chain
+// not wholly hidden by a RectMask2D; the rectangle is the part a mask leaves), back to front,
+// and the pressable ones whose own colour is clear (a tab drawn by its children) unless a
+// canvas group fades them out; an object's kind is that of its widget when it has one.
+// Rectangles and fontPx are window pixels, whatever the layer's reference resolution. The path is the chain
 // of object names from the root, joined by '/', and names the element for a scripted click.
 
 #include <filesystem>

@@ -9,6 +9,8 @@
 #include "platform/core/fnv1a.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/fit_in_parent.h"
+#include "platform/ui/reflow.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -252,6 +254,7 @@ void GridLayoutGroup::Configure(Fields& f) {
   f.readEnum("startAxis", axis_, {{"Horizontal", Axis::Horizontal}, {"Vertical", Axis::Vertical}});
   f.readEnum("constraint", constraint_,
              {{"Flexible", Constraint::Flexible}, {"FixedColumnCount", Constraint::FixedColumnCount},
+              {"MaxColumnCount", Constraint::MaxColumnCount},
               {"FixedRowCount", Constraint::FixedRowCount}});
   f.read("constraintCount", count_);
   if (count_ < 1) f.fail("constraintCount", "must be at least 1");
@@ -267,6 +270,7 @@ LayoutSizes GridLayoutGroup::sizesAlong(int axis) {
   if (axis == 0) {
     if (constraint_ == Constraint::FixedColumnCount) minCells = preferredCells = count_;
     else if (constraint_ == Constraint::FixedRowCount) minCells = preferredCells = ceilDiv(n, count_);
+    else if (constraint_ == Constraint::MaxColumnCount) preferredCells = std::clamp(n, 1, count_);
     else preferredCells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   } else {
     if (constraint_ == Constraint::FixedColumnCount) {
@@ -277,6 +281,7 @@ LayoutSizes GridLayoutGroup::sizesAlong(int axis) {
       float width = RectTransform::of(*gameObject()).rect().width;
       int columns = std::max(1, static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
                                                             (cellSize_.x + spacing_.x))));
+      if (constraint_ == Constraint::MaxColumnCount) columns = std::min(columns, count_);
       minCells = ceilDiv(n, columns);
     }
     preferredCells = minCells;
@@ -299,6 +304,11 @@ void GridLayoutGroup::cellCounts(int n, int& columns, int& rows) {
   } else if (constraint_ == Constraint::FixedRowCount) {
     rows = count_;
     if (n > rows) columns = ceilDiv(n, rows);
+  } else if (constraint_ == Constraint::MaxColumnCount) {
+    const float space = size.x - padding_.horizontal(), cell = cellSize_.x, gap = spacing_.x;
+    const int fit = cell + gap <= 0 ? count_ : static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap)));
+    columns = std::clamp(fit, 1, count_);
+    if (n > columns) rows = ceilDiv(n, columns);
   } else {
     auto fit = [](float space, float cell, float gap) {
       if (cell + gap <= 0) return std::numeric_limits<int>::max();
@@ -385,8 +395,11 @@ void LayoutRebuilder::fitPass(RectTransform& rt, int axis) {
   if (auto* fitter = enabledOn<ContentSizeFitter>(*rt.gameObject())) static_cast<LayoutController*>(fitter)->layoutAxis(axis);
 }
 
-// Groups from the root down: each places its children before they place theirs.
+// Groups from the root down: each places its children before they place theirs (a rectangle
+// that fits itself to its parent does so first, then a Reflow arranges it).
 void LayoutRebuilder::placePass(RectTransform& rt, int axis) {
+  if (auto* fit = enabledOn<FitInParent>(*rt.gameObject())) static_cast<LayoutController*>(fit)->layoutAxis(axis);
+  if (auto* reflow = enabledOn<Reflow>(*rt.gameObject())) static_cast<LayoutController*>(reflow)->layoutAxis(axis);
   if (auto* group = enabledOn<LayoutGroup>(*rt.gameObject())) static_cast<LayoutController*>(group)->layoutAxis(axis);
   for (Transform* child : rt.transform().children())
     if (child->gameObject()->activeSelf())

@@ -12,7 +12,10 @@
 //     distributed by childAlignment.
 //   GridLayoutGroup: cells of cellSize, filled row by row (startAxis Horizontal) or column by
 //     column from startCorner, with a fixed number of columns or rows (constraint) or as many
-//     columns as fit (Flexible). The block of cells is aligned by childAlignment.
+//     columns as fit (Flexible), or as many as fit up to a ceiling (MaxColumnCount). The block of cells is aligned by childAlignment.
+//   FitInParent (fit_in_parent.h): keeps a designed size while the parent has room, shrinks
+//     to the parent where it has not; it runs before the rectangle's own group.
+//   Reflow (reflow.h): calls a layout's arrangement with the rectangle's size when it changes.
 //   ContentSizeFitter: sets its own rectangle's width / height to the preferred (or minimum)
 //     size of its content: a layout group on the same object, else a text label.
 //
@@ -167,7 +170,9 @@ class GridLayoutGroup final : public LayoutGroup {
  public:
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class Axis { Horizontal, Vertical };
-  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+  // MaxColumnCount: as many columns as fit the width, at most constraintCount (a grid that
+  // drops columns when its panel narrows or the interface grows).
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount, MaxColumnCount };
 
   Vector2 cellSize() const { return cellSize_; }
   void setCellSize(Vector2 s) { cellSize_ = s; changed(); }
@@ -186,7 +191,7 @@ class GridLayoutGroup final : public LayoutGroup {
 
   // Optional settings: those of LayoutGroup, and cellSize, spacing, startCorner
   // ("UpperLeft" ...), startAxis ("Horizontal", "Vertical"), constraint ("Flexible",
-  // "FixedColumnCount", "FixedRowCount"), constraintCount.
+  // "FixedColumnCount", "FixedRowCount", "MaxColumnCount"), constraintCount.
   void Configure(Fields& fields) override;
 
  protected:

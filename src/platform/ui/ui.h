@@ -1,9 +1,11 @@
 #pragma once
 // The UI toolkit: everything a screen is built from.
 #include "platform/ui/canvas.h"
+#include "platform/ui/fit_in_parent.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/reflow.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/templates.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fit_in_parent.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
@@ -28,6 +29,7 @@ void registerUIComponents() {
   ComponentTypes::add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   ComponentTypes::add<GridLayoutGroup>("GridLayoutGroup");
   ComponentTypes::add<ContentSizeFitter>("ContentSizeFitter");
+  ComponentTypes::add<FitInParent>("FitInParent");
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fit_in_parent.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::layout {
@@ -58,6 +59,8 @@ platform::Image* Kit::image(SceneObject* parent, std::string name, const Place& 
 SceneObject* Kit::panel(SceneObject* parent, std::string name, const Place& place) {
   platform::Image* body = image(parent, std::move(name), place, palette::kPanel, "Sprites/UI/RoundedPanel");
   body->setType(platform::ImageType::Sliced);
+  // On a short window or a large interface the dialog shrinks to the layer; its content reflows.
+  body->gameObject()->addComponent<platform::FitInParent>()->setMargin(grid::Steps(2));
   // A dialog on its own layer is what that layer must keep on screen (with a small margin).
   if (auto* canvas = parent ? parent->getComponent<platform::Canvas>() : nullptr) {
     const Vector2 need = place.size + 2.0f * glm::abs(place.position) + Vector2{kPanelMargin * 2, kPanelMargin * 2};
