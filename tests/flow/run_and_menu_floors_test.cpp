@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>  // TEMP
+#include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "ui/ui_manager.h"
+#include "ui/widget_refs.h"
 
 namespace velmora::test {
 namespace {
@@ -126,13 +128,71 @@ TEST_P(RunAndMenuFloors, EveryScreenIsReadableAndPressableOnTheSmallestWindow) {
     Smallest s;
     Measure(*layer, s);
     ASSERT_GT(s.texts, 0);
-    std::printf("FLOOR %s | %s | text %.1f %s | target %.1f %s\n", landscape ? "L" : "P", step.name, s.text, s.textPath.c_str(), s.target, s.targetPath.c_str());  // TEMP
     EXPECT_GE(s.text, kTextFloor) << s.textPath;
     if (step.pressable) {
       ASSERT_GT(s.targets, 0);
       EXPECT_GE(s.target, kTargetFloor) << s.targetPath;
     }
   }
+}
+
+platform::Rect RectAt(SceneObject* layer, std::string_view path) {
+  SceneObject* o = layer ? ObjectAt(*layer, path) : nullptr;
+  return o ? platform::RectTransform::of(*o).worldRect() : platform::Rect{};
+}
+
+// The wide window's own arrangement: the HUD along the top edge, the menu's controls left and
+// right of the middle; and turning back to portrait gives every element its portrait place.
+TEST(RunAndMenuLayouts, LandscapeUsesTheWidthAndPortraitComesBackAsItWas) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  Game g(dir.path());
+  auto& screen = platform::UISystem::of(g.engine());
+  const auto turn = [&](bool landscape) {
+    g.gm().OrientationManager(landscape);
+    screen.setScreenSize(landscape ? platform::Vector2{960, 540} : platform::Vector2{540, 960});
+    g.step(40);
+  };
+  turn(false);
+  g.step(30);
+  const char* hud[] = {"GameHUD/Target", "GameHUD/PowerupHolder", "ContinueScreen/ContinuePanel/ContinueButtons/EndRun"};
+  // Where each stands in its parent (the layers not on screen keep their last scale).
+  const auto placeOf = [](SceneObject* layer, std::string_view path) {
+    SceneObject* o = layer ? ObjectAt(*layer, path) : nullptr;
+    if (!o) return std::array<platform::Vector2, 4>{};
+    const auto& r = platform::RectTransform::of(*o);
+    return std::array<platform::Vector2, 4>{r.anchorMin(), r.anchorMax(), r.anchoredPosition(), r.sizeDelta()};
+  };
+  std::vector<std::array<platform::Vector2, 4>> portrait;
+  for (const char* path : hud) portrait.push_back(placeOf(ui().gameHUDCanvas.get(), path));
+  const auto exitYes = placeOf(ui().exitPanelCanvas.get(), "ExitPanel/Yes");
+
+  turn(true);
+  ui().SetupMainMenu(g.gm().playerData);  // as on the way back from the settings
+  g.step(10);
+  SceneObject* menu = ui().landscape.mainMenu.get();
+  ASSERT_TRUE(menu && menu->activeInHierarchy());
+  for (const char* left : {"PreviousMode", "NextMode", "Leaderboards", "Achievements"})
+    EXPECT_LT(RectAt(menu, left).max().x, 960 * 0.4f) << left << " stands left of the middle";
+  for (int i = 0; i < 4; ++i) {
+    const platform::Rect tile = platform::RectTransform::of(*ui().landscape.buttonHolder->transform().child(i)->gameObject()).worldRect();
+    EXPECT_GT(tile.x, 960 * 0.6f) << "tile " << i << " stands right of the middle";
+  }
+  g.startRun();
+  g.step(10);
+  SceneObject* layer = ui().gameHUDCanvas.get();
+  const platform::Rect score = RectAt(layer, "GameHUD/Score");
+  for (const char* path : {"GameHUD/Target", "GameHUD/Lives", "GameHUD/Coins"}) {
+    const platform::Rect r = RectAt(layer, path);
+    EXPECT_GT(r.max().y, score.min().y) << path << " on the score's row";
+    EXPECT_LT(r.min().y, score.max().y) << path << " on the score's row";
+  }
+  const platform::Rect target = RectAt(layer, "GameHUD/Target");
+  EXPECT_GT(target.x, score.max().x) << "the target right of the score";
+
+  turn(false);
+  for (size_t i = 0; i < std::size(hud); ++i) EXPECT_EQ(placeOf(layer, hud[i]), portrait[i]) << hud[i];
+  EXPECT_EQ(placeOf(ui().exitPanelCanvas.get(), "ExitPanel/Yes"), exitYes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, RunAndMenuFloors, ::testing::Values(false, true),
