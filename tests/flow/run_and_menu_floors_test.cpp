@@ -167,7 +167,12 @@ TEST(RunAndMenuLayouts, LandscapeUsesTheWidthAndPortraitComesBackAsItWas) {
   for (const char* path : hud) portrait.push_back(placeOf(ui().gameHUDCanvas.get(), path));
   const auto exitYes = placeOf(ui().exitPanelCanvas.get(), "ExitPanel/Yes");
 
+  SceneObject* picture = ObjectAt(*ui().firstRunMenuCanvas, "FirstRunMenu/TutorialStart/Welcome/Picture");
+  ASSERT_NE(picture, nullptr);
+  const auto picturePlace = placeOf(ui().firstRunMenuCanvas.get(), "FirstRunMenu/TutorialStart/Welcome/Picture");
+
   turn(true);
+  EXPECT_GT(picture->transform().localScale().x, 1) << "the tutorial's picture fills its half of the wide dialog";
   ui().SetupMainMenu(g.gm().playerData);  // as on the way back from the settings
   g.step(10);
   SceneObject* menu = ui().landscape.mainMenu.get();
@@ -193,6 +198,8 @@ TEST(RunAndMenuLayouts, LandscapeUsesTheWidthAndPortraitComesBackAsItWas) {
   turn(false);
   for (size_t i = 0; i < std::size(hud); ++i) EXPECT_EQ(placeOf(layer, hud[i]), portrait[i]) << hud[i];
   EXPECT_EQ(placeOf(ui().exitPanelCanvas.get(), "ExitPanel/Yes"), exitYes);
+  EXPECT_EQ(picture->transform().localScale(), platform::Vector3(1)) << "the tutorial's picture at its own size";
+  EXPECT_EQ(placeOf(ui().firstRunMenuCanvas.get(), "FirstRunMenu/TutorialStart/Welcome/Picture"), picturePlace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, RunAndMenuFloors, ::testing::Values(false, true),

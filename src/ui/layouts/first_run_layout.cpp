@@ -20,7 +20,12 @@ namespace {
 // stops above the buttons and page dots.
 constexpr float kColumnGap = grid::Steps(3);
 constexpr float kBodyBottom = grid::Steps(30);
-inline Place LeftHalf() { return {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {-kColumnGap, 0}, {-2 * kColumnGap, 0}}; }
+constexpr float kPictureScale = 1.25f;
+// The left half, for an element drawn `scale` times its size (its rectangle is that much smaller).
+inline Place LeftHalf(float scale) {
+  const float width = (2400 - 2 * grid::kSide) / 2.0f - 2 * kColumnGap;
+  return At({0.25f, 0.5f}, {-kColumnGap, 0}, {width / scale, 460});
+}
 inline Place RightHalf(float top, float bottom, float height = 0) {
   if (height > 0) return {{0.5f, 1}, {1, 1}, {0.5f, 1}, {kColumnGap, -top}, {-2 * kColumnGap, height}};
   return {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {kColumnGap, (bottom - top) * 0.5f}, {-2 * kColumnGap, -(top + bottom)}};
@@ -38,7 +43,8 @@ SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::st
   DrawPagePicture(kit, area, picture);
   platform::Text* text = kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
   InLandscape(heading, RightHalf(0, 0, 120), {size::kTitle});
-  InLandscape(area, LeftHalf());
+  // The picture is drawn for an area of about 880 x 460: larger, it fills the half's width.
+  InLandscapeScaled(area, LeftHalf(kPictureScale), kPictureScale);
   InLandscape(text, RightHalf(150, kBodyBottom), {56});
   return page;
 }

@@ -43,9 +43,11 @@ OrientationPlaces* PlacesOf(SceneObject* object) {
 
 }  // namespace
 
-void OrientationPlaces::add(SceneObject& object, std::optional<Place> landscape, Face landscapeFace) {
+void OrientationPlaces::add(SceneObject& object, std::optional<Place> landscape, Face landscapeFace,
+                            float landscapeScale) {
+  const platform::Vector3 scale = object.transform().localScale();
   Spot spot{platform::Ref<SceneObject>(&object), PlaceOf(object), landscape.value_or(PlaceOf(object)),
-            landscape.has_value(), FaceOf(object), landscapeFace};
+            landscape.has_value(), FaceOf(object), landscapeFace, scale, scale * landscapeScale};
   spots_.push_back(spot);
 }
 
@@ -60,6 +62,8 @@ void OrientationPlaces::apply(bool landscape) {
     if (!object) continue;
     if (spot.moves) Kit::relocate(object, landscape ? spot.landscape : spot.portrait);
     if (spot.landscapeFace.size > 0) SetFace(*object, landscape ? spot.landscapeFace : spot.portraitFace);
+    const platform::Vector3& scale = landscape ? spot.landscapeScale : spot.portraitScale;
+    if (object->transform().localScale() != scale) object->transform().setLocalScale(scale);
   }
   if (portraitKeep_ && landscapeKeep_)
     if (auto* canvas = gameObject()->getComponent<platform::Canvas>())
@@ -75,6 +79,9 @@ void InLandscape(SceneObject* object, const Place& place, Face face) {
 }
 void InLandscape(platform::Component* part, const Place& place, Face face) {
   if (part) InLandscape(part->gameObject(), place, face);
+}
+void InLandscapeScaled(SceneObject* object, const Place& place, float scale) {
+  if (OrientationPlaces* places = PlacesOf(object)) places->add(*object, place, {}, scale);
 }
 void TextInLandscape(SceneObject* object, Face face) {
   if (OrientationPlaces* places = PlacesOf(object)) places->add(*object, std::nullopt, face);

@@ -25,7 +25,7 @@ struct Face {
 class OrientationPlaces : public platform::Component {
  public:
   // Takes the element's place and text size now as its portrait ones.
-  void add(SceneObject& object, std::optional<Place> landscape, Face landscapeFace);
+  void add(SceneObject& object, std::optional<Place> landscape, Face landscapeFace, float landscapeScale = 1);
   // The units the layer keeps on screen in landscape (its portrait ones are those set now).
   void keepInLandscape(Vector2 units);
   void apply(bool landscape);
@@ -38,6 +38,7 @@ class OrientationPlaces : public platform::Component {
     Place portrait, landscape;
     bool moves = false;
     Face portraitFace, landscapeFace;
+    platform::Vector3 portraitScale, landscapeScale;
   };
   std::vector<Spot> spots_;
   std::optional<Vector2> portraitKeep_, landscapeKeep_;
@@ -46,6 +47,8 @@ class OrientationPlaces : public platform::Component {
 // Registers the landscape place (and text size, where given) of an element with its layer.
 void InLandscape(SceneObject* object, const Place& place, Face face = {});
 void InLandscape(platform::Component* part, const Place& place, Face face = {});
+// A drawing that keeps its own proportions: placed, and drawn `scale` times its size.
+void InLandscapeScaled(SceneObject* object, const Place& place, float scale);
 // Only the text size changes.
 void TextInLandscape(SceneObject* object, Face face);
 void TextInLandscape(platform::Component* part, Face face);
