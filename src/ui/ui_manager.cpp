@@ -7,6 +7,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
+#include "ui/layouts/orientation_places.h"
+#include "ui/layouts/section_layouts.h"
 #include "ui/widget_refs.h"
 
 namespace velmora {
@@ -185,6 +187,19 @@ void UIManager::applyLayout(bool landscapeMode) {
   Place(challengesMenu, &menuPosition, menuSize);
   Place(helpPanel, nullptr, {1004.695f, 1400});
   Place(creditsPanel, nullptr, {1004.695f, 1400});
+
+  // The layers laid out for each orientation, and what of them the game sizes as it goes.
+  for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &firstRunMenuCanvas,
+                            &gameHUDCanvas, &endScreenCanvas})
+    layout::OrientationPlaces::ApplyTo(layer->get(), landscapeMode);
+  if (platform::RectTransform* panel = endScreenPanel.get()) {
+    const platform::Button* extra = doubleRewardButton.get();
+    panel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
+  }
+  if (platform::Text* label = watchAdLabelTextUI.get()) {
+    const platform::Button* video = continueWithVideoButton.get();
+    label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
+  }
 }
 
 bool UIManager::landscapeInRecord() const {

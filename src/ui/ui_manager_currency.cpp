@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "platform/tween/shortcuts.h"
+#include "ui/layouts/section_layouts.h"
 #include "ui/widget_refs.h"
 
 namespace velmora {
@@ -14,11 +15,12 @@ namespace {
 platform::Image* LabelImage(SceneObject& button) { return ComponentAt<platform::Image>(button, "LabelPlate"); }
 
 // The free-rewards button's wide, labelled shape.
-void OpenShape(SceneObject& button) {
+void OpenShape(SceneObject& button, bool landscape) {
   Tweens::kill(button);
   auto& rect = platform::RectTransform::of(button);
-  rect.setAnchoredPosition({-222, 0});
-  rect.setSizeDelta({300, 125});
+  const layout::ButtonShape open = layout::FreeRewardsShape(landscape, false);
+  rect.setAnchoredPosition(open.position);
+  rect.setSizeDelta(open.size);
   if (platform::Image* label = LabelImage(button)) {
     Tweens::kill(*label->gameObject());
     label->setAlpha(1);
@@ -57,7 +59,7 @@ void UIManager::UpdateCurrency(int currency) { SetText(currencyTextUI, std::to_s
 void UIManager::EnableFreeRewardsButton() {
   platform::Button* button = freeRewardsButton.get();
   if (!button) return;
-  OpenShape(*button->gameObject());
+  OpenShape(*button->gameObject(), primary == &landscape);
   button->gameObject()->setActive(true);
 }
 
@@ -65,13 +67,14 @@ void UIManager::DisableFreeRewardsButton() {
   platform::Button* button = freeRewardsButton.get();
   if (!button) return;
   SceneObject& object = *button->gameObject();
-  OpenShape(object);
+  OpenShape(object, primary == &landscape);
+  const layout::ButtonShape folded = layout::FreeRewardsShape(primary == &landscape, true);
   auto& rect = platform::RectTransform::of(object);
   platform::Ref<SceneObject> ref(&object);
   platform::Sequence fold = Tweens::sequence();
   if (platform::Image* label = LabelImage(object)) fold.append(Tweens::fade(*label, 0, 0.4f));
   else fold.appendInterval(0.4f);
-  fold.join(Tweens::anchorPos(rect, {-85, 0}, 0.4f)).join(Tweens::sizeDelta(rect, {170, 125}, 0.4f)).appendCallback([ref] {
+  fold.join(Tweens::anchorPos(rect, folded.position, 0.4f)).join(Tweens::sizeDelta(rect, folded.size, 0.4f)).appendCallback([ref] {
     SetActive(ref, false);
   });
   fold.setTarget(object);

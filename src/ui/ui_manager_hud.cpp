@@ -4,6 +4,7 @@
 
 #include "data/player_data.h"
 #include "platform/tween/shortcuts.h"
+#include "ui/layouts/section_layouts.h"
 #include "ui/number_format.h"
 #include "ui/widget_refs.h"
 
@@ -164,7 +165,7 @@ void UIManager::SetContinueWithKeysButton(bool enabled, int keysRequired) {
 
 void UIManager::EnableContinueWithVideoButton() {
   if (platform::Text* label = watchAdLabelTextUI.get()) {
-    label->setFontSize(35);
+    label->setFontSize(layout::ContinueVideoLabelSize(primary == &landscape, true));
     label->setText("Watch Ad");
   }
   if (platform::Button* b = continueWithVideoButton.get()) {
@@ -175,7 +176,7 @@ void UIManager::EnableContinueWithVideoButton() {
 
 void UIManager::DisableContinueWithVideoButton() {
   if (platform::Text* label = watchAdLabelTextUI.get()) {
-    label->setFontSize(25);
+    label->setFontSize(layout::ContinueVideoLabelSize(primary == &landscape, false));
     label->setText("No Ads...");
   }
   SetInteractable(continueWithVideoButton, false);
@@ -247,12 +248,14 @@ void UIManager::EnableEndScreenCanvas() {
 }
 
 void UIManager::EnableDoubleRewardButton() {
-  if (platform::RectTransform* panel = endScreenPanel.get()) panel->setSizeDelta({1005, 1493.1348f});
+  if (platform::RectTransform* panel = endScreenPanel.get())
+    panel->setSizeDelta(layout::EndScreenPanelSize(primary == &landscape, true));
   if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(true);
 }
 
 void UIManager::DisableDoubleRewardButton() {
-  if (platform::RectTransform* panel = endScreenPanel.get()) panel->setSizeDelta({1005, 1319.5f});
+  if (platform::RectTransform* panel = endScreenPanel.get())
+    panel->setSizeDelta(layout::EndScreenPanelSize(primary == &landscape, false));
   if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(false);
 }
 

@@ -69,7 +69,7 @@ TEST(RunScreens, ContinueScreenButtons) {
     EXPECT_EQ(ui.continueWithKeyButton->interactable(), c.enoughKeys);
     EXPECT_EQ(s.text(ui.keyCountLabelTextUI), std::to_string(c.keysRequired));
     EXPECT_EQ(s.text(ui.watchAdLabelTextUI), "No Ads...");
-    EXPECT_EQ(ui.watchAdLabelTextUI->fontSize(), 25);
+    EXPECT_EQ(ui.watchAdLabelTextUI->fontSize(), 30);
     EXPECT_FALSE(ui.continueWithVideoButton->interactable());
     EXPECT_EQ(s.text(ui.continueTimerTextUI), "0");
     EXPECT_TRUE(s.active(ui.currencyPanel));

@@ -3,12 +3,34 @@
 // The bottom row is pinned to the dialog's bottom so the dialog can grow for the extra reward.
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::layout {
 
 using platform::TextAnchor;
+
+Vector2 EndScreenPanelSize(bool landscape, bool extraReward) {
+  // Landscape has room for the extra reward in the right column: the dialog keeps its size.
+  if (landscape) return {2000, 1150};
+  return extraReward ? Vector2{1005, 1493.1348f} : Vector2{1005, 1319.5f};
+}
+
+namespace {
+
+// The run's results in the left column of the landscape dialog, the coins and the extra reward
+// in the right, the ways on along the bottom.
+constexpr float kColumn = 500;
+
+platform::Button* WayOn(platform::Button* button, const Place& landscape) {
+  LeastLabel(*button, 28);
+  InLandscape(button, landscape);
+  LabelInLandscape(button, {52, 44});
+  return button;
+}
+
+}  // namespace
 
 void BuildEndScreen(Kit& kit) {
   UIManager& ui = kit.ui();
@@ -18,19 +40,27 @@ void BuildEndScreen(Kit& kit) {
   // The dialog grows when the extra-reward button shows.
   kit.keepOnScreen(layer, {1005 + 80, 1493.1348f + 80});
   ui.endScreenPanel = &platform::RectTransform::of(*panel);
+  KeepInLandscape(layer, EndScreenPanelSize(true, true) + Vector2{80, 80});
 
   ui.endScreenTextUI = kit.title(panel, "Headline", Top(grid::Steps(9), {900, 110}), "");
   ui.endScreenScoreTextUI = kit.text(panel, "Score", Top(200, {900, 200}), "0.0", size::kHuge, TextAnchor::MiddleCenter,
                                      palette::kAccent);
   ui.endScreenHighscoreTextUI = kit.text(panel, "Best", Top(420, {900, 80}), "", size::kBody, TextAnchor::MiddleCenter,
                                          palette::kDim);
+  InLandscape(ui.endScreenTextUI.get(), Top(grid::Steps(9), {920, 120}, -kColumn));
+  InLandscape(ui.endScreenScoreTextUI.get(), Top(220, {920, 220}, -kColumn));
+  InLandscape(ui.endScreenHighscoreTextUI.get(), Top(460, {920, 90}, -kColumn), {48});
 
   SceneObject* earned = kit.node(panel, "Earned", Band(560, 300, grid::Steps(10)));
-  kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft);
+  InLandscape(earned, Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kColumn, -120}, {880, 320}});
+  TextInLandscape(
+      kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft),
+      {48});
   ui.endScreenScoreCurrencyTextUI = kit.text(earned, "FromScore", At({1, 1}, {-150, -60}, {300, 90}), "+0",
                                              size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
-  kit.text(earned, "FromPickupsLabel", At({0, 1}, {220, -200}, {440, 90}), "From pickups", size::kBody,
-           TextAnchor::MiddleLeft);
+  TextInLandscape(kit.text(earned, "FromPickupsLabel", At({0, 1}, {220, -200}, {440, 90}), "From pickups", size::kBody,
+                           TextAnchor::MiddleLeft),
+                  {48});
   ui.endScreenBundleCurrencyTextUI = kit.text(earned, "FromPickups", At({1, 1}, {-150, -200}, {300, 90}), "+0",
                                               size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
 
@@ -39,13 +69,18 @@ void BuildEndScreen(Kit& kit) {
                                   TextAnchor::MiddleCenter, palette::kAccent)
                              ->gameObject();
   ui.targetReachedMark->setActive(false);
+  InLandscape(ui.targetReachedMark.get(), Top(580, {920, 90}, -kColumn));
 
   ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
                                      "EndScreenExtraRewards", Look::Plain);
   ui.doubleRewardButton->gameObject()->setActive(false);
-  kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain);
-  kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame");
-  kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain);
+  WayOn(ui.doubleRewardButton.get(), Top(470, {640, 150}, kColumn));
+  WayOn(kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain),
+        Bottom(grid::Steps(8), {400, 150}, -480));
+  WayOn(kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame"),
+        Bottom(grid::Steps(8), {460, 150}));
+  WayOn(kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain),
+        Bottom(grid::Steps(8), {400, 150}, 480));
 }
 
 }  // namespace velmora::layout

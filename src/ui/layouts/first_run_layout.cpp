@@ -5,23 +5,56 @@
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
 #include "ui/layouts/page_pictures.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
 #include "ui/ui_manager.h"
+#include "ui/widget_refs.h"
 
 namespace velmora::layout {
 
 namespace {
 
+// Landscape: the picture fills the left half, the heading and the text the right; the text
+// stops above the buttons and page dots.
+constexpr float kColumnGap = grid::Steps(3);
+constexpr float kBodyBottom = grid::Steps(30);
+constexpr float kPictureScale = 1.25f;
+// The left half, for an element drawn `scale` times its size (its rectangle is that much smaller).
+inline Place LeftHalf(float scale) {
+  const float width = (2400 - 2 * grid::kSide) / 2.0f - 2 * kColumnGap;
+  return At({0.25f, 0.5f}, {-kColumnGap, 0}, {width / scale, 460});
+}
+inline Place RightHalf(float top, float bottom, float height = 0) {
+  if (height > 0) return {{0.5f, 1}, {1, 1}, {0.5f, 1}, {kColumnGap, -top}, {-2 * kColumnGap, height}};
+  return {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {kColumnGap, (bottom - top) * 0.5f}, {-2 * kColumnGap, -(top + bottom)}};
+}
+// The centre of the right half of a content node (the panel's width less its sides), from its middle.
+constexpr float kRightColumn = (2400 - 2 * grid::kSide) / 4.0f;
+
 // A heading, the page's picture under it and the text below.
 SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body,
                         PagePicture picture) {
   SceneObject* page = kit.node(parent, std::move(name), Fill());
-  kit.title(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, palette::kAccent);
-  DrawPagePicture(kit, kit.node(page, "Picture", Band(120, 480)), picture);
-  kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
+  platform::Text* heading =
+      kit.title(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, palette::kAccent);
+  SceneObject* area = kit.node(page, "Picture", Band(120, 480));
+  DrawPagePicture(kit, area, picture);
+  platform::Text* text = kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
+  InLandscape(heading, RightHalf(0, 0, 120), {size::kTitle});
+  // The picture is drawn for an area of about 880 x 460: larger, it fills the half's width.
+  InLandscapeScaled(area, LeftHalf(kPictureScale), kPictureScale);
+  InLandscape(text, RightHalf(150, kBodyBottom), {56});
   return page;
+}
+
+// A button of the tutorial: its label no smaller than the floors allow, in landscape larger.
+platform::Button* Pressable(platform::Button* button, const Place& landscape) {
+  LeastLabel(*button, 28);
+  InLandscape(button, landscape);
+  LabelInLandscape(button, {56, 50});
+  return button;
 }
 
 }  // namespace
@@ -35,8 +68,10 @@ void BuildFirstRunMenu(Kit& kit) {
 
   SceneObject* start = kit.node(menu, "TutorialStart", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody, PagePicture::Flying);
-  kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial");
-  kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain);
+  Pressable(kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial"),
+            Bottom(0, {600, 170}, kRightColumn + 300 - 2 * kColumnGap));
+  Pressable(kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain),
+            Bottom(0, {420, 170}, kRightColumn - 280));
   ui.tutorialStartSection = start;
 
   SceneObject* holder = kit.node(menu, "TutorialContent", Fill(grid::kSide, grid::kSide, 80, 240));
@@ -55,15 +90,23 @@ void BuildFirstRunMenu(Kit& kit) {
 
   SceneObject* end = kit.node(menu, "TutorialEnd", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody, PagePicture::Flying);
-  kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu");
+  Pressable(kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu"),
+            Bottom(0, {600, 170}, kRightColumn));
   end->setActive(false);
   ui.tutorialEndSection = end;
 
   ui.previousButton =
-      kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain)
+      Pressable(kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain),
+                Bottom(grid::kBottom, {440, 170}, kRightColumn - 270))
           ->gameObject();
-  ui.nextButton = kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip")->gameObject();
+  ui.nextButton = Pressable(kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip"),
+                            Bottom(grid::kBottom, {440, 170}, kRightColumn + 270))
+                      ->gameObject();
   AddPageDots(kit, menu, holder, Bottom(200, {400, 30}));
+  if (SceneObject* dots = ObjectAt(*menu, "PageDots")) InLandscape(dots, Bottom(grid::Steps(33), {400, 30}, kRightColumn));
+  InLandscape(menu, Centre({0, 0}, {2400, 1500}));
+  InLandscape(holder, Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
+  KeepInLandscape(layer, {2480, 1580});
   ui.previousButton->setActive(false);
   ui.nextButton->setActive(false);
 }

@@ -2,6 +2,7 @@
 // screen after a crash and the resume screen before the run goes on.
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 #include "ui/widget_refs.h"
@@ -55,9 +56,15 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   platform::Image* target = kit.image(hud, "Target", Top(180, {320, 64}), palette::kBacking, "Sprites/UI/RoundedButton");
   target->setType(platform::ImageType::Sliced);
   target->setRaycastTarget(false);
-  kit.text(target->gameObject(), "Caption", Centre({-60, 0}, {180, 60}), "Target", size::kSmall, TextAnchor::MiddleRight);
+  platform::Text* caption = kit.text(target->gameObject(), "Caption", Centre({-60, 0}, {180, 60}), "Target", size::kSmall,
+                                     TextAnchor::MiddleRight);
   ui.targetScoreTextUI = kit.text(target->gameObject(), "TargetTxt", Centre({100, 0}, {120, 60}), "", size::kSmall + 4,
                                   TextAnchor::MiddleLeft, palette::kAccent);
+  // Landscape: everything along the top edge, the target right of the score, the power-ups
+  // left of it, so the corridor's height stays clear.
+  InLandscape(target, Top(62, {460, 96}, 580));
+  InLandscape(caption, Centre({-80, 0}, {240, 90}), {44});
+  InLandscape(ui.targetScoreTextUI.get(), Centre({140, 0}, {180, 90}), {48});
   SceneObject* coins = kit.node(hud, "Coins", TopRight({-40, -40}, {280, 110}));
   ui.currencyBackingUI = Backing(kit, coins, "Backing", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {280, 110}});
   kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin")
@@ -66,6 +73,7 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
                                   TextAnchor::MiddleRight);
   ui.currencyHUDTextUI->setOutline(palette::kHalo);
   SceneObject* holder = kit.node(hud, "PowerupHolder", Top(250, {400, 160}));
+  InLandscape(holder, Top(grid::Steps(4), {400, 160}, -580));
   ui.powerupHolder = holder;
   ui.score2x = BuildIndicator(kit, holder, "Score2x", -100, "Sprites/Icons/Powerups/Score2x");
   ui.shield = BuildIndicator(kit, holder, "Shield", 100, "Sprites/Icons/Powerups/Shield");
@@ -82,13 +90,18 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
   SceneObject* screen = kit.node(layer, "ContinueScreen", Fill());
   kit.image(screen, "Backdrop", Fill(), palette::kClear);
   SceneObject* panel = kit.panel(screen, "ContinuePanel", Centre({0, 0}, {900, 1100}));
+  // Landscape: the countdown on the left, the ways on stacked on the right.
+  InLandscape(panel, Centre({0, 0}, {1700, 900}));
+  KeepInLandscape(layer, {1780, 980});
   ui.continueScreen = screen;
   ui.continuePanel = panel;
-  kit.title(panel, "Title", Top(grid::Steps(8), {800, 100}), "Continue?");
+  InLandscape(kit.title(panel, "Title", Top(grid::Steps(8), {800, 100}), "Continue?"), Top(grid::Steps(8), {1500, 110}));
   ui.continueTimerTextUI = kit.text(panel, "Timer", Top(180, {400, 220}), "0", 180, TextAnchor::MiddleCenter,
                                     palette::kAccent);
   SceneObject* buttons = kit.node(panel, "ContinueButtons", Bottom(grid::kBottom, {800, 560}));
   ui.continueScreenButtons = buttons;
+  InLandscape(ui.continueTimerTextUI.get(), Centre({-420, -60}, {600, 300}));
+  InLandscape(buttons, Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, grid::kBottom}, {760, 600}});
 
   platform::Button* keys = kit.button(buttons, "ContinueWithKeys", Top(0, {700, 150}), "", "_ContinueWithKeyButton");
   kit.image(keys->gameObject(), "KeyIcon", At({0, 0.5f}, {80, 0}, {90, 90}), palette::kDark, "Sprites/Icons/UI/Key");
@@ -97,14 +110,20 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
   ui.keyCountLabelTextUI = kit.text(keys->gameObject(), "KeyCount", At({1, 0.5f}, {-90, 0}, {140, 100}), "1",
                                     size::kHeading, TextAnchor::MiddleCenter, palette::kDark);
   ui.continueWithKeyButton = keys;
+  InLandscape(keys, Top(0, {720, 160}));
 
   platform::Button* video = kit.button(buttons, "ContinueWithVideo", Top(190, {700, 150}), "No Ads...",
                                        "_ContinueWithAdsButton", Look::Plain, 25);
   ui.watchAdLabelTextUI = ComponentAt<platform::Text>(*video->gameObject(), "Label");
   ui.watchAdLabelTextUI->setBestFit(false);
   ui.continueWithVideoButton = video;
+  ui.watchAdLabelTextUI->setFontSize(ContinueVideoLabelSize(false, false));
+  InLandscape(video, Top(200, {720, 160}));
 
-  kit.button(buttons, "EndRun", Top(380, {500, 130}), "No thanks", "_EndGameButton", Look::Plain);
+  platform::Button* end = kit.button(buttons, "EndRun", Top(380, {500, 130}), "No thanks", "_EndGameButton", Look::Plain);
+  LeastLabel(*end, 28);
+  InLandscape(end, Top(400, {560, 160}));
+  LabelInLandscape(end, {52, 44});
   screen->setActive(false);
 }
 
@@ -124,6 +143,11 @@ void BuildResume(Kit& kit, SceneObject* layer) {
 }
 
 }  // namespace
+
+int ContinueVideoLabelSize(bool landscape, bool available) {
+  if (landscape) return available ? 52 : 46;
+  return available ? 35 : 30;
+}
 
 void BuildGameHUD(Kit& kit) {
   SceneObject* layer = kit.layer("GameHUDCanvas", order::kHUD, false);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 
@@ -13,24 +14,49 @@ namespace velmora::layout {
 
 namespace {
 
+// Where each control stands in one variant, and how big its labels are.
 struct MenuMetrics {
   const char* name;
-  float titleTop, bestTop;
-  Vector2 startOffset, startSize;
-  float selectorY;
-  float serviceX, serviceY;
-  Vector2 holderSize;
+  Place titleBacking, title, best, start;
+  Place previous, modeBacking, mode, next;
+  Place leaderboards, achievements, holder;
   Vector2 menuButtonSize;
   float menuButtonGap;
+  int columns;          // of the menu tiles
+  int tileLabel, serviceLabel, leastLabel, bestSize, tapSize;
+  float serviceIcon;
 };
 
-constexpr MenuMetrics kPortrait{"PortraitMainMenu", 220, 420, {0, 200}, {1000, 640}, -260, 200, -430,
-                                {1000, 230}, {230, 210}, grid::Steps(3)};
-constexpr MenuMetrics kLandscape{"LandscapeMainMenu", 160, 350, {0, 180}, {1600, 600}, -260, 950, -260,
-                                 {1300, 250}, {280, 230}, grid::Steps(5)};
-
 constexpr Vector2 kServiceSize{360, 110};
-constexpr float kServiceIcon = grid::Steps(10);
+
+// One row of everything down the middle, over and under the avatar.
+MenuMetrics Portrait() {
+  constexpr float kSelector = -260, kServiceX = 200, kServiceY = -430;
+  return {"PortraitMainMenu",
+          Top(215, {1000, 180}), Top(220, {1000, 170}), Top(420, {1000, 80}), Centre({0, 200}, {1000, 640}),
+          Centre({-360, kSelector}, {140, 140}), Centre({0, kSelector}, {460, 120}),
+          Centre({0, kSelector}, {500, 120}), Centre({360, kSelector}, {140, 140}),
+          Centre({-kServiceX, kServiceY}, kServiceSize), Centre({kServiceX, kServiceY}, kServiceSize),
+          Bottom(grid::Steps(14), {1000, 230}), {230, 210}, grid::Steps(3), 4,
+          size::kSmall + 2, size::kSmall + 4, 28, size::kHeading, 60, grid::Steps(10)};
+}
+
+// The wide window: the title, the difficulty and the game services to the left of the avatar,
+// the four tiles two by two to its right (under the counters), the start area between them.
+MenuMetrics Landscape() {
+  constexpr float kLeft = 640;    // the left group's centre, from the left edge
+  constexpr float kRight = -500;  // the tiles' centre, from the right edge
+  const auto left = [](float y, Vector2 size, float x = 0) { return At({0, 0.5f}, {kLeft + x, y}, size); };
+  return {"LandscapeMainMenu",
+          Place{{0, 1}, {0, 1}, {0.5f, 1}, {kLeft, -155}, {1000, 180}},
+          Place{{0, 1}, {0, 1}, {0.5f, 1}, {kLeft, -160}, {1000, 170}},
+          Place{{0, 1}, {0, 1}, {0.5f, 1}, {kLeft, -360}, {1100, 90}},
+          Fill(kLeft + 600, -kRight + 440, grid::Steps(65), grid::Steps(30)),
+          left(80, {170, 170}, -380), left(80, {460, 140}), left(80, {500, 140}), left(80, {170, 170}, 380),
+          left(-200, {640, 170}), left(-410, {640, 170}),
+          At({1, 0.5f}, {kRight, -140}, {800, 680}), {380, 320}, grid::Steps(5), 2,
+          56, 54, 50, 64, 76, grid::Steps(14)};
+}
 
 // A button's label (its child 0), moved beside or under its icon. One line: best fit shrinks
 // it rather than break a word.
@@ -45,18 +71,18 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   SceneObject* root = kit.node(layer, m.name, Fill());
   menu.mainMenu = root;
   // A dark rounded plate sized to the title's letters keeps it legible over pale skies.
-  platform::Image* titleBacking = kit.image(root, "TitleBacking", Top(m.titleTop - 5, {1000, 180}), palette::kBacking,
+  platform::Image* titleBacking = kit.image(root, "TitleBacking", m.titleBacking, palette::kBacking,
                                             "Sprites/UI/RoundedPanel");
   titleBacking->setType(platform::ImageType::Sliced);
   titleBacking->setRaycastTarget(false);
-  platform::Text* title = kit.title(root, "Title", Top(m.titleTop, {1000, 170}), "VELMORA", 130);
+  platform::Text* title = kit.title(root, "Title", m.title, "VELMORA", 130);
   title->setOutline(palette::kHalo);
   platform::RectTransform::of(*titleBacking->gameObject())
       .setSizeDelta({std::min(1000.0f, title->measure(title->text(), 130).x + 140), 180});
-  menu.highScoreTextUI = kit.text(root, "HighScore", Top(m.bestTop, {1000, 80}), "", size::kHeading, platform::TextAnchor::MiddleCenter, palette::kAccent);
+  menu.highScoreTextUI = kit.text(root, "HighScore", m.best, "", m.bestSize, platform::TextAnchor::MiddleCenter, palette::kAccent);
   menu.highScoreTextUI->setOutline(palette::kHalo);
 
-  platform::Button* start = kit.button(root, "StartButton", Centre(m.startOffset, m.startSize), "", "StartGame", Look::Clear);
+  platform::Button* start = kit.button(root, "StartButton", m.start, "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
   // enough for either of its texts at the top of its pulse.
   platform::Image* backing = kit.image(start->gameObject(), "TapBacking", Bottom(grid::Steps(4), {900, 100}),
@@ -64,33 +90,34 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   backing->setType(platform::ImageType::Sliced);
   backing->setRaycastTarget(false);
   platform::Text* tap =
-      kit.text(start->gameObject(), "TapToStart", Bottom(grid::Steps(4), {900, 100}), "Tap to Start", 60);
+      kit.text(start->gameObject(), "TapToStart", Bottom(grid::Steps(4), {900, 100}), "Tap to Start", m.tapSize);
   menu.tapToStartTextUI = tap->gameObject();
   constexpr float kPulse = 1.1f;
-  const float textWidth = std::max(tap->measure("Tap to Start", 60).x, tap->measure("Loading...", 60).x);
-  platform::RectTransform::of(*backing->gameObject()).setSizeDelta({std::min(900.0f, textWidth * kPulse + 90), 100});
+  const float textWidth = std::max(tap->measure("Tap to Start", static_cast<float>(m.tapSize)).x,
+                                   tap->measure("Loading...", static_cast<float>(m.tapSize)).x);
+  platform::RectTransform::of(*backing->gameObject()).setSizeDelta({std::min(900.0f, textWidth * kPulse + 90), static_cast<float>(m.tapSize) + 40});
 
-  kit.button(root, "PreviousMode", Centre({-360, m.selectorY}, {140, 140}), "<", "_SelectPrevGameMode", Look::Plain, 64);
-  platform::Image* modeBacking = kit.image(root, "GameModeBacking", Centre({0, m.selectorY}, {460, 120}), palette::kBacking,
+  kit.button(root, "PreviousMode", m.previous, "<", "_SelectPrevGameMode", Look::Plain, 64);
+  platform::Image* modeBacking = kit.image(root, "GameModeBacking", m.modeBacking, palette::kBacking,
                                            "Sprites/UI/RoundedButton");
   modeBacking->setType(platform::ImageType::Sliced);
   modeBacking->setRaycastTarget(false);
-  menu.gameModeTextUI = kit.text(root, "GameMode", Centre({0, m.selectorY}, {500, 120}), "Normal", 64);
-  kit.button(root, "NextMode", Centre({360, m.selectorY}, {140, 140}), ">", "_SelectNextGameMode", Look::Plain, 64);
+  menu.gameModeTextUI = kit.text(root, "GameMode", m.mode, "Normal", 64);
+  kit.button(root, "NextMode", m.next, ">", "_SelectNextGameMode", Look::Plain, 64);
 
-  const auto service = [&](const char* name, float x, const char* handler, Pictogram pictogram) {
-    platform::Button* b =
-        kit.button(root, name, Centre({x, m.serviceY}, kServiceSize), name, handler, Look::Plain, size::kSmall + 4);
+  const auto service = [&](const char* name, const Place& place, const char* handler, Pictogram pictogram) {
+    platform::Button* b = kit.button(root, name, place, name, handler, Look::Plain, m.serviceLabel);
+    LeastLabel(*b, m.leastLabel);
     // The icon at the left end, the label in the rest.
     kit.icon(b->gameObject(), "Icon",
-             At({0, 0.5f}, {grid::kInset + kServiceIcon * 0.5f, 0}, {kServiceIcon, kServiceIcon}), pictogram);
+             At({0, 0.5f}, {grid::kInset + m.serviceIcon * 0.5f, 0}, {m.serviceIcon, m.serviceIcon}), pictogram);
     Kit::relocate(LabelOf(*b),
-                  Fill(grid::kInset + kServiceIcon + grid::Steps(1), grid::kInset, grid::Steps(1), grid::Steps(1)));
+                  Fill(grid::kInset + m.serviceIcon + grid::Steps(1), grid::kInset, grid::Steps(1), grid::Steps(1)));
   };
-  service("Leaderboards", -m.serviceX, "_OpenLeaderboardsMenu", Pictogram::Leaderboards);
-  service("Achievements", m.serviceX, "_OpenAchievementsMenu", Pictogram::Achievements);
+  service("Leaderboards", m.leaderboards, "_OpenLeaderboardsMenu", Pictogram::Leaderboards);
+  service("Achievements", m.achievements, "_OpenAchievementsMenu", Pictogram::Achievements);
 
-  SceneObject* holder = kit.node(root, "ButtonHolder", Bottom(grid::Steps(14), m.holderSize));
+  SceneObject* holder = kit.node(root, "ButtonHolder", m.holder);
   menu.buttonHolder = holder;
   struct Entry {
     const char* name;
@@ -110,9 +137,15 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   const float iconSide = std::floor(m.menuButtonSize.y * 0.5f / grid::kStep) * grid::kStep;
   const float iconTop = grid::Steps(3);
   for (int i = 0; i < 4; ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * (m.menuButtonSize.x + m.menuButtonGap);
-    platform::Button* tile = kit.button(holder, entries[i].name, Centre({x, 0}, m.menuButtonSize), entries[i].label,
-                                        entries[i].handler, Look::Plain, size::kSmall + 2);
+    // Row by row, each row centred.
+    const int column = i % m.columns, row = i / m.columns, rows = (4 + m.columns - 1) / m.columns;
+    const float x = (static_cast<float>(column) - static_cast<float>(m.columns - 1) * 0.5f) *
+                    (m.menuButtonSize.x + m.menuButtonGap);
+    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) *
+                    (m.menuButtonSize.y + m.menuButtonGap);
+    platform::Button* tile = kit.button(holder, entries[i].name, Centre({x, y}, m.menuButtonSize), entries[i].label,
+                                        entries[i].handler, Look::Plain, m.tileLabel);
+    LeastLabel(*tile, m.leastLabel);
     menu.*(entries[i].field) = tile;
     kit.icon(tile->gameObject(), "Icon", Top(iconTop, {iconSide, iconSide}), entries[i].pictogram);
     Kit::relocate(LabelOf(*tile),
@@ -130,8 +163,8 @@ void BuildMainMenu(Kit& kit) {
   ui.mainCanvas = layer;
   const std::string portraitLabel = ui.portrait.highscoreLabel;
   const std::string landscapeLabel = ui.landscape.highscoreLabel;
-  ui.portrait = BuildVariant(kit, layer, kPortrait);
-  ui.landscape = BuildVariant(kit, layer, kLandscape);
+  ui.portrait = BuildVariant(kit, layer, Portrait());
+  ui.landscape = BuildVariant(kit, layer, Landscape());
   ui.portrait.highscoreLabel = portraitLabel;
   ui.landscape.highscoreLabel = landscapeLabel;
 }

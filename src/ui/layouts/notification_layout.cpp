@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
 #include "ui/ui_manager.h"
@@ -14,10 +15,23 @@ namespace {
 
 SceneObject* Notice(Kit& kit, SceneObject* layer, std::string name, std::string_view title, std::string_view body) {
   SceneObject* panel = kit.panel(layer, std::move(name), Centre({0, 0}, {900, 900}));
-  kit.title(panel, "Title", Top(grid::Steps(8), {800, 110}), std::string(title), size::kTitle - 8);
-  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, 330), std::string(body), size::kBody + 4);
+  platform::Text* heading =
+      kit.title(panel, "Title", Top(grid::Steps(8), {800, 110}), std::string(title), size::kTitle - 8);
+  platform::Text* text =
+      kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, 330), std::string(body), size::kBody + 4);
+  // Landscape: a wide dialog, the text across it, the answers side by side under it.
+  InLandscape(panel, Centre({0, 0}, {2000, 1100}));
+  InLandscape(heading, Top(grid::Steps(8), {1800, 120}), {size::kTitle});
+  InLandscape(text, Fill(grid::Steps(12), grid::Steps(12), grid::Steps(28), grid::Steps(38)), {56});
   panel->setActive(false);
   return panel;
+}
+
+// One of a notice's answers; in landscape on one row along the bottom, `x` from the middle.
+void Answer(platform::Button* button, float x) {
+  LeastLabel(*button, 28);
+  InLandscape(button, Bottom(grid::Steps(8), {520, 170}, x));
+  LabelInLandscape(button, {56, 50});
 }
 
 }  // namespace
@@ -29,19 +43,22 @@ void BuildNotificationPanels(Kit& kit) {
 
   SceneObject* available = Notice(kit, layer, "UpdateAvailablePanel", texts::kUpdateAvailableTitle,
                                   texts::kUpdateAvailableBody);
-  kit.button(available, "Update", Bottom(190, {500, 130}), "Update", "_UpdateGame");
-  kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel",
-             Look::Plain);
+  Answer(kit.button(available, "Update", Bottom(190, {500, 130}), "Update", "_UpdateGame"), 320);
+  Answer(kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel",
+                    Look::Plain),
+         -320);
   ui.updateAvailablePanel = available;
 
   SceneObject* details = Notice(kit, layer, "UpdateDetailsPanel", texts::kUpdateDetailsTitle, texts::kUpdateDetailsBody);
-  kit.button(details, "Ok", Bottom(120, {400, 130}), "Great!", "_CloseUpdateDetailsPanel");
+  Answer(kit.button(details, "Ok", Bottom(120, {400, 130}), "Great!", "_CloseUpdateDetailsPanel"), 0);
   ui.updateDetailsPanel = details;
 
   SceneObject* rate = Notice(kit, layer, "RateUsPanel", texts::kRateUsTitle, texts::kRateUsBody);
-  kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame");
-  kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain);
-  kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain);
+  Answer(kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame"), 0);
+  Answer(kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain),
+         -580);
+  Answer(kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain), 580);
+  KeepInLandscape(layer, {2100, 1200});
   ui.rateUsPanel = rate;
 }
 
