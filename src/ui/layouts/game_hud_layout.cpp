@@ -138,6 +138,9 @@ void BuildResume(Kit& kit, SceneObject* layer) {
   ui.resumeScreenButton = resume->gameObject();
   ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, -400}, {400, 300}), "0", 200);
   ui.resumetimerTextUI->setOutline(palette::kHalo);
+  // A landscape layer is shorter in units: a smaller count, so that a larger interface scale
+  // keeps it on screen below the craft.
+  InLandscape(ui.resumetimerTextUI.get(), Centre({0, -400}, {400, 200}), {150});
   ui.resumetimerTextUI->gameObject()->setActive(false);
   screen->setActive(false);
 }
