@@ -1,5 +1,6 @@
 #pragma once
-// Follows the avatar during a run with a short spring lag, and turns into the run's angle.
+// Follows the avatar during a run with a short spring lag, and turns into the run's angle; the
+// run's framing can take the window's shape into account (run_framing.h).
 // Keeps its bloom's intensity to the player's reduced-flashing setting, and shakes briefly at a
 // crash unless the player turned screen shake off.
 
