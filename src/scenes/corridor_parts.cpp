@@ -37,6 +37,7 @@ platform::Camera* makeCamera(Engine& e, const char* name, const CameraSettings& 
   follow->smoothSpeed = s.smoothSpeed;
   follow->transitionPosition = s.transitionPosition;
   follow->transitionAngle = s.transitionAngle;
+  follow->framing = {s.visibleAhead, s.avatarAcross};
   return camera;
 }
 

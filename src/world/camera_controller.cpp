@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "data/comfort_settings.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_world.h"
 #include "world/level_controller.h"
@@ -17,7 +19,12 @@ using platform::Vector3;
 void CameraController::Start() {
   gameManager = engine().findObjectOfType<RunHost>();
   levelController = engine().findObjectOfType<LevelController>();
-  if (platform::SceneObject* a = avatar()) offset = transitionPosition - a->transform().position();
+  if (platform::SceneObject* a = avatar()) {
+    avatarStart_ = a->transform().position();
+    started_ = true;
+    frameForScreen();
+    offset = transitionPosition - avatarStart_;
+  }
   player_ = engine().findObjectOfType<PlayerController>();
   if (const PlayerController* p = player_.get()) crashesSeen_ = p->crashCount();
 }
@@ -38,6 +45,7 @@ void CameraController::LateUpdate() {
     crashesSeen_ = p->crashCount();
     Shake(comfort::ShakeStrength(kCrashShake));
   }
+  frameForScreen();
   follow();
   applyShake(platform::Time::unscaledDeltaTime());
 }
@@ -60,6 +68,24 @@ void CameraController::follow() {
   Vector3 next = platform::SmoothDamp(transform().position(), target, velocity, smoothTime,
                                       std::numeric_limits<float>::infinity(), dt);
   transform().setPosition(next);
+}
+
+void CameraController::frameForScreen() {
+  if (!started_ || !(framing.visibleAhead > 0)) return;
+  const unsigned revision = platform::Screen::revision();
+  if (framed_ && revision == framedRevision_) return;
+  framed_ = true;
+  framedRevision_ = revision;
+  const auto* camera = getComponent<platform::Camera>();
+  const int w = platform::Screen::width(), h = platform::Screen::height();
+  if (!camera || camera->orthographic || w <= 0 || h <= 0) return;
+  // Framed for the angle the run turns to, so the turn ends on exactly this view.
+  const float height = transitionPosition.y - avatarStart_.y;
+  const auto u = framing.Offset(platform::Euler(transitionAngle), camera->fieldOfView,
+                                static_cast<float>(w) / static_cast<float>(h), height);
+  if (!u) return;
+  transitionPosition = avatarStart_ + *u;
+  offset = *u;
 }
 
 void CameraController::applyComfort() {
@@ -111,7 +137,11 @@ void CameraController::Configure(platform::Fields& f) {
   f.read("smoothSpeed", smoothSpeed);
   f.read("transitionPosition", transitionPosition);
   f.read("transitionAngle", transitionAngle);
+  f.read("visibleAhead", framing.visibleAhead);
+  f.read("avatarAcross", framing.avatarAcross);
   if (smoothSpeed <= 0 || smoothSpeed >= 1) f.fail("smoothSpeed", "must lie strictly between 0 and 1");
+  if (framing.visibleAhead < 0) f.fail("visibleAhead", "must not be negative");
+  if (!(framing.avatarAcross > 0 && framing.avatarAcross < 1)) f.fail("avatarAcross", "must lie strictly between 0 and 1");
 }
 
 }  // namespace velmora

@@ -70,6 +70,10 @@ void readCamera(platform::Fields f, CameraSettings& c) {
   f.require("transitionPosition", c.transitionPosition);
   f.require("transitionAngle", c.transitionAngle);
   f.read("fieldOfView", c.fieldOfView);
+  f.read("visibleAhead", c.visibleAhead);
+  f.read("avatarAcross", c.avatarAcross);
+  if (c.visibleAhead < 0) f.fail("visibleAhead", "must not be negative");
+  if (!(c.avatarAcross > 0 && c.avatarAcross < 1)) f.fail("avatarAcross", "must lie strictly between 0 and 1");
   if (c.smoothSpeed <= 0 || c.smoothSpeed >= 1) f.fail("smoothSpeed", "must lie strictly between 0 and 1");
   f.finish();
 }

@@ -19,6 +19,8 @@ struct CameraSettings {
   platform::Vector3 transitionPosition{2.5f, 1.5f, -10};
   platform::Vector3 transitionAngle{4, -8, 0};
   float fieldOfView = 60;
+  float visibleAhead = 0;  // 0: transitionPosition as given, whatever the window's shape
+  float avatarAcross = 0.25f;
 };
 
 struct AvatarSettings {

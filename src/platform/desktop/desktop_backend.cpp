@@ -337,6 +337,10 @@ void DesktopBackend::present(Engine& engine) {
   SDL_GL_MakeCurrent(window_, context_);
   renderer_->draw(engine, px.width, px.height);
   SDL_GL_SwapWindow(window_);
+  // Under vsync a driver may queue whole frames behind the swap, each one more frame between
+  // a press and the picture of it: waiting here keeps the next frame's events for the next
+  // picture shown.
+  if (swapInterval_ == 1) glFinish();
 }
 
 bool DesktopBackend::drawAndRead(Engine& engine, std::vector<uint8_t>& rgba, WindowSize& size) {
