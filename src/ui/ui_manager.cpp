@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
+#include "ui/layouts/layout_kit.h"
 #include "ui/widget_refs.h"
 
 namespace velmora {
@@ -180,11 +181,17 @@ void UIManager::applyLayout(bool landscapeMode) {
   SetReference(endScreenCanvas, pick({1080, 1600}));
 
   const Vector2 menuPosition = landscapeMode ? Vector2{0, 0} : Vector2{0, -90};
-  const Vector2 menuSize = landscapeMode ? Vector2{1190.36f, 1658.686f} : Vector2{1004.695f, 1658.686f};
+  const Vector2 menuSize = landscapeMode ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};
   Place(shopMenu, &menuPosition, menuSize);
   Place(challengesMenu, &menuPosition, menuSize);
-  Place(helpPanel, nullptr, {1004.695f, 1400});
-  Place(creditsPanel, nullptr, {1004.695f, 1400});
+  // The other panels: their portrait sizes as made, one wide size in landscape.
+  const Vector2 panel = landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1400};
+  Place(helpPanel, nullptr, panel);
+  Place(creditsPanel, nullptr, landscapeMode ? Vector2{1600, 1450} : panel);
+  Place(profileMenu, nullptr, panel);
+  Place(settingsMenu, nullptr, panel);
+  Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1240});
+  for (const auto& arrange : panelArrangements) arrange(landscapeMode);
 }
 
 bool UIManager::landscapeInRecord() const {
