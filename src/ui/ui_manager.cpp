@@ -28,6 +28,9 @@ void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vec
   auto& rect = platform::RectTransform::of(*o);
   rect.setSizeDelta(size);
   if (position) rect.setAnchoredPosition(*position);
+  // A larger interface keeps the panel as placed now on screen, with the margin panels are made with.
+  if (auto* canvas = o->transform().parent() ? o->transform().parent()->gameObject()->getComponent<platform::Canvas>() : nullptr)
+    canvas->setMinimumLayoutSize(size + 2.0f * glm::abs(rect.anchoredPosition()) + Vector2{80, 80});
 }
 
 }  // namespace

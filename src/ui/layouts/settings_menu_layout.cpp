@@ -52,7 +52,7 @@ void BuildSettingsMenu(Kit& kit) {
     option.settingStateTextUI = kit.text(button->gameObject(), "State", At({1, 0.5f}, {-110, 0}, {180, 80}),
                                          option.onStateText, size::kBody, TextAnchor::MiddleRight, palette::kAccent);
     // Landscape: the switches in the left column, the panel's other buttons in the right one.
-    kit.landscape(button->gameObject(), Top(wideTop, {860, 105}, -600), landscape::kControl);
+    kit.landscape(button->gameObject(), Top(wideTop, {860, 100}, -600), landscape::kControl);
     wideTop += 150;
     top += 120;
   }

@@ -17,18 +17,22 @@ namespace {
 
 using platform::TextAnchor;
 
-// Landscape: the tabs stand in a column left of the cards, and the cards' part of the panel is
-// drawn larger (their labels are sized for portrait).
-constexpr float kTabsWidth = 360;
+// Landscape: the tabs stand in a column left of the cards with the buy button at its foot, and
+// the section's part of the panel is drawn larger (the cards' labels are sized for portrait).
+// The part spans both columns; its units are the panel's over kTallLayer.
+constexpr float kTabsWidth = 480;
 constexpr float kTabPitch = 190;
 constexpr float kTabsTop = 240;  // under the close button
-constexpr float kContentLeft = grid::kSide + kTabsWidth + grid::Steps(5);
-constexpr Vector2 kContentUnits{(landscape::kTallPanel.x - kContentLeft - grid::kSide) / landscape::kTallLayer,
-                                (landscape::kTallPanel.y - 200 - grid::Steps(5)) / landscape::kTallLayer};
+constexpr float kContentTop = 200;
+constexpr Vector2 kContentUnits{(landscape::kTallPanel.x - 2 * grid::kSide) / landscape::kTallLayer,
+                                (landscape::kTallPanel.y - kContentTop - grid::Steps(5)) / landscape::kTallLayer};
+constexpr float kColumnUnits = kTabsWidth / landscape::kTallLayer;
+constexpr float kGridLeft = (kTabsWidth + grid::Steps(5)) / landscape::kTallLayer;
 constexpr int kPortraitColumns = 3;
 constexpr int kLandscapeColumns = 4;
 
-Place WideContent() { return TopLeft({kContentLeft, -200}, kContentUnits); }
+Place WideContent() { return TopLeft({grid::kSide, -kContentTop}, kContentUnits); }
+Place UnderTabs() { return {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {kColumnUnits, 140}}; }
 
 platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, const char* label,
                       const char* handler) {
@@ -68,6 +72,7 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   kit.landscape(primary, WideContent(), landscape::kTallLayer);
   shop.primaryShop = primary;
   SceneObject* items = kit.node(primary, "Items", Fill(0, 50, 0, 200));
+  kit.landscape(items, Fill(kGridLeft, 50, 0, 0));
   auto* scroll = items->addComponent<platform::ScrollRect>();
   scroll->setHorizontal(false);
   scroll->setMovementType(platform::MovementType::Clamped);
@@ -89,6 +94,7 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
 
   platform::Image* track = kit.image(primary, "Scrollbar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 100}, {24, -200}},
                                      palette::kRow, "Sprites/UI/RoundedButton");
+  kit.landscape(track->gameObject(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {24, 0}});
   platform::Image* handle = kit.image(track->gameObject(), "Handle", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
   auto* bar = track->gameObject()->addComponent<platform::Scrollbar>();
   bar->setDirection(platform::SliderDirection::TopToBottom);
@@ -100,11 +106,13 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   CoinGlyph(kit, buy->gameObject(), At({0, 0.5f}, {90, 0}, {90, 90}));
   kit.text(buy->gameObject(), "Price", Centre({50, 0}, {280, 110}), "0", size::kHeading, TextAnchor::MiddleCenter,
            palette::kDark);
+  kit.landscape(buy->gameObject(), UnderTabs());
   buy->gameObject()->setActive(false);
   shop.buyButton = buy->gameObject();
   shop.equippedLabel = kit.text(primary, "EquippedLabel", Bottom(30, {460, 140}), "Equipped", size::kHeading,
                                 TextAnchor::MiddleCenter, palette::kDim)
                            ->gameObject();
+  kit.landscape(shop.equippedLabel.get(), UnderTabs());
 }
 
 PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name, float top, const char* title,
