@@ -126,6 +126,10 @@ TEST_P(PanelFloors, EveryMenuPanelIsReadableAndPressable) {
   TempDir dir;
   FirstStartDone(dir.path());
   Game g(dir.path());
+  // From the other orientation, as the settings' toggle turns it: what one sets, the other undoes.
+  g.gm().playerData.orientationMode = !w.landscape;
+  g.gm().OrientationManager(!w.landscape);
+  g.step();
   g.gm().playerData.orientationMode = w.landscape;
   g.gm().OrientationManager(w.landscape);
   // After the turn: the screen service swaps the sides of a size given before it.

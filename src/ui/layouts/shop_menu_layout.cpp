@@ -32,6 +32,11 @@ constexpr int kPortraitColumns = 3;
 constexpr int kLandscapeColumns = 4;
 
 Place WideContent() { return TopLeft({grid::kSide, -kContentTop}, kContentUnits); }
+// The power-ups' rows, right of the tabs.
+Place WideRows() {
+  const float left = grid::kSide + kTabsWidth + grid::Steps(5);
+  return TopLeft({left, -kContentTop}, {kContentUnits.x - (left - grid::kSide) / landscape::kTallLayer, kContentUnits.y});
+}
 Place UnderTabs() { return {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {kColumnUnits, 140}}; }
 
 platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, const char* label,
@@ -164,7 +169,7 @@ ShopScreen BuildShopMenu(Kit& kit) {
   BuildItems(kit, menu, shop);
 
   SceneObject* powerups = kit.node(menu, "PowerupShop", Fill(40, 40, 320, 40));
-  kit.landscape(powerups, WideContent(), landscape::kTallLayer);
+  kit.landscape(powerups, WideRows(), landscape::kTallLayer);
   shop.powerupShop = powerups;
   shop.score2xUpgrade = UpgradeRow(kit, powerups, "Score2xUpgrade", 40, "Double score",
                                    "Sprites/Icons/Powerups/Score2x", "_Powerup_Score2xUpgrade");
