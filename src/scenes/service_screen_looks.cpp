@@ -50,7 +50,7 @@ platform::Text& badgeText(Engine& e, Transform& badge, const std::string& value,
   rt.setSizeDelta({0, 0});
   auto* text = o->addComponent<platform::Text>();
   text->setText(value);
-  text->setFontSize(static_cast<int>(platform::RectTransform::find(&badge)->rect().height * 0.8f));
+  text->setFontSize(static_cast<int>(platform::RectTransform::find(&badge)->rect().height * 0.85f));
   text->setAlignment(platform::TextAnchor::MiddleCenter);
   text->setColor(ink);
   text->setRaycastTarget(false);
@@ -96,7 +96,8 @@ void achievementIcon(Engine& e, Transform& icon, const platform::GameServicePane
                                   "Sprites/UI/RoundedButton");
     badge.setType(platform::ImageType::Sliced);
     auto& rt = badge.rectTransform();
-    rt.setSizeDelta({rt.sizeDelta().x * 1.7f, rt.sizeDelta().y * 0.8f});
+    // Wide enough for three digits at a size the smallest window still shows.
+    rt.setSizeDelta({rt.sizeDelta().x * 2.0f, rt.sizeDelta().y});
     badgeText(e, badge.transform(), std::to_string(d->threshold), a.unlocked ? palette::kAccent : kLockedInk);
   }
   if (!a.unlocked) {

@@ -9,6 +9,7 @@
 #include "ui/accessibility_page.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
+#include "ui/layouts/layout_kit.h"
 #include "ui/widget_refs.h"
 
 namespace velmora {
@@ -29,6 +30,9 @@ void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vec
   auto& rect = platform::RectTransform::of(*o);
   rect.setSizeDelta(size);
   if (position) rect.setAnchoredPosition(*position);
+  // A larger interface keeps the panel as placed now on screen, with the margin panels are made with.
+  if (auto* canvas = o->transform().parent() ? o->transform().parent()->gameObject()->getComponent<platform::Canvas>() : nullptr)
+    canvas->setMinimumLayoutSize(size + 2.0f * glm::abs(rect.anchoredPosition()) + Vector2{80, 80});
 }
 
 }  // namespace
@@ -182,19 +186,25 @@ void UIManager::applyLayout(bool landscapeMode) {
   SetReference(endScreenCanvas, pick({1080, 1600}));
 
   const Vector2 menuPosition = landscapeMode ? Vector2{0, 0} : Vector2{0, -90};
-  const Vector2 menuSize = landscapeMode ? Vector2{1190.36f, 1658.686f} : Vector2{1004.695f, 1658.686f};
+  const Vector2 menuSize = landscapeMode ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};
   Place(shopMenu, &menuPosition, menuSize);
   Place(challengesMenu, &menuPosition, menuSize);
-  Place(helpPanel, nullptr, {1004.695f, 1400});
-  Place(creditsPanel, nullptr, {1004.695f, 1400});
+  // The other panels: their portrait sizes as made, one wide size in landscape.
+  const Vector2 panel = landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1400};
+  Place(helpPanel, nullptr, panel);
+  Place(creditsPanel, nullptr, landscapeMode ? Vector2{1600, 1450} : panel);
+  Place(profileMenu, nullptr, panel);
+  Place(settingsMenu, nullptr, panel);
+  Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1240});
+  for (const auto& arrange : panelArrangements) arrange(landscapeMode);
 
   // The layers laid out for each orientation, and what of them the game sizes as it goes.
   for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &firstRunMenuCanvas,
                             &gameHUDCanvas, &endScreenCanvas})
     layout::OrientationPlaces::ApplyTo(layer->get(), landscapeMode);
-  if (platform::RectTransform* panel = endScreenPanel.get()) {
+  if (platform::RectTransform* endPanel = endScreenPanel.get()) {
     const platform::Button* extra = doubleRewardButton.get();
-    panel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
+    endPanel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
   }
   if (platform::Text* label = watchAdLabelTextUI.get()) {
     const platform::Button* video = continueWithVideoButton.get();

@@ -19,6 +19,7 @@
 // Every reference below is bound by the screen builders (ui_builder.h) and may read as absent:
 // an operation whose widget is missing does nothing for that widget.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ class UIManager final : public platform::Component, public platform::Singleton<U
 
   // The buttons the scene builder binds to the game flow's handlers, by handler name.
   std::vector<ButtonBinding> handlerButtons;
+  // Where the menus' panels put their parts for each orientation (true: landscape), run by
+  // applyLayout after the layers' references are set.
+  std::vector<std::function<void(bool)>> panelArrangements;
   // Every button bound to `handler` (the main menu's appear once per orientation).
   std::vector<platform::Button*> HandlerButtons(std::string_view handler) const;
 

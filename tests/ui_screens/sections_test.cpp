@@ -285,9 +285,9 @@ TEST(Sections, OrientationLayoutsSetReferenceResolutionsAndPlacements) {
     }
     auto& shop = RectTransform::of(*s.ui->shopMenu);
     EXPECT_EQ(shop.anchoredPosition(), landscapeMode ? Vector2(0, 0) : Vector2(0, -90));
-    EXPECT_EQ(shop.sizeDelta(), landscapeMode ? Vector2(1190.36f, 1658.686f) : Vector2(1004.695f, 1658.686f));
+    EXPECT_EQ(shop.sizeDelta(), landscapeMode ? Vector2(2700, 1720) : Vector2(1004.695f, 1658.686f));
     EXPECT_EQ(RectTransform::of(*s.ui->challengesMenu).sizeDelta(), shop.sizeDelta());
-    EXPECT_EQ(RectTransform::of(*s.ui->helpPanel).sizeDelta(), Vector2(1004.695f, 1400));
+    EXPECT_EQ(RectTransform::of(*s.ui->helpPanel).sizeDelta(), landscapeMode ? Vector2(2400, 1150) : Vector2(1004.695f, 1400));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_helpers.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kSortingOrder = 1000;  // above every layer of the game
 constexpr float kHeadingHeight = 80;
 constexpr float kBestHeight = 150;
-constexpr float kAchievementHeight = 124;
+constexpr float kAchievementHeight = 150;
 constexpr float kIconMargin = 12;
 constexpr float kSpacing = 10;
 constexpr float kListTop = 220;     // below the title, its rule and the summary
@@ -29,6 +30,13 @@ constexpr float kMinWindowHeight = 760;
 constexpr float kMaxWindowHeight = 1600;
 constexpr float kWindowWidth = 960;
 constexpr float kScreenMargin = 60;
+// On a wide screen the achievements stand in two columns under a wider window, with the close
+// button in its top right corner: a window half as tall is drawn larger.
+constexpr float kWideWindowWidth = 1940;
+constexpr float kWideListTop = 230;
+constexpr float kWideListBottom = 40;
+constexpr int kWideColumns = 2;
+constexpr float kWideBestsWidth = 1400;  // the bests' rows, wider on a wide screen
 
 struct Place {
   Vector2 anchorMin{0.5f, 0.5f};
@@ -82,19 +90,19 @@ Place iconPlace(float rowHeight) {
   return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {side, side}};
 }
 
-// The parts of a row right of its icon: a title (over a detail line, or alone) and a value
-// or state on the right.
-Place titlePlace(float rowHeight, bool withDetail) {
+// The parts of a best's row right of its icon: its title, and its value on the right.
+Place titlePlace(float rowHeight) {
   const float left = 20 + rowHeight - 2 * kIconMargin + 24;
-  if (!withDetail) return {{0, 0}, {0.6f, 1}, {0, 0.5f}, {left, 0}, {-left, 0}};
-  return {{0, 0.5f}, {0.7f, 1}, {0, 0.5f}, {left, -2}, {-left, -4}};
-}
-Place detailPlace(float rowHeight) {
-  const float left = 20 + rowHeight - 2 * kIconMargin + 24;
-  return {{0, 0}, {0.7f, 0.5f}, {0, 0.5f}, {left, 4}, {-left, -8}};
+  return {{0, 0}, {0.6f, 1}, {0, 0.5f}, {left, 0}, {-left, 0}};
 }
 constexpr Place kRowValue{{0.6f, 0}, {1, 1}, {1, 0.5f}, {-28, 0}, {-28, 0}};
-constexpr Place kRowState{{0.7f, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {-24, 0}};
+
+// An achievement's lines right of its icon, one under the other across the row: the title,
+// what earns it, and its state (the title and the state alone without a goal).
+Place achievementLine(float rowHeight, float bottom, float top) {
+  const float left = 20 + rowHeight - 2 * kIconMargin + 24;
+  return {{0, bottom}, {1, top}, {0, 0.5f}, {left, 0}, {-left - 24, 0}};
+}
 
 void defaultAchievementIcon(Engine& e, Transform& icon, const GameServicePanelContent::Achievement& a) {
   const GameServicePanelStyle& s = GameServicePanel::style();
@@ -152,16 +160,25 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   // As tall as the rows need (no half-empty window), up to the tallest that fits; beyond
   // that the list scrolls.
   const size_t count = achievements ? content.achievements.size() : content.bests.size();
-  const float rowsHeight = achievements ? static_cast<float>(count) * (kAchievementHeight + kSpacing)
+  const Vector2 screen = UISystem::of(e).screenSize();
+  const bool landscape = screen.x > screen.y;
+  const bool wide = achievements && landscape;
+  const size_t lines = wide ? (count + kWideColumns - 1) / kWideColumns : count;
+  const float rowsHeight = achievements ? static_cast<float>(lines) * (kAchievementHeight + kSpacing)
                                         : kHeadingHeight + static_cast<float>(count) * (kBestHeight + kSpacing);
-  const float windowHeight = std::clamp(kListTop + rowsHeight + kListBottom, kMinWindowHeight, kMaxWindowHeight);
+  const float listTop = wide ? kWideListTop : kListTop;
+  const float listBottom = wide ? kWideListBottom : kListBottom;
+  const float windowWidth = wide ? kWideWindowWidth : landscape ? kWideBestsWidth : kWindowWidth;
+  const float windowHeight = std::clamp(listTop + rowsHeight + listBottom, kMinWindowHeight, kMaxWindowHeight);
   // The layer is the window and a margin: a short window is drawn larger, above all in landscape.
-  canvas->setReferenceResolution({kWindowWidth + 2 * kScreenMargin, windowHeight + 2 * kScreenMargin});
+  canvas->setReferenceResolution({windowWidth + 2 * kScreenMargin, windowHeight + 2 * kScreenMargin});
 
   makeImage(e, "Backdrop", top, kFill, s.backdrop);  // takes the pointer off the game
   Transform* window =
-      &makeImage(e, "Window", top, {.size = {kWindowWidth, windowHeight}}, s.window, s.windowSprite).transform();
-  Text& title = makeText(e, "Title", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 100}}, content.heading,
+      &makeImage(e, "Window", top, {.size = {windowWidth, windowHeight}}, s.window, s.windowSprite).transform();
+  // Wide: clear of the close button in the corner.
+  const float titleMargin = wide ? 2 * (360 + 40) : 80;
+  Text& title = makeText(e, "Title", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-titleMargin, 100}}, content.heading,
                          s.titleSize, TextAnchor::MiddleCenter, s.text);
   title.setOutline(s.titleOutline);
   if (!s.titleFont.empty()) title.setFontFile(s.titleFont);
@@ -172,23 +189,33 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
     makeText(e, "Summary", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -166}, {-80, 50}}, summaryText(content.achievements),
              s.detailSize, TextAnchor::MiddleCenter, s.dim);
 
-  Image& closeImage =
-      makeImage(e, "CloseButton", window, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120}}, s.button, s.buttonSprite);
+  const Place closePlace = wide ? Place{{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {360, 120}}
+                                : Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120}};
+  Image& closeImage = makeImage(e, "CloseButton", window, closePlace, s.button, s.buttonSprite);
   Button* closeButton = closeImage.gameObject()->addComponent<Button>();
   closeButton->onClick.addListener([] { GameServicePanel::close(); });
   makeText(e, "Label", &closeImage.transform(), kFill, "Close", 48, TextAnchor::MiddleCenter, s.buttonText);
 
   // The list between the title and the button; it scrolls when the rows do not fit.
   RectTransform& list = makeRect(e, "List", window,
-                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kListBottom - kListTop) * 0.5f}, {-80, -(kListTop + kListBottom)}});
+                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (listBottom - listTop) * 0.5f}, {-80, -(listTop + listBottom)}});
   ScrollRect* scroll = list.gameObject()->addComponent<ScrollRect>();
   Image& viewportImage = makeImage(e, "Viewport", &list.transform(), kFill, Color::clear());
   viewportImage.gameObject()->addComponent<RectMask2D>();
   RectTransform& rows = makeRect(e, "Content", &viewportImage.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
-  auto* column = rows.gameObject()->addComponent<VerticalLayoutGroup>();
-  column->setSpacing(kSpacing);
-  column->setChildControlSize(true, true);
-  column->setChildForceExpand(true, false);
+  if (wide) {
+    auto* grid = rows.gameObject()->addComponent<GridLayoutGroup>();
+    const float cellWidth = (windowWidth - 80 - kSpacing * (kWideColumns - 1)) / kWideColumns;
+    grid->setCellSize({cellWidth, kAchievementHeight});
+    grid->setSpacing({kSpacing, kSpacing});
+    grid->setConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->setConstraintCount(kWideColumns);
+  } else {
+    auto* column = rows.gameObject()->addComponent<VerticalLayoutGroup>();
+    column->setSpacing(kSpacing);
+    column->setChildControlSize(true, true);
+    column->setChildForceExpand(true, false);
+  }
   rows.gameObject()->addComponent<ContentSizeFitter>()->setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   scroll->setViewport(&viewportImage.rectTransform());
   scroll->setContent(&rows);
@@ -206,7 +233,7 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
       fixHeight(row.rectTransform(), kBestHeight);
       Transform& icon = makeRect(e, "Icon", &row.transform(), iconPlace(kBestHeight)).transform();
       (s.bestIcon ? s.bestIcon : defaultBestIcon)(e, icon, i, best);
-      makeText(e, "Title", &row.transform(), titlePlace(kBestHeight, false), best.title, s.headingSize,
+      makeText(e, "Title", &row.transform(), titlePlace(kBestHeight), best.title, s.headingSize,
                TextAnchor::MiddleLeft, s.text);
       makeText(e, "Value", &row.transform(), kRowValue, best.value, best.hasScore ? s.headingSize : s.rowSize,
                TextAnchor::MiddleRight, best.hasScore ? s.accent : s.dim);
@@ -219,18 +246,22 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
       Transform& icon = makeRect(e, "Icon", &row.transform(), iconPlace(kAchievementHeight)).transform();
       (s.achievementIcon ? s.achievementIcon : defaultAchievementIcon)(e, icon, a);
       const bool detail = !a.description.empty();
-      Text& name = makeText(e, "Title", &row.transform(), titlePlace(kAchievementHeight, detail), a.title, s.rowSize,
-                             TextAnchor::MiddleLeft, a.unlocked ? s.text : s.locked);
+      const Place titleLine = detail ? achievementLine(kAchievementHeight, 0.62f, 0.96f)
+                                     : achievementLine(kAchievementHeight, 0.5f, 0.96f);
+      Text& name = makeText(e, "Title", &row.transform(), titleLine, a.title, s.rowSize, TextAnchor::MiddleLeft,
+                            a.unlocked ? s.text : s.locked);
       name.setBestFit(true);
       name.setBestFitSizes(s.rowSize / 2, s.rowSize);
       if (detail) {
-        Text& goal = makeText(e, "Goal", &row.transform(), detailPlace(kAchievementHeight), a.description, s.detailSize,
-                              TextAnchor::MiddleLeft, s.dim);
+        Text& goal = makeText(e, "Goal", &row.transform(), achievementLine(kAchievementHeight, 0.35f, 0.62f),
+                              a.description, s.detailSize, TextAnchor::MiddleLeft, s.dim);
         goal.setBestFit(true);
         goal.setBestFitSizes(s.detailSize / 2, s.detailSize);
       }
-      Text& state = makeText(e, "State", &row.transform(), kRowState, stateText(a), s.detailSize, TextAnchor::MiddleRight,
-                             a.unlocked ? s.accent : s.locked);
+      Text& state = makeText(e, "State", &row.transform(),
+                             detail ? achievementLine(kAchievementHeight, 0.04f, 0.35f)
+                                    : achievementLine(kAchievementHeight, 0.04f, 0.5f),
+                             stateText(a), s.detailSize, TextAnchor::MiddleLeft, a.unlocked ? s.accent : s.locked);
       state.setBestFit(true);
       state.setBestFitSizes(s.detailSize / 2, s.detailSize);
     }

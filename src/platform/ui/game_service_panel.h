@@ -15,7 +15,9 @@
 //   GameServicePanel/Window/Title                      the heading
 //   GameServicePanel/Window/Summary                    "2 of 9 unlocked" (achievements)
 //   GameServicePanel/Window/CloseButton(/Label)        "Close"
-//   GameServicePanel/Window/List/Viewport/Content      the rows, top to bottom:
+//   GameServicePanel/Window/List/Viewport/Content      the rows, top to bottom (achievements on a
+//                                                      wide screen: two columns, the close button
+//                                                      in the window's top right corner):
 //     leaderboards: BestsHeading, Best_<i>/{Icon, Title, Value}
 //     achievements: Achievement_<i>/{Icon, Title, Goal, State}
 // Main thread only.

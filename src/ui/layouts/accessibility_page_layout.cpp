@@ -57,7 +57,8 @@ void BuildAccessibilityPage(Kit& kit) {
   ui.accessibilityPanel = panel;
   ui.accessibilityPage = page;
   kit.title(panel, "Title", Top(grid::kTitleTop, {760, 110}), "Accessibility");
-  kit.button(panel, "Close", CloseCorner(), "X", "_CloseAccessibilityPanel", Look::Plain, size::kHeading);
+  platform::Button* close = kit.button(panel, "Close", CloseCorner(), "X", "_CloseAccessibilityPanel", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
   platform::Ref<AccessibilityPage> self(page);
 
   struct Row {
@@ -76,7 +77,9 @@ void BuildAccessibilityPage(Kit& kit) {
       {"Ghost", "Ghost of your best run", &AccessibilityPage::ToggleGhost, &AccessibilityPage::ghostStateTextUI,
        &AccessibilityPage::ghostSwitch},
   };
+  // Landscape: the switches in the left column, the sliders in the right one.
   float top = 190;
+  float wideTop = 200;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(panel, row.name, Band(top, 100, 50), "", "", Look::Plain);
     SceneObject* r = button->gameObject();
@@ -90,6 +93,8 @@ void BuildAccessibilityPage(Kit& kit) {
     kit.text(r, "Label", At({0, 0.5f}, {380, 0}, {500, 80}), row.label, size::kBody, TextAnchor::MiddleLeft);
     const Place state = row.toggle ? At({1, 0.5f}, {-110, 0}, {180, 80}) : At({1, 0.5f}, {-170, 0}, {300, 80});
     page->*(row.state) = kit.text(r, "State", state, "", size::kBody, TextAnchor::MiddleRight, palette::kAccent);
+    kit.landscape(button->gameObject(), Top(wideTop, {860, 100}, -600), landscape::kControl);
+    wideTop += 155;
     auto handler = row.handler;
     button->onClick.addListener([self, handler] {
       if (AccessibilityPage* p = self.get()) (p->*handler)();
@@ -116,12 +121,15 @@ void BuildAccessibilityPage(Kit& kit) {
        &AccessibilityPage::effectsVolumeValueTextUI, &AccessibilityPage::effectsVolumeSlider},
   };
   top += 20;
+  wideTop = 200;
   for (const SliderRow& row : sliders) {
     SceneObject* holder = kit.node(panel, row.name, Band(top, 180, 50));
+    kit.landscape(holder, Top(wideTop, {720, 180}, 600), 1.5f);
+    wideTop += 290;
     kit.text(holder, "Label", TopLeft({20, 0}, {600, 80}), row.label, size::kBody, TextAnchor::MiddleLeft);
     page->*(row.value) = kit.text(holder, "Value", TopRight({-20, 0}, {220, 80}), "", size::kBody,
                                   TextAnchor::MiddleRight, palette::kAccent);
-    platform::Slider* slider = MakeSlider(kit, holder, "Slider", Band(95, 70, 30), row.min, row.max);
+    platform::Slider* slider = MakeSlider(kit, holder, "Slider", Band(90, 90, 30), row.min, row.max);
     page->*(row.slider) = slider;
     auto handler = row.handler;
     const int step = row.step;

@@ -27,11 +27,27 @@ platform::Slider* Bar(Kit& kit, SceneObject* parent, const char* name, const Pla
   return slider;
 }
 
+// Landscape: the multiplier and the set's progress in a column on the left, the three rows
+// (a little shorter, being wider) filling the panel's height under the title beside it, drawn
+// larger.
+constexpr float kRowHeight = 340;
+constexpr float kWideRowHeight = 300;
+constexpr float kWidePitch = 310;
+constexpr float kLeftColumn = -landscape::kTallPanel.x * 0.5f + grid::kSide + 356;  // its centre
+constexpr float kRowsLeft = 840;
+constexpr float kRowsRight = grid::kSide;
+constexpr float kRowsTop = 220;
+constexpr float kRowsUnits = 2 * kWidePitch + kWideRowHeight;
+constexpr float kRowsScale = (landscape::kTallPanel.y - kRowsTop - grid::kSide) / kRowsUnits;
+constexpr float kRowsCentre = -landscape::kTallPanel.x * 0.5f + kRowsLeft +
+                              (landscape::kTallPanel.x - kRowsLeft - kRowsRight) * 0.5f;
+
 ChallengeSetUI Row(Kit& kit, SceneObject* holder, int index) {
   ChallengeSetUI row;
   const std::string n = std::to_string(index + 1);
-  platform::Image* band = kit.image(holder, "Challenge" + n, Band(static_cast<float>(index) * 370, 340), palette::kRow,
-                                    "Sprites/UI/RoundedButton");
+  platform::Image* band = kit.image(holder, "Challenge" + n, Band(static_cast<float>(index) * 370, kRowHeight),
+                                    palette::kRow, "Sprites/UI/RoundedButton");
+  kit.landscape(band->gameObject(), Band(static_cast<float>(index) * kWidePitch, kWideRowHeight));
   band->setType(platform::ImageType::Sliced);
   band->setRaycastTarget(false);
   SceneObject* r = band->gameObject();
@@ -78,29 +94,40 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   ui.challengesMenuCanvas = layer;
   ui.challengesMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Challenges");
-  kit.button(menu, "Close", CloseCorner(), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+  platform::Button* close =
+      kit.button(menu, "Close", CloseCorner(), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCornerLeft(), landscape::kTallLayer);
 
   screen.scoreMultiplierLevelTextUI = kit.text(menu, "Multiplier", Top(180, {400, 130}), "x1", 100,
                                                TextAnchor::MiddleCenter, palette::kAccent);
-  kit.text(menu, "MultiplierCaption", Top(310, {700, 60}), "Score multiplier", size::kSmall, TextAnchor::MiddleCenter,
-           palette::kDim);
+  kit.landscape(screen.scoreMultiplierLevelTextUI->gameObject(), Top(kRowsTop + 60, {400, 130}, kLeftColumn));
+  platform::Text* caption = kit.text(menu, "MultiplierCaption", Top(310, {700, 60}), "Score multiplier", size::kSmall,
+                                     TextAnchor::MiddleCenter, palette::kDim);
+  kit.landscape(caption->gameObject(), Top(kRowsTop + 200, {460, 60}, kLeftColumn), landscape::kTallLayer);
   platform::Slider* progress = Bar(kit, menu, "SetProgress", Band(400, 40, 120));
+  kit.landscape(progress->gameObject(), Top(kRowsTop + 330, {600, 40}, kLeftColumn));
   progress->setMaxValue(3);
   progress->setWholeNumbers(true);
   screen.currentChallengeSetsProgress = progress;
 
   SceneObject* holder = kit.node(menu, "ChallengesHolder", Fill(grid::Steps(5), grid::Steps(5), 490, grid::kBottom));
+  kit.landscape(holder,
+                Top(kRowsTop, {(landscape::kTallPanel.x - kRowsLeft - kRowsRight) / kRowsScale, kRowsUnits}, kRowsCentre),
+                kRowsScale);
   screen.challengesHolder = holder;
   for (int i = 0; i < 3; ++i) screen.challengesUI[static_cast<size_t>(i)] = Row(kit, holder, i);
 
   platform::Text* done = kit.paragraph(menu, "CompletedPlaceholder", Centre({0, -250}, {860, 200}),
                                        "You have reached the top multiplier. Well flown!", size::kHeading);
   done->setAlignment(TextAnchor::MiddleCenter);
+  kit.landscape(done->gameObject(), Centre({kRowsCentre, 150}, {1400, 200}));
   done->gameObject()->setActive(false);
   screen.completedPlaceholder = done->gameObject();
   platform::Text* max = kit.paragraph(menu, "MaxLevelReachedPlaceholder", Centre({0, -520}, {860, 200}),
                                       "Every run scores x1.9.", size::kBody);
   max->setAlignment(TextAnchor::MiddleCenter);
+  kit.landscape(max->gameObject(), Centre({kRowsCentre, -150}, {1400, 200}));
+  kit.landscapeFont(max, size::kHeading);
   max->gameObject()->setActive(false);
   screen.maxLevelReachedPlaceholder = max->gameObject();
   kit.cover(menu);

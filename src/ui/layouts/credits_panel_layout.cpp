@@ -16,9 +16,12 @@ void BuildCreditsPanel(Kit& kit) {
   ui.creditsPanelCanvas = layer;
   ui.creditsPanel = panel;
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), std::string(texts::kCreditsTitle));
-  kit.button(panel, "Close", CloseCorner(), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
-  kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom),
-                std::string(texts::CreditsBody()), size::kSmall + 2);
+  platform::Button* close = kit.button(panel, "Close", CloseCorner(), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
+  platform::Text* body = kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom),
+                                       std::string(texts::CreditsBody()), size::kSmall + 2);
+  // The panel is taller in landscape (ui_manager.cpp) for the list at a size the window shows.
+  kit.landscapeFont(body, size::kBody + 4);
 }
 
 }  // namespace velmora::layout

@@ -11,6 +11,21 @@
 
 namespace velmora::layout {
 
+namespace {
+
+// The width of a page's picture as drawn in portrait, and where the words start in landscape
+// (a fraction of the page's width).
+constexpr float kPictureWidth = 1004.695f - 2 * grid::kSide;
+constexpr float kTextColumn = 0.58f;
+
+SceneObject* FindChild(SceneObject* parent, std::string_view name) {
+  for (platform::Transform* child : parent->transform().children())
+    if (child->gameObject()->name() == name) return child->gameObject();
+  return nullptr;
+}
+
+}  // namespace
+
 void BuildHelpPanel(Kit& kit) {
   UIManager& ui = kit.ui();
   SceneObject* layer = kit.layer("HelpPanelCanvas", order::kSubMenus);
@@ -18,7 +33,8 @@ void BuildHelpPanel(Kit& kit) {
   ui.helpPanelCanvas = layer;
   ui.helpPanel = panel;
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), "How to play");
-  kit.button(panel, "Close", CloseCorner(), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
+  platform::Button* close = kit.button(panel, "Close", CloseCorner(), "X", "_CloseHelpPanel", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
 
   SceneObject* holder = kit.node(panel, "HelpContent", Fill(grid::kSide, grid::kSide, 180, 240));
   ui.helpContentHolder = holder;
@@ -28,10 +44,16 @@ void BuildHelpPanel(Kit& kit) {
   int index = 0;
   for (const texts::Page& page : texts::HelpPages()) {
     SceneObject* p = kit.node(holder, "Page" + std::to_string(++index), Fill());
-    kit.title(p, "Heading", Band(0, 100), std::string(page.title), size::kHeading, palette::kAccent);
+    platform::Text* heading =
+        kit.title(p, "Heading", Band(0, 100), std::string(page.title), size::kHeading, palette::kAccent);
     SceneObject* picture = kit.node(p, "Picture", Band(110, 480));
     DrawPagePicture(kit, picture, kPictures[static_cast<size_t>(index - 1) % std::size(kPictures)]);
-    kit.paragraph(p, "Body", Fill(0, 0, 620, 0), std::string(page.body), size::kBody + 4);
+    platform::Text* body = kit.paragraph(p, "Body", Fill(0, 0, 620, 0), std::string(page.body), size::kBody + 4);
+    // Landscape: the picture on the left (drawn at its portrait size, enlarged), the words
+    // beside it.
+    kit.landscape(picture, TopLeft({0, -20}, {kPictureWidth, 480}), 1.4f);
+    kit.landscape(heading->gameObject(), {{kTextColumn, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}});
+    kit.landscape(body->gameObject(), {{kTextColumn, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {0, -120}});
     p->setActive(index == 1);
   }
   AddPageDots(kit, panel, holder, Bottom(200, {400, 30}));
@@ -40,6 +62,12 @@ void BuildHelpPanel(Kit& kit) {
                                    ->gameObject();
   ui.helpPanelNextButton =
       kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
+  // Under the words, as in portrait under the page.
+  kit.landscape(holder, Fill(grid::kSide, grid::kSide, 180, 260));
+  const float column = ((kTextColumn + 1) * 0.5f - 0.5f) * (landscape::kPanel.x - 2 * grid::kSide);
+  kit.landscape(FindChild(panel, "PageDots"), Bottom(230, {400, 30}, column));
+  kit.landscape(ui.helpPanelPreviousButton.get(), Bottom(grid::kBottom, {300, 120}, column - 250), landscape::kControl);
+  kit.landscape(ui.helpPanelNextButton.get(), Bottom(grid::kBottom, {300, 120}, column + 250), landscape::kControl);
 }
 
 }  // namespace velmora::layout

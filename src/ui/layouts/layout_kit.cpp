@@ -1,5 +1,8 @@
 #include "ui/layouts/layout_kit.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fit_in_parent.h"
@@ -126,6 +129,87 @@ platform::Button* Kit::button(SceneObject* parent, std::string name, const Place
   bind(handler, b);
   return b;
 }
+
+namespace {
+
+// A button is grown by sizing it and its parts up, not by scaling it: the press feedback
+// animates a button's scale from 1.
+struct MadePart {
+  platform::Ref<SceneObject> object;
+  Vector2 position, size;
+  platform::Ref<platform::Text> text;
+  int font = 0, fitMin = 0, fitMax = 0;
+};
+
+void CollectParts(SceneObject& object, std::vector<MadePart>& out) {
+  auto& rect = platform::RectTransform::of(object);
+  MadePart part{platform::Ref<SceneObject>(&object), rect.anchoredPosition(), rect.sizeDelta(), {}, 0, 0, 0};
+  if (auto* text = object.getComponent<platform::Text>())
+    part.text = text, part.font = text->fontSize(), part.fitMin = text->bestFitMinSize(), part.fitMax = text->bestFitMaxSize();
+  out.push_back(std::move(part));
+  for (platform::Transform* child : object.transform().children()) CollectParts(*child->gameObject(), out);
+}
+
+int Times(int size, float scale) { return static_cast<int>(std::lround(static_cast<float>(size) * scale)); }
+
+}  // namespace
+
+void Kit::landscape(SceneObject* object, const Place& place, float scale) {
+  if (!object) return;
+  const auto& rect = platform::RectTransform::of(*object);
+  const Place made{rect.anchorMin(), rect.anchorMax(), rect.pivot(), rect.anchoredPosition(), rect.sizeDelta()};
+  if (scale != 1 && object->getComponent<platform::Selectable>()) {
+    std::vector<MadePart> parts;
+    CollectParts(*object, parts);
+    onOrientation([parts, made, place, scale](bool landscapeMode) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        const MadePart& p = parts[i];
+        SceneObject* o = p.object.get();
+        if (!o) continue;
+        auto& r = platform::RectTransform::of(*o);
+        if (i == 0) {
+          Placed(*o, landscapeMode ? place : made);
+          if (landscapeMode) r.setSizeDelta(place.size * scale);
+        } else {
+          r.setAnchoredPosition(landscapeMode ? p.position * scale : p.position);
+          r.setSizeDelta(landscapeMode ? p.size * scale : p.size);
+        }
+        if (platform::Text* t = p.text.get()) {
+          const float k = landscapeMode ? scale : 1;
+          t->setFontSize(Times(p.font, k));
+          t->setBestFitSizes(Times(p.fitMin, k), Times(p.fitMax, k));
+        }
+      }
+    });
+    return;
+  }
+  const platform::Vector3 madeScale = object->transform().localScale();
+  platform::Ref<SceneObject> ref(object);
+  onOrientation([ref, made, madeScale, place, scale](bool landscapeMode) {
+    SceneObject* o = ref.get();
+    if (!o) return;
+    Placed(*o, landscapeMode ? place : made);
+    o->transform().setLocalScale(landscapeMode ? platform::Vector3{scale, scale, 1} : madeScale);
+  });
+}
+
+void Kit::landscapeFont(platform::Text* text, int fontSize) {
+  if (!text) return;
+  const int made = text->fontSize(), madeMin = text->bestFitMinSize(), madeMax = text->bestFitMaxSize();
+  const float ratio = static_cast<float>(fontSize) / static_cast<float>(std::max(1, made));
+  platform::Ref<platform::Text> ref(text);
+  onOrientation([ref, made, madeMin, madeMax, fontSize, ratio](bool landscapeMode) {
+    platform::Text* t = ref.get();
+    if (!t) return;
+    t->setFontSize(landscapeMode ? fontSize : made);
+    if (landscapeMode)
+      t->setBestFitSizes(static_cast<int>(static_cast<float>(madeMin) * ratio), static_cast<int>(static_cast<float>(madeMax) * ratio));
+    else
+      t->setBestFitSizes(madeMin, madeMax);
+  });
+}
+
+void Kit::onOrientation(std::function<void(bool)> arrange) { ui_.panelArrangements.push_back(std::move(arrange)); }
 
 void Kit::bind(std::string_view handler, platform::Button* button) {
   if (!handler.empty() && button) ui_.handlerButtons.push_back({std::string(handler), button});

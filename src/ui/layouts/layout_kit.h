@@ -12,6 +12,7 @@
 // Positions are layout units; y grows upwards, so Top(48, ...) stands 48 units below the top.
 // Gaps, paddings and margins are whole steps of the spacing grid (grid::Steps).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,8 +78,22 @@ inline Place Band(float down, float height, float inset = 0) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -down}, {-2 * inset, height}};
 }
 
+// Panels in a wide window. The layers keep their heights in layout units, so a unit is about a
+// third of a pixel on a window 540 pixels high: the panels take the width instead, and their
+// rows and controls are drawn larger (the factors below) to stay readable and easy to press.
+namespace landscape {
+inline constexpr Vector2 kPanel{2400, 1150};      // on the layers 1600 units high
+inline constexpr Vector2 kTallPanel{2700, 1720};  // the shop and the challenges (1800 high)
+inline constexpr float kRow = 1.2f;               // a row of a list
+inline constexpr float kControl = 1.35f;          // a button, a switch row, a close button
+inline constexpr float kTallLayer = 1.6f;         // the parts of the panels on the 1800-unit layers
+}  // namespace landscape
+
 // A panel's close button, in its top right corner.
 inline Place CloseCorner() { return TopRight({-grid::kCorner, -grid::kCorner}, {110, 110}); }
+// In the top left corner: in landscape the currency strip stands over the shop's and the
+// challenges' top right corner.
+inline Place CloseCornerLeft() { return TopLeft({grid::kCorner, -grid::kCorner}, {110, 110}); }
 
 namespace palette {
 inline constexpr Color kPanel{25 / 255.0f, 25 / 255.0f, 25 / 255.0f, 1};
@@ -174,6 +189,17 @@ class Kit {
   platform::Button* button(SceneObject* parent, std::string name, const Place& place, std::string label,
                            std::string_view handler, Look look = Look::Accent, int fontSize = size::kBody);
   void bind(std::string_view handler, platform::Button* button);
+
+  // A wide window is no tall one shrunk: in landscape `object` stands at `place`, drawn
+  // `scale` times the size of its rectangle (so its texts and controls grow with it), and in
+  // portrait where it was made. UIManager's applyLayout switches between the two. A button is
+  // sized up with its parts as they are now (call this once they are made); anything else is
+  // scaled, so parts added later grow too.
+  void landscape(SceneObject* object, const Place& place, float scale = 1);
+  // A label's size in landscape (its best-fit range moves with it); portrait keeps the size made.
+  void landscapeFont(platform::Text* text, int fontSize);
+  // Anything else an orientation changes (true: landscape).
+  void onOrientation(std::function<void(bool)> arrange);
   // A pictogram drawn from the interface's shapes in `color`, filling the square of `place`
   // (its parts take no clicks, so a button under it still does).
   SceneObject* icon(SceneObject* parent, std::string name, const Place& place, Pictogram pictogram,

@@ -16,7 +16,8 @@ void BuildProfileMenu(Kit& kit) {
   ui.profileMenuCanvas = layer;
   ui.profileMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Profile");
-  kit.button(menu, "Close", CloseCorner(), "X", "_CloseProfileMenu", Look::Plain, size::kHeading);
+  platform::Button* close = kit.button(menu, "Close", CloseCorner(), "X", "_CloseProfileMenu", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
 
   struct Row {
     const char* name;
@@ -33,6 +34,7 @@ void BuildProfileMenu(Kit& kit) {
       {"PowerupsCollected", "Power-ups collected", &UIManager::powerupsCollectedProfileTextUI},
   };
   float top = 200;
+  int index = 0;
   for (const Row& row : rows) {
     platform::Image* band =
         kit.image(menu, row.name, Band(top, 115, grid::Steps(6)), palette::kRow, "Sprites/UI/RoundedButton");
@@ -41,12 +43,20 @@ void BuildProfileMenu(Kit& kit) {
     kit.text(band->gameObject(), "Label", At({0, 0.5f}, {300, 0}, {540, 90}), row.label, size::kBody, TextAnchor::MiddleLeft);
     ui.*(row.field) = kit.text(band->gameObject(), "Value", At({1, 0.5f}, {-170, 0}, {300, 90}), "0", size::kHeading,
                                TextAnchor::MiddleRight, palette::kAccent);
+    // Landscape: the scores in the left column, the counts in the right one.
+    const bool left = index < 4;
+    const float rowTop = 200 + static_cast<float>(left ? index : index - 4) * 160;
+    kit.landscape(band->gameObject(), Top(rowTop, {920, 115}, left ? -590.0f : 590.0f), landscape::kRow);
     top += 135;
+    ++index;
   }
-  kit.button(menu, "Leaderboards", Bottom(grid::kBottom, {400, 120}, -220), "Leaderboards", "_OpenLeaderboardsMenu",
-             Look::Plain);
-  kit.button(menu, "Achievements", Bottom(grid::kBottom, {400, 120}, 220), "Achievements", "_OpenAchievementsMenu",
-             Look::Plain);
+  platform::Button* boards = kit.button(menu, "Leaderboards", Bottom(grid::kBottom, {400, 120}, -220), "Leaderboards",
+                                        "_OpenLeaderboardsMenu", Look::Plain);
+  platform::Button* medals = kit.button(menu, "Achievements", Bottom(grid::kBottom, {400, 120}, 220), "Achievements",
+                                        "_OpenAchievementsMenu", Look::Plain);
+  // Under the right column, side by side.
+  kit.landscape(boards->gameObject(), Bottom(grid::kBottom + 40, {400, 120}, 300), landscape::kControl);
+  kit.landscape(medals->gameObject(), Bottom(grid::kBottom + 40, {400, 120}, 880), landscape::kControl);
   kit.cover(menu);
 }
 

@@ -18,7 +18,8 @@ void BuildSettingsMenu(Kit& kit) {
   ui.settingsMenuCanvas = layer;
   ui.settingsMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Settings");
-  kit.button(menu, "Close", CloseCorner(), "X", "_CloseSettings", Look::Plain, size::kHeading);
+  platform::Button* close = kit.button(menu, "Close", CloseCorner(), "X", "_CloseSettings", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
 
   struct Row {
     const char* name;
@@ -36,6 +37,7 @@ void BuildSettingsMenu(Kit& kit) {
       {"Orientation", "Landscape mode", "Orientation", "_Settings_OrientationToggle", &UIManager::orientation},
   };
   float top = 190;
+  float wideTop = 190;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(menu, row.name, Band(top, 105, grid::Steps(6)), "", row.handler, Look::Plain);
     SettingOption& option = ui.*(row.field);
@@ -49,17 +51,33 @@ void BuildSettingsMenu(Kit& kit) {
              TextAnchor::MiddleLeft);
     option.settingStateTextUI = kit.text(button->gameObject(), "State", At({1, 0.5f}, {-110, 0}, {180, 80}),
                                          option.onStateText, size::kBody, TextAnchor::MiddleRight, palette::kAccent);
+    // Landscape: the switches in the left column, the panel's other buttons in the right one.
+    kit.landscape(button->gameObject(), Top(wideTop, {860, 100}, -600), landscape::kControl);
+    wideTop += 150;
     top += 120;
   }
 
-  kit.button(menu, "Help", Top(930, {400, 110}, -215), "Help", "_OpenHelpPanel", Look::Plain);
-  kit.button(menu, "Credits", Top(930, {400, 110}, 215), "Credits", "_OpenCreditsPanel", Look::Plain);
-  kit.button(menu, "Share", Top(1070, {280, 110}, -300), "Share", "_Setting_Share", Look::Plain);
-  kit.button(menu, "Rate", Top(1070, {280, 110}), "Rate us", "_Setting_Rate", Look::Plain);
-  kit.button(menu, "MoreGames", Top(1070, {280, 110}, 300), "More games", "_Setting_MoreGames", Look::Plain);
-  kit.button(menu, "Accessibility", Top(1195, {600, 100}), "Accessibility", "_OpenAccessibilityPanel", Look::Plain);
+  struct Other {
+    const char* name;
+    Place portrait, wide;
+    const char* label;
+    const char* handler;
+  };
+  const Other others[] = {
+      {"Help", Top(930, {400, 110}, -215), Top(220, {400, 110}, 295), "Help", "_OpenHelpPanel"},
+      {"Credits", Top(930, {400, 110}, 215), Top(220, {400, 110}, 865), "Credits", "_OpenCreditsPanel"},
+      {"Share", Top(1070, {280, 110}, -300), Top(430, {260, 110}, 205), "Share", "_Setting_Share"},
+      {"Rate", Top(1070, {280, 110}), Top(430, {260, 110}, 580), "Rate us", "_Setting_Rate"},
+      {"MoreGames", Top(1070, {280, 110}, 300), Top(430, {260, 110}, 955), "More games", "_Setting_MoreGames"},
+      {"Accessibility", Top(1195, {600, 100}), Top(640, {600, 100}, 580), "Accessibility", "_OpenAccessibilityPanel"},
+  };
+  for (const Other& other : others) {
+    platform::Button* button = kit.button(menu, other.name, other.portrait, other.label, other.handler, Look::Plain);
+    kit.landscape(button->gameObject(), other.wide, landscape::kControl);
+  }
   ui.SettingVersionTextUI = kit.text(menu, "Version", Bottom(grid::Steps(5), {600, 60}), "v", size::kSmall,
                                      TextAnchor::MiddleCenter, palette::kDim);
+  kit.landscape(ui.SettingVersionTextUI->gameObject(), Bottom(grid::kBottom, {600, 60}, 580), landscape::kControl);
   kit.cover(menu);
 }
 

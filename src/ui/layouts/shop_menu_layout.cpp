@@ -17,6 +17,28 @@ namespace {
 
 using platform::TextAnchor;
 
+// Landscape: the tabs stand in a column left of the cards with the buy button at its foot, and
+// the section's part of the panel is drawn larger (the cards' labels are sized for portrait).
+// The part spans both columns; its units are the panel's over kTallLayer.
+constexpr float kTabsWidth = 480;
+constexpr float kTabPitch = 190;
+constexpr float kTabsTop = 240;  // under the close button
+constexpr float kContentTop = 200;
+constexpr Vector2 kContentUnits{(landscape::kTallPanel.x - 2 * grid::kSide) / landscape::kTallLayer,
+                                (landscape::kTallPanel.y - kContentTop - grid::Steps(5)) / landscape::kTallLayer};
+constexpr float kColumnUnits = kTabsWidth / landscape::kTallLayer;
+constexpr float kGridLeft = (kTabsWidth + grid::Steps(5)) / landscape::kTallLayer;
+constexpr int kPortraitColumns = 3;
+constexpr int kLandscapeColumns = 4;
+
+Place WideContent() { return TopLeft({grid::kSide, -kContentTop}, kContentUnits); }
+// The power-ups' rows, right of the tabs.
+Place WideRows() {
+  const float left = grid::kSide + kTabsWidth + grid::Steps(5);
+  return TopLeft({left, -kContentTop}, {kContentUnits.x - (left - grid::kSide) / landscape::kTallLayer, kContentUnits.y});
+}
+Place UnderTabs() { return {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {kColumnUnits, 140}}; }
+
 platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, const char* label,
                       const char* handler) {
   const float x = 0.125f + 0.25f * static_cast<float>(index);
@@ -31,6 +53,7 @@ platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, 
   platform::Text* text = kit.text(tab->gameObject(), "Label", Fill(10, 10, 5, 5), label, size::kSmall);
   text->setBestFit(true);
   text->setBestFitSizes(18, size::kSmall);
+  kit.landscape(tab->gameObject(), Top(static_cast<float>(index) * kTabPitch, {215, 110}), landscape::kTallLayer);
   return tab;
 }
 
@@ -40,7 +63,7 @@ platform::GridLayoutGroup* Holder(Kit& kit, SceneObject* viewport, const char* n
   grid->setCellSize({260, 260});
   grid->setSpacing({28, 28});
   grid->setConstraint(platform::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid->setConstraintCount(3);
+  grid->setConstraintCount(kPortraitColumns);
   grid->setChildAlignment(TextAnchor::UpperCenter);
   grid->setPadding({0, 0, 20, 20});
   auto* fitter = content->addComponent<platform::ContentSizeFitter>();
@@ -51,8 +74,10 @@ platform::GridLayoutGroup* Holder(Kit& kit, SceneObject* viewport, const char* n
 
 void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   SceneObject* primary = kit.node(menu, "PrimaryShop", Fill(40, 40, 320, 40));
+  kit.landscape(primary, WideContent(), landscape::kTallLayer);
   shop.primaryShop = primary;
   SceneObject* items = kit.node(primary, "Items", Fill(0, 50, 0, 200));
+  kit.landscape(items, Fill(kGridLeft, 50, 0, 0));
   auto* scroll = items->addComponent<platform::ScrollRect>();
   scroll->setHorizontal(false);
   scroll->setMovementType(platform::MovementType::Clamped);
@@ -62,12 +87,19 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   shop.playerContentHolder = Holder(kit, viewport->gameObject(), "PlayerContent");
   shop.themeContentHolder = Holder(kit, viewport->gameObject(), "ThemeContent");
   shop.blockContentHolder = Holder(kit, viewport->gameObject(), "BlockContent");
+  for (platform::GridLayoutGroup* holder : {shop.playerContentHolder.get(), shop.themeContentHolder.get(), shop.blockContentHolder.get()}) {
+    platform::Ref<platform::GridLayoutGroup> ref(holder);
+    kit.onOrientation([ref](bool landscapeMode) {
+      if (platform::GridLayoutGroup* g = ref.get()) g->setConstraintCount(landscapeMode ? kLandscapeColumns : kPortraitColumns);
+    });
+  }
   shop.playerContentHolder->gameObject()->setActive(true);
   scroll->setContent(&platform::RectTransform::of(*shop.playerContentHolder->gameObject()));
   shop.mainHolder = scroll;
 
   platform::Image* track = kit.image(primary, "Scrollbar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 100}, {24, -200}},
                                      palette::kRow, "Sprites/UI/RoundedButton");
+  kit.landscape(track->gameObject(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {24, 0}});
   platform::Image* handle = kit.image(track->gameObject(), "Handle", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
   auto* bar = track->gameObject()->addComponent<platform::Scrollbar>();
   bar->setDirection(platform::SliderDirection::TopToBottom);
@@ -79,11 +111,13 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   CoinGlyph(kit, buy->gameObject(), At({0, 0.5f}, {90, 0}, {90, 90}));
   kit.text(buy->gameObject(), "Price", Centre({50, 0}, {280, 110}), "0", size::kHeading, TextAnchor::MiddleCenter,
            palette::kDark);
+  kit.landscape(buy->gameObject(), UnderTabs());
   buy->gameObject()->setActive(false);
   shop.buyButton = buy->gameObject();
   shop.equippedLabel = kit.text(primary, "EquippedLabel", Bottom(30, {460, 140}), "Equipped", size::kHeading,
                                 TextAnchor::MiddleCenter, palette::kDim)
                            ->gameObject();
+  kit.landscape(shop.equippedLabel.get(), UnderTabs());
 }
 
 PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name, float top, const char* title,
@@ -122,9 +156,11 @@ ShopScreen BuildShopMenu(Kit& kit) {
   ui.shopMenuCanvas = layer;
   ui.shopMenu = menu;
   kit.title(menu, "Title", Top(grid::kTitleTop, {600, 110}), "Shop");
-  kit.button(menu, "Close", CloseCorner(), "X", "_CloseShop", Look::Plain, size::kHeading);
+  platform::Button* close = kit.button(menu, "Close", CloseCorner(), "X", "_CloseShop", Look::Plain, size::kHeading);
+  kit.landscape(close->gameObject(), CloseCornerLeft(), landscape::kTallLayer);
 
   SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
+  kit.landscape(tabs, TopLeft({grid::kSide, -kTabsTop}, {kTabsWidth, 4 * kTabPitch}));
   shop.playerTabButton = Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection");
   shop.themeTabButton = Tab(kit, tabs, "ThemesTab", 1, "Themes", "_OpenShopThemeSection");
   shop.blockTabButton = Tab(kit, tabs, "BlocksTab", 2, "Blocks", "_OpenShopBlockSection");
@@ -133,6 +169,7 @@ ShopScreen BuildShopMenu(Kit& kit) {
   BuildItems(kit, menu, shop);
 
   SceneObject* powerups = kit.node(menu, "PowerupShop", Fill(40, 40, 320, 40));
+  kit.landscape(powerups, WideRows(), landscape::kTallLayer);
   shop.powerupShop = powerups;
   shop.score2xUpgrade = UpgradeRow(kit, powerups, "Score2xUpgrade", 40, "Double score",
                                    "Sprites/Icons/Powerups/Score2x", "_Powerup_Score2xUpgrade");
