@@ -184,6 +184,9 @@ void UIManager::applyLayout(bool landscapeMode) {
   SetReference(accessibilityPanelCanvas, pick({1080, 1600}));
   SetReference(gameHUDCanvas, pick({1080, 1600}));
   SetReference(endScreenCanvas, pick({1080, 1600}));
+  // A wide window's popups are drawn by a shorter design height, as the dialogs are: the same
+  // card, legible at the window's height.
+  SetReference(popupCanvas, pick({1080, 1400}));
 
   const Vector2 menuPosition = landscapeMode ? Vector2{0, 0} : Vector2{0, -90};
   const Vector2 menuSize = landscapeMode ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};

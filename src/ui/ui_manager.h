@@ -264,6 +264,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   Ref<SceneObject> resumeScreen, resumeScreenButton;
   Ref<platform::Text> resumetimerTextUI;
   Ref<SceneObject> endScreenCanvas;
+  // The popups' layer (challenge done, warnings, unlocks, the multiplier, the share notice).
+  Ref<SceneObject> popupCanvas;
   Ref<platform::RectTransform> endScreenPanel;
   // The game flow's SatAnim: shown when a run reaches the target score.
   Ref<SceneObject> targetReachedMark;

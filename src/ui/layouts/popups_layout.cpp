@@ -38,6 +38,7 @@ void BuildPopups(Kit& kit) {
   // Always on: the popups rest out of sight and take no clicks.
   SceneObject* layer = kit.layer("PopupCanvas", order::kPopups, false);
   layer->setActive(true);
+  ui.popupCanvas = layer;
   SceneObject* band = kit.node(layer, "PopupBand", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kBandTop}, {0, kBandHeight}});
   band->addComponent<platform::RectMask2D>();
   ui.challengePopup = Popup(kit, band, "ChallengePopup", {900, 180}, {0, 200}, "Challenge complete");
