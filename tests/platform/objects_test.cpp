@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "support/test_engine.h"
 
@@ -165,6 +166,40 @@ TEST(Objects, ComponentsAreFoundByTypeOnObjectsChildrenAndScene) {
   child->setActive(false);
   EXPECT_EQ(root->getComponentInChildren<A>(), nullptr);
   EXPECT_EQ(root->getComponentInChildren<A>(true), a);
+}
+
+// Lookups by a final type compare the type alone; they must answer as a cast would, also for
+// a component whose Component part does not start the object.
+struct Plain : Component {};
+struct Sealed final : Plain {};
+struct Other final : Component {};
+struct Mixin {
+  virtual ~Mixin() = default;
+  int padding = 7;
+};
+struct SealedAfterMixin final : Mixin, Component {};
+
+TEST(Objects, FinalTypesAreFoundAsTheirBasesAre) {
+  TestEngine t;
+  t.step();
+  SceneObject* o = t->createObject("o");
+  Plain* plain = o->addComponent<Plain>();
+  Sealed* sealed = o->addComponent<Sealed>();
+  SealedAfterMixin* mixed = o->addComponent<SealedAfterMixin>();
+  EXPECT_EQ(o->getComponent<Plain>(), plain) << "the first that is one";
+  EXPECT_EQ(o->getComponent<Sealed>(), sealed) << "not its base, listed before it";
+  EXPECT_EQ(o->getComponent<const Sealed>(), sealed);
+  EXPECT_EQ(o->getComponent<SealedAfterMixin>(), mixed) << "the Component part sits after the mixin";
+  EXPECT_EQ(static_cast<Mixin*>(o->getComponent<SealedAfterMixin>())->padding, 7);
+  EXPECT_EQ(o->getComponent<Other>(), nullptr);
+  std::vector<Sealed*> all;
+  o->addComponent<Sealed>();
+  o->getComponents(all);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], sealed);
+  EXPECT_EQ(ComponentAs<Sealed>(nullptr), nullptr);
+  EXPECT_EQ(ComponentAs<Other>(plain), nullptr);
+  EXPECT_EQ(ComponentAs<Sealed>(static_cast<Component*>(sealed)), sealed);
 }
 
 struct Manager : Component, Singleton<Manager> {

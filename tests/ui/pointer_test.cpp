@@ -194,4 +194,46 @@ TEST(PressedLook, ThePressedTintShowsWhileThePointerHoldsTheButton) {
   EXPECT_EQ(image->drawColor().a, b->colors().disabled.a);
 }
 
+// The look goes to the graphic the button's object holds now, also when it gained, lost or
+// changed its graphic since the last frame.
+TEST(PressedLook, TheTintGoesToTheGraphicTheObjectHoldsNow) {
+  Button* b = nullptr;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    b = MakeRect(e, "b", &canvas).gameObject()->addComponent<Button>();
+    ColorBlock colors;
+    colors.normal = {0.2f, 0.4f, 0.6f, 1};
+    colors.colorMultiplier = 1.5f;
+    b->setColors(colors);
+  });
+  const Color normal = b->colors().normal * b->colors().colorMultiplier;
+  const Color disabled = b->colors().disabled * b->colors().colorMultiplier;
+  EXPECT_EQ(b->targetGraphic(), nullptr);
+
+  Image* first = b->gameObject()->addComponent<Image>();
+  s.t.step();
+  EXPECT_EQ(b->targetGraphic(), first);
+  EXPECT_EQ(first->tint(), normal) << "gained after the button";
+
+  Destroy(first);
+  s.t.step();
+  EXPECT_EQ(b->targetGraphic(), nullptr);
+  Image* second = b->gameObject()->addComponent<Image>();
+  b->setInteractable(false);
+  EXPECT_EQ(b->targetGraphic(), second);
+  EXPECT_EQ(second->tint(), disabled) << "at once, in the frame it was added";
+  b->setInteractable(true);
+  s.t.step();
+  EXPECT_EQ(second->tint(), normal);
+
+  Image* other = MakeRect(s.t.engine(), "other", &b->transform()).gameObject()->addComponent<Image>();
+  b->setTargetGraphic(other);
+  s.t.step();
+  EXPECT_EQ(other->tint(), normal);
+  EXPECT_EQ(second->tint(), Color::white()) << "the old target lets go";
+  b->setTargetGraphic(nullptr);
+  s.t.step();
+  EXPECT_EQ(b->targetGraphic(), second);
+  EXPECT_EQ(second->tint(), normal);
+}
+
 }  // namespace

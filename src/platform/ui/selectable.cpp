@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene_version.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
@@ -53,7 +54,11 @@ void Selectable::setColors(const ColorBlock& c) {
 
 Graphic* Selectable::targetGraphic() const {
   if (Graphic* g = target_.get()) return g;
-  return getComponent<Graphic>();
+  if (ownGraphicVersion_ != SceneVersion::current() || !gameObject()) {
+    ownGraphic_ = getComponent<Graphic>();
+    ownGraphicVersion_ = gameObject() ? SceneVersion::current() : 0;
+  }
+  return ownGraphic_;
 }
 
 void Selectable::setTargetGraphic(Graphic* graphic) {

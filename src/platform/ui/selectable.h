@@ -7,6 +7,8 @@
 // a drag of a scroll view. While pressed, the colour tint shows the pressed colour on the
 // target graphic (the Graphic on the same object unless another is set).
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -71,6 +73,10 @@ class Selectable : public Component {
   SelectionTransition transition_ = SelectionTransition::ColorTint;
   ColorBlock colors_;
   Ref<Graphic> target_;
+  // The object's own graphic, found at a scene version: adding or removing a component bumps
+  // it, so the looks refreshed every frame need not search the components again.
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable uint64_t ownGraphicVersion_ = 0;
 };
 
 class Button final : public Selectable {
