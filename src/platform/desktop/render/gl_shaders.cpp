@@ -268,7 +268,6 @@ flat in vec4 v_fill;
 flat in vec4 v_halo;
 uniform sampler2D u_atlas;
 uniform sampler2D u_icon;
-uniform float u_glyphHalo;    // outline width around letters, atlas texels
 uniform float u_pictureHalo;  // outline width around pictures, share of the half size
 out vec4 o_color;
 
@@ -433,26 +432,19 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
 }
 
 // Small labels come from strongly reduced mips, where thin stems spread thin: a slightly
-// sharper mip and a lift of faint coverage keep them readable.
-float glyphCoverage(vec2 uv) {
-  float a = texture(u_atlas, uv, -0.3).r;
+// sharper mip and a lift of faint coverage keep them readable. The atlas holds the letters'
+// coverage in red and their outline's (the most coverage within its reach) in green.
+vec2 glyphCoverage(vec2 uv) {
+  vec2 a = texture(u_atlas, uv, -0.3).rg;
   return 1.0 - (1.0 - a) * (1.0 - a);
 }
 
 void main() {
   int shape = int(v_shape.w + 0.5);
   if (shape == 0) {  // a glyph of the font atlas
-    float a = glyphCoverage(v_local);
-    o_color = vec4(v_color.rgb, v_color.a * a);
-    if (v_halo.a > 0.0) {
-      vec2 r = u_glyphHalo / vec2(textureSize(u_atlas, 0));
-      float h = 0.0;
-      for (int i = 0; i < haloTaps(o_color.a); ++i) {
-        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r));
-        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r * 0.5));
-      }
-      o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * h));
-    }
+    vec2 a = glyphCoverage(v_local);
+    o_color = vec4(v_color.rgb, v_color.a * a.x);
+    if (v_halo.a > 0.0) o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * a.y));
     return;
   }
   vec2 h = v_shape.xy;
