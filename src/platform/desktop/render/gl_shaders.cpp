@@ -57,7 +57,7 @@ uniform float u_alpha;
 uniform vec3 u_emission;
 uniform vec3 u_ambientDiffuse;  // diffuse colour times ambient light
 uniform vec3 u_fresnel;         // specular colour times ambient light times smoothness
-uniform float u_shininess;      // specular exponent
+uniform float u_shininess;      // specular exponent over 16
 uniform vec3 u_cameraPosition;
 // LIGHT_COUNT (1..4) is compiled in, so the loop unrolls to exactly the lights there are.
 uniform vec3 u_lightToward[LIGHT_COUNT];   // unit vectors towards each light
@@ -91,7 +91,13 @@ void main() {
     vec3 l = u_lightToward[i];
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), u_shininess);
+    // pow(n.h, e) as (1 - e / 16 (1 - n.h))^16: four products instead of a log and an exp,
+    // the same highlight wherever it shows.
+    float spec = max(1.0 - u_shininess * (1.0 - dot(n, h)), 0.0);
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
     color += (u_lightDiffuse[i] + u_lightSpecular[i] * spec) * ndl;
   }
   float rim = 1.0 - max(dot(n, v), 0.0);
