@@ -17,8 +17,6 @@ PostPass::~PostPass() {
 
 bool PostPass::init(std::string& error) {
   if (!bright_.build("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment, error)) return false;
-  if (!downsample_.build("bloom downsample", shaders::kFullscreenVertex, shaders::kDownsampleFragment, error))
-    return false;
   if (!blur_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error, "#define ADD_COARSE 0\n"))
     return false;
   if (!blurAddCoarse_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error,
@@ -33,7 +31,7 @@ bool PostPass::init(std::string& error) {
     glUniform1i(composite_[i].uniform("u_scene"), 0);
     glUniform1i(composite_[i].uniform("u_bloom"), 1);
   }
-  for (const Program* p : {&bright_, &downsample_, &blur_, &blurAddCoarse_}) {
+  for (const Program* p : {&bright_, &blur_, &blurAddCoarse_}) {
     p->use();
     glUniform1i(p->uniform("u_source"), 0);
   }
@@ -129,13 +127,13 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
     // Four bilinear taps two texels apart cover the 4 × 4 screen pixels of one quarter texel.
     pass(bright_, bloom_[0], scene_.texture, 2.0f / static_cast<float>(scene_.width),
          2.0f / static_cast<float>(scene_.height));
-    for (size_t i = 1; i < bloom_.size(); ++i)
-      pass(downsample_, bloom_[i], bloom_[i - 1].texture, 0.5f / static_cast<float>(bloom_[i].width),
-           0.5f / static_cast<float>(bloom_[i].height));
-    // Coarse to fine: the finer level's last pass adds the coarser one in.
+    // Coarse to fine, the finer level's last pass adding the coarser one in. The eighth's
+    // first blur reads the quarter straight (each bilinear tap there averages a 2 x 2 block):
+    // no pass of its own to shrink it first.
+    static_assert(std::tuple_size_v<decltype(bloom_)> == 2, "the eighth reads the quarter");
     for (size_t i = bloom_.size(); i-- > 0;) {
       const float tx = 1.0f / static_cast<float>(bloom_[i].width), ty = 1.0f / static_cast<float>(bloom_[i].height);
-      pass(blur_, scratch_[i], bloom_[i].texture, tx, 0);
+      pass(blur_, scratch_[i], bloom_[0].texture, tx, 0);
       const bool addCoarse = i + 1 < bloom_.size();
       if (addCoarse) {
         glActiveTexture(GL_TEXTURE1);

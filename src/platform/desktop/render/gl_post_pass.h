@@ -53,7 +53,7 @@ class PostPass {
   void freeTarget(Target& t);
   void pass(const Program& program, const Target& into, GLuint source, float texelX, float texelY);
 
-  Program bright_, downsample_, blur_, blurAddCoarse_;
+  Program bright_, blur_, blurAddCoarse_;
   // By bloom * 2 + grading: effects that are off cost the full-size pass nothing.
   std::array<Program, 4> composite_;
   GLuint vao_ = 0;

@@ -178,20 +178,6 @@ void main() {
 }
 )";
 
-const char* const kDownsampleFragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
-uniform vec2 u_texel;
-out vec4 o_color;
-void main() {
-  vec3 c = texture(u_source, v_uv + u_texel * vec2(-1.0, -1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(1.0, -1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(-1.0, 1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(1.0, 1.0)).rgb;
-  o_color = vec4(c * 0.25, 1.0);
-}
-)";
-
 const char* const kBlurFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
