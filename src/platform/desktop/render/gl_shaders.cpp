@@ -202,17 +202,22 @@ void main() {
 }
 )";
 
-// BLOOM and GRADING (0 or 1) are compiled in: this pass runs for every pixel of the screen.
+// SCALED, BLOOM and GRADING (0 or 1) are compiled in: this pass runs for every pixel of the
+// screen. SCALED: the scene is smaller than the screen and filtered up.
 const char* const kCompositeFragment = R"(
 in vec2 v_uv;
-uniform sampler2D u_scene;  // the size of the screen, read texel for texel
+uniform sampler2D u_scene;  // the size of the screen (read texel for texel) or capped
 uniform sampler2D u_bloom;  // both bloom levels, mixed
 uniform float u_bloomIntensity;
 uniform vec3 u_colorFilter;
 uniform vec3 u_grade;  // exposure multiplier, saturation factor, contrast factor
 out vec4 o_color;
 void main() {
+#if SCALED
+  vec3 c = texture(u_scene, v_uv).rgb;
+#else
   vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
 #if BLOOM
   c += texture(u_bloom, v_uv).rgb * u_bloomIntensity;
 #endif
