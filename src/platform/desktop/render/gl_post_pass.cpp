@@ -87,7 +87,7 @@ void PostPass::resize(int width, int height) {
     resize(width, height);
     return;
   }
-  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  int w = std::max(scene_.width / 2, 1), h = std::max(scene_.height / 2, 1);
   for (size_t i = 0; i < bloom_.size(); ++i) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
@@ -139,9 +139,11 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
     // Coarse to fine, the finer level's last pass adding the coarser one in. The eighth's
     // first blur reads the quarter straight (each bilinear tap there averages a 2 x 2 block):
     // no pass of its own to shrink it first.
+    const float spread = static_cast<float>(scene_.width) / static_cast<float>(std::max(width_, 1));
     static_assert(std::tuple_size_v<decltype(bloom_)> == 2, "the eighth reads the quarter");
     for (size_t i = bloom_.size(); i-- > 0;) {
-      const float tx = 1.0f / static_cast<float>(bloom_[i].width), ty = 1.0f / static_cast<float>(bloom_[i].height);
+      // Steps of a screen-sized level's texel: the glow keeps its width on a capped scene.
+      const float tx = spread / static_cast<float>(bloom_[i].width), ty = spread / static_cast<float>(bloom_[i].height);
       pass(blur_, scratch_[i], bloom_[0].texture, tx, 0);
       const bool addCoarse = i + 1 < bloom_.size();
       if (addCoarse) {
