@@ -17,23 +17,21 @@ PostPass::~PostPass() {
 
 bool PostPass::init(std::string& error) {
   if (!bright_.build("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment, error)) return false;
-  if (!downsample_.build("bloom downsample", shaders::kFullscreenVertex, shaders::kDownsampleFragment, error))
-    return false;
   if (!blur_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error, "#define ADD_COARSE 0\n"))
     return false;
   if (!blurAddCoarse_.build("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error,
                             "#define ADD_COARSE 1\n"))
     return false;
   for (size_t i = 0; i < composite_.size(); ++i) {
-    const std::string defines = std::string("#define BLOOM ") + (i / 2 ? "1" : "0") + "\n#define GRADING " +
-                                (i % 2 ? "1" : "0") + "\n";
+    const std::string defines = std::string("#define SCALED ") + (i / 4 ? "1" : "0") + "\n#define BLOOM " +
+                                (i / 2 % 2 ? "1" : "0") + "\n#define GRADING " + (i % 2 ? "1" : "0") + "\n";
     if (!composite_[i].build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, error, defines))
       return false;
     composite_[i].use();
     glUniform1i(composite_[i].uniform("u_scene"), 0);
     glUniform1i(composite_[i].uniform("u_bloom"), 1);
   }
-  for (const Program* p : {&bright_, &downsample_, &blur_, &blurAddCoarse_}) {
+  for (const Program* p : {&bright_, &blur_, &blurAddCoarse_}) {
     p->use();
     glUniform1i(p->uniform("u_source"), 0);
   }
@@ -75,7 +73,9 @@ void PostPass::resize(int width, int height) {
   if (width == width_ && height == height_ && scene_.fbo) return;
   width_ = width;
   height_ = height;
-  makeTarget(scene_, width, height);
+  const double pixels = static_cast<double>(width) * height;
+  const double scale = pixelCap_ > 0 && pixels > pixelCap_ ? std::sqrt(pixelCap_ / pixels) : 1.0;
+  makeTarget(scene_, static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)));
   if (!depth_) glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene_.width, scene_.height);
@@ -87,13 +87,19 @@ void PostPass::resize(int width, int height) {
     resize(width, height);
     return;
   }
-  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  int w = std::max(scene_.width / 2, 1), h = std::max(scene_.height / 2, 1);
   for (size_t i = 0; i < bloom_.size(); ++i) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
     makeTarget(bloom_[i], w, h);
     makeTarget(scratch_[i], w, h);
   }
+}
+
+void PostPass::setPixelCap(double pixels) {
+  if (pixels == pixelCap_) return;
+  pixelCap_ = pixels;
+  width_ = 0;  // sized again on the next frame
 }
 
 void PostPass::begin(int width, int height) {
@@ -126,16 +132,19 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
   if (bloom) {
     bright_.use();
     glUniform1f(bright_.uniform("u_threshold"), s.bloomThreshold);
-    // Four bilinear taps two texels apart cover the 4 × 4 screen pixels of one quarter texel.
-    pass(bright_, bloom_[0], scene_.texture, 2.0f / static_cast<float>(scene_.width),
-         2.0f / static_cast<float>(scene_.height));
-    for (size_t i = 1; i < bloom_.size(); ++i)
-      pass(downsample_, bloom_[i], bloom_[i - 1].texture, 0.5f / static_cast<float>(bloom_[i].width),
-           0.5f / static_cast<float>(bloom_[i].height));
-    // Coarse to fine: the finer level's last pass adds the coarser one in.
+    // Four bilinear taps half a quarter texel apart cover the scene's pixels under one quarter
+    // texel (4 × 4 at the screen's size).
+    pass(bright_, bloom_[0], scene_.texture, 0.5f / static_cast<float>(bloom_[0].width),
+         0.5f / static_cast<float>(bloom_[0].height));
+    // Coarse to fine, the finer level's last pass adding the coarser one in. The eighth's
+    // first blur reads the quarter straight (each bilinear tap there averages a 2 x 2 block):
+    // no pass of its own to shrink it first.
+    const float spread = static_cast<float>(scene_.width) / static_cast<float>(std::max(width_, 1));
+    static_assert(std::tuple_size_v<decltype(bloom_)> == 2, "the eighth reads the quarter");
     for (size_t i = bloom_.size(); i-- > 0;) {
-      const float tx = 1.0f / static_cast<float>(bloom_[i].width), ty = 1.0f / static_cast<float>(bloom_[i].height);
-      pass(blur_, scratch_[i], bloom_[i].texture, tx, 0);
+      // Steps of a screen-sized level's texel: the glow keeps its width on a capped scene.
+      const float tx = spread / static_cast<float>(bloom_[i].width), ty = spread / static_cast<float>(bloom_[i].height);
+      pass(blur_, scratch_[i], bloom_[0].texture, tx, 0);
       const bool addCoarse = i + 1 < bloom_.size();
       if (addCoarse) {
         glActiveTexture(GL_TEXTURE1);
@@ -146,7 +155,8 @@ void PostPass::finish(const PostSettings& s, GLuint output) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width_, height_);
-  const Program& composite = composite_[(bloom ? 2 : 0) + (s.grading ? 1 : 0)];
+  const bool scaled = scene_.width != width_ || scene_.height != height_;
+  const Program& composite = composite_[(scaled ? 4 : 0) + (bloom ? 2 : 0) + (s.grading ? 1 : 0)];
   composite.use();
   glUniform1f(composite.uniform("u_bloomIntensity"), bloom ? s.bloomIntensity : 0.0f);
   glUniform3f(composite.uniform("u_colorFilter"), s.colorFilter.r, s.colorFilter.g, s.colorFilter.b);

@@ -7,6 +7,11 @@
 // Only one pass touches every pixel of the screen: the composite, which adds the bloom and
 // grades in the same fetch of the scene. The bloom chain runs at a quarter and an eighth of
 // the screen's size and is mixed into one texture at a quarter before the composite reads it.
+//
+// On a very large screen (a phone's 1080 x 1920) the world is drawn at a capped pixel count
+// and the composite scales it up with a bilinear fetch: every lit pixel of the world costs a
+// software renderer, and at that density the step is not seen. The interface, drawn after,
+// stays at the screen's own size, and so does the bloom chain (a quarter and an eighth).
 
 #include <epoxy/gl.h>
 
@@ -42,6 +47,14 @@ class PostPass {
   // Applies the effects and writes the result into `output` (0: the default framebuffer).
   void finish(const PostSettings& settings, GLuint output);
   int drawCalls() const { return drawCalls_; }
+  // Most pixels the world is drawn at; 0: always at the screen's size.
+  void setPixelCap(double pixels);
+  // The size the world was last drawn at.
+  int sceneWidth() const { return scene_.width; }
+  int sceneHeight() const { return scene_.height; }
+
+  // A little over 1280 x 720 and 960 x 960: smaller screens draw at their own size.
+  static constexpr double kDefaultPixelCap = 1.2e6;
 
  private:
   struct Target {
@@ -53,9 +66,10 @@ class PostPass {
   void freeTarget(Target& t);
   void pass(const Program& program, const Target& into, GLuint source, float texelX, float texelY);
 
-  Program bright_, downsample_, blur_, blurAddCoarse_;
-  // By bloom * 2 + grading: effects that are off cost the full-size pass nothing.
-  std::array<Program, 4> composite_;
+  Program bright_, blur_, blurAddCoarse_;
+  // By scaled * 4 + bloom * 2 + grading: effects that are off cost the full-size pass nothing,
+  // and a scene of the screen's size is read texel for texel.
+  std::array<Program, 8> composite_;
   GLuint vao_ = 0;
   GLuint depth_ = 0;
   Target scene_;
@@ -64,7 +78,8 @@ class PostPass {
   std::array<Target, 2> bloom_{};
   std::array<Target, 2> scratch_{};
   GLenum colourFormat_ = GL_RGBA16F;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // the screen's
+  double pixelCap_ = kDefaultPixelCap;
   int drawCalls_ = 0;
 };
 

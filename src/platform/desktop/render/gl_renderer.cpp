@@ -131,6 +131,10 @@ std::string_view GlRenderer::overlayLine() const {
 
 int GlRenderer::lastDrawCalls() const { return state_->drawCalls; }
 
+void GlRenderer::setWorldPixelCap(double pixels) { state_->post.setPixelCap(pixels); }
+int GlRenderer::worldWidth() const { return state_->post.sceneWidth(); }
+int GlRenderer::worldHeight() const { return state_->post.sceneHeight(); }
+
 void GlRenderer::draw(Engine& engine, int pixelWidth, int pixelHeight) {
   State& st = *state_;
   pixelWidth = std::max(pixelWidth, 1);

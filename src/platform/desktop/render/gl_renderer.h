@@ -37,6 +37,11 @@ class GlRenderer {
   std::string_view overlayLine() const;
   // Draw calls of the last frame, the overlay's own not counted.
   int lastDrawCalls() const;
+  // High graphics mode draws the world at most at this many pixels and scales it up to the
+  // screen (0: at the screen's size); the size it was last drawn at.
+  void setWorldPixelCap(double pixels);
+  int worldWidth() const;
+  int worldHeight() const;
 
  private:
   void drawFrame(Engine& engine, int pixelWidth, int pixelHeight);

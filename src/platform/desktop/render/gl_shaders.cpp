@@ -57,7 +57,7 @@ uniform float u_alpha;
 uniform vec3 u_emission;
 uniform vec3 u_ambientDiffuse;  // diffuse colour times ambient light
 uniform vec3 u_fresnel;         // specular colour times ambient light times smoothness
-uniform float u_shininess;      // specular exponent
+uniform float u_shininess;      // specular exponent over 16
 uniform vec3 u_cameraPosition;
 // LIGHT_COUNT (1..4) is compiled in, so the loop unrolls to exactly the lights there are.
 uniform vec3 u_lightToward[LIGHT_COUNT];   // unit vectors towards each light
@@ -91,7 +91,13 @@ void main() {
     vec3 l = u_lightToward[i];
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), u_shininess);
+    // pow(n.h, e) as (1 - e / 16 (1 - n.h))^16: four products instead of a log and an exp,
+    // the same highlight wherever it shows.
+    float spec = max(1.0 - u_shininess * (1.0 - dot(n, h)), 0.0);
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
     color += (u_lightDiffuse[i] + u_lightSpecular[i] * spec) * ndl;
   }
   float rim = 1.0 - max(dot(n, v), 0.0);
@@ -172,20 +178,6 @@ void main() {
 }
 )";
 
-const char* const kDownsampleFragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
-uniform vec2 u_texel;
-out vec4 o_color;
-void main() {
-  vec3 c = texture(u_source, v_uv + u_texel * vec2(-1.0, -1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(1.0, -1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(-1.0, 1.0)).rgb
-         + texture(u_source, v_uv + u_texel * vec2(1.0, 1.0)).rgb;
-  o_color = vec4(c * 0.25, 1.0);
-}
-)";
-
 const char* const kBlurFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
@@ -210,17 +202,22 @@ void main() {
 }
 )";
 
-// BLOOM and GRADING (0 or 1) are compiled in: this pass runs for every pixel of the screen.
+// SCALED, BLOOM and GRADING (0 or 1) are compiled in: this pass runs for every pixel of the
+// screen. SCALED: the scene is smaller than the screen and filtered up.
 const char* const kCompositeFragment = R"(
 in vec2 v_uv;
-uniform sampler2D u_scene;  // the size of the screen, read texel for texel
+uniform sampler2D u_scene;  // the size of the screen (read texel for texel) or capped
 uniform sampler2D u_bloom;  // both bloom levels, mixed
 uniform float u_bloomIntensity;
 uniform vec3 u_colorFilter;
 uniform vec3 u_grade;  // exposure multiplier, saturation factor, contrast factor
 out vec4 o_color;
 void main() {
+#if SCALED
+  vec3 c = texture(u_scene, v_uv).rgb;
+#else
   vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
 #if BLOOM
   c += texture(u_bloom, v_uv).rgb * u_bloomIntensity;
 #endif
@@ -268,7 +265,6 @@ flat in vec4 v_fill;
 flat in vec4 v_halo;
 uniform sampler2D u_atlas;
 uniform sampler2D u_icon;
-uniform float u_glyphHalo;    // outline width around letters, atlas texels
 uniform float u_pictureHalo;  // outline width around pictures, share of the half size
 out vec4 o_color;
 
@@ -433,26 +429,19 @@ vec4 picture(int shape, vec2 p, vec2 h, float radius) {
 }
 
 // Small labels come from strongly reduced mips, where thin stems spread thin: a slightly
-// sharper mip and a lift of faint coverage keep them readable.
-float glyphCoverage(vec2 uv) {
-  float a = texture(u_atlas, uv, -0.3).r;
+// sharper mip and a lift of faint coverage keep them readable. The atlas holds the letters'
+// coverage in red and their outline's (the most coverage within its reach) in green.
+vec2 glyphCoverage(vec2 uv) {
+  vec2 a = texture(u_atlas, uv, -0.3).rg;
   return 1.0 - (1.0 - a) * (1.0 - a);
 }
 
 void main() {
   int shape = int(v_shape.w + 0.5);
   if (shape == 0) {  // a glyph of the font atlas
-    float a = glyphCoverage(v_local);
-    o_color = vec4(v_color.rgb, v_color.a * a);
-    if (v_halo.a > 0.0) {
-      vec2 r = u_glyphHalo / vec2(textureSize(u_atlas, 0));
-      float h = 0.0;
-      for (int i = 0; i < haloTaps(o_color.a); ++i) {
-        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r));
-        h = max(h, glyphCoverage(v_local + HALO_TAPS[i] * r * 0.5));
-      }
-      o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * h));
-    }
+    vec2 a = glyphCoverage(v_local);
+    o_color = vec4(v_color.rgb, v_color.a * a.x);
+    if (v_halo.a > 0.0) o_color = over(o_color, vec4(v_halo.rgb, v_halo.a * a.y));
     return;
   }
   vec2 h = v_shape.xy;

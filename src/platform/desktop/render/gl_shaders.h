@@ -10,7 +10,6 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
-extern const char* const kDownsampleFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUiVertex;

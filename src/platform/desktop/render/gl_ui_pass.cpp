@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/desktop/render/gl_icon_baker.h"
 #include "platform/desktop/render/gl_shaders.h"
+#include "platform/desktop/render/glyph_halo.h"
 #include "platform/desktop/render/ui_sprites.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/canvas.h"
@@ -75,7 +76,8 @@ FontAtlas spacedOut(const FontAtlas& packed) {
   return out;
 }
 
-// Bakes a font's atlas into a new texture of mips; keeps only the glyph boxes of it.
+// Bakes a font's atlas, letters and their outline, into a new texture of mips; keeps only the
+// glyph boxes of it.
 GLuint uploadAtlas(FontAtlas& atlas) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -84,8 +86,9 @@ GLuint uploadAtlas(FontAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const uint8_t blank[4] = {0, 0, 0, 0};
   const bool empty = atlas.pixels.empty();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, empty ? 1 : atlas.width, empty ? 1 : atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-               empty ? blank : atlas.pixels.data());
+  const std::vector<uint8_t> texels = empty ? std::vector<uint8_t>() : withGlyphHalo(atlas, kGlyphHaloTexels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, empty ? 1 : atlas.width, empty ? 1 : atlas.height, 0, GL_RG, GL_UNSIGNED_BYTE,
+               empty ? blank : texels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -118,7 +121,6 @@ bool UiPass::init(std::string& error, const IconBaker* icons) {
   program_.use();
   glUniform1i(program_.uniform("u_atlas"), 0);
   glUniform1i(program_.uniform("u_icon"), 1);
-  glUniform1f(program_.uniform("u_glyphHalo"), kGlyphHaloTexels);
   glUniform1f(program_.uniform("u_pictureHalo"), kPictureHalo);
   screenUniform_ = program_.uniform("u_screen");
 

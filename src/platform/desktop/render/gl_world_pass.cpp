@@ -222,7 +222,7 @@ void WorldPass::drawMesh(MeshKind kind, const Matrix4& model, const Color& c, co
   glUniform3f(u.ambientDiffuse, diffuse[0] * ambient_[0], diffuse[1] * ambient_[1], diffuse[2] * ambient_[2]);
   glUniform3f(u.fresnel, specular[0] * ambient_[0] * sm, specular[1] * ambient_[1] * sm,
               specular[2] * ambient_[2] * sm);
-  glUniform1f(u.shininess, shininess);
+  glUniform1f(u.shininess, shininess / 16.0f);
   float lightDiffuse[kMaxLights * 3], lightSpecular[kMaxLights * 3];
   for (int i = 0; i < lightCount_ * 3; ++i) {
     lightDiffuse[i] = diffuse[i % 3] * lightColours_[i];
