@@ -37,7 +37,7 @@ void FitBacking(const platform::Ref<platform::Image>& backing, const platform::R
 }
 
 // What beside the letters each backing holds: the icon and its margin, or margins alone.
-constexpr float kIconSide = 140, kScoreSides = 90;
+constexpr float kIconSide = 170, kScoreSides = 90;
 
 }  // namespace
 

@@ -77,5 +77,16 @@ TEST_F(WorldPixelCapPictures, ACappedWorldFillsTheScreenAsTheFullSizeOneDoes) {
   EXPECT_LT(ColorDistance(b.at(4, 4), kSky), 0.02f) << "a far corner stays the background";
 }
 
+// The cap is for a software rasteriser only: a graphics card draws the world at full size.
+TEST(WorldPixelCap, OnlyASoftwareRasteriserIsCapped) {
+  using platform::GlRenderer;
+  for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader",
+                               "Mesa X11 Software Rasterizer", "GDI Generic"})
+    EXPECT_TRUE(GlRenderer::IsSoftwareRenderer(software)) << software;
+  for (const char* card : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)",
+                           "NVIDIA GeForce RTX 3060/PCIe/SSE2", "", static_cast<const char*>(nullptr)})
+    EXPECT_FALSE(GlRenderer::IsSoftwareRenderer(card)) << (card ? card : "(none)");
+}
+
 }  // namespace
 }  // namespace velmora::test

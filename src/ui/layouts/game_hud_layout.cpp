@@ -45,7 +45,8 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.healthBackingUI = Backing(kit, lives, "Backing", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {280, 110}});
   kit.image(lives, "Heart", At({0, 0.5f}, {55, 0}, {90, 90}), palette::kText, "Sprites/Icons/UI/Heart")
       ->setOutline(palette::kHalo);
-  ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {190, 0}, {170, 100}), "x1", size::kHeading,
+  // A clear gap after the heart, so the count's outline never meets the heart's.
+  ui.healthHUDTextUI = kit.text(lives, "Count", At({0, 0.5f}, {205, 0}, {140, 100}), "x1", size::kHeading,
                                 TextAnchor::MiddleLeft);
   ui.healthHUDTextUI->setOutline(palette::kHalo);
   ui.scoreBackingUI = Backing(kit, hud, "ScoreBacking", Top(45, {240, 130}));
@@ -69,7 +70,7 @@ void BuildHUD(Kit& kit, SceneObject* layer) {
   ui.currencyBackingUI = Backing(kit, coins, "Backing", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {280, 110}});
   kit.image(coins, "Coin", At({1, 0.5f}, {-55, 0}, {90, 90}), palette::kAccent, "Sprites/Icons/UI/Coin")
       ->setOutline(palette::kHalo);
-  ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-190, 0}, {170, 100}), "0", size::kHeading,
+  ui.currencyHUDTextUI = kit.text(coins, "Count", At({1, 0.5f}, {-205, 0}, {140, 100}), "0", size::kHeading,
                                   TextAnchor::MiddleRight);
   ui.currencyHUDTextUI->setOutline(palette::kHalo);
   SceneObject* holder = kit.node(hud, "PowerupHolder", Top(250, {400, 160}));

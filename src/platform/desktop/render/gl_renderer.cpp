@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -83,8 +84,19 @@ bool GlRenderer::init(std::string& error) {
     return false;
   }
   if (!state_->world.init(error) || !state_->post.init(error) || !state_->ui.init(error, &state_->icons)) return false;
+  // Only a software rasteriser is short of fill rate at large sizes; a graphics card draws
+  // the world at the screen's own size.
+  if (!IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) state_->post.setPixelCap(0);
   state_->ready = true;
   return true;
+}
+
+bool GlRenderer::IsSoftwareRenderer(const char* name) {
+  if (!name) return false;
+  const std::string_view text(name);
+  for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"})
+    if (text.find(software) != std::string_view::npos) return true;
+  return false;
 }
 
 namespace {

@@ -38,8 +38,12 @@ class GlRenderer {
   // Draw calls of the last frame, the overlay's own not counted.
   int lastDrawCalls() const;
   // High graphics mode draws the world at most at this many pixels and scales it up to the
-  // screen (0: at the screen's size); the size it was last drawn at.
+  // screen (0: at the screen's size); the size it was last drawn at. Set at init: the post
+  // pass's default cap on a software rasteriser, none on a graphics card.
   void setWorldPixelCap(double pixels);
+  // Whether a GL_RENDERER string names a software rasteriser (Mesa's llvmpipe and softpipe,
+  // SwiftShader, Windows' GDI fallback).
+  static bool IsSoftwareRenderer(const char* name);
   int worldWidth() const;
   int worldHeight() const;
 
