@@ -5,6 +5,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/fnv1a.h"
+#include "platform/core/transform.h"
 
 namespace platform {
 
