@@ -188,10 +188,17 @@ void UIManager::applyLayout(bool landscapeMode) {
   // card, legible at the window's height.
   SetReference(popupCanvas, pick({1080, 1400}));
 
-  const Vector2 menuPosition = landscapeMode ? Vector2{0, 0} : Vector2{0, -90};
+  const Vector2 menuPosition = landscapeMode ? layout::landscape::kTallPanelPosition : Vector2{0, -90};
   const Vector2 menuSize = landscapeMode ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};
-  Place(shopMenu, &menuPosition, menuSize);
-  Place(challengesMenu, &menuPosition, menuSize);
+  for (const auto* menu : {&shopMenu, &challengesMenu}) {
+    if (SceneObject* o = menu->get()) {
+      const Vector2 anchor = landscapeMode ? Vector2{1, 0.5f} : Vector2{0.5f, 0.5f};
+      auto& rect = platform::RectTransform::of(*o);
+      rect.setAnchors(anchor, anchor);
+      rect.setPivot(anchor);
+    }
+    Place(*menu, &menuPosition, menuSize);
+  }
   // The other panels: their portrait sizes as made, one wide size in landscape.
   const Vector2 panel = landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1400};
   Place(helpPanel, nullptr, panel);

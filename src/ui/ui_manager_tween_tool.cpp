@@ -4,6 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
+#include "ui/layouts/layout_kit.h"
 #include "ui/widget_refs.h"
 
 namespace velmora {
@@ -52,7 +53,8 @@ struct GrowScales {
 
 GrowScales ScalesOf(UISections section) {
   if (section == UISections::Shop || section == UISections::Challenges)
-    return {{0.19f, 0.0115f, 1}, {0.17f, 0.0103f, 1}, {0.19f, 0.115f, 1}, {0.17f, 0.103f, 1}, {0, 0}, {0, -90}};
+    return {{0.19f, 0.0115f, 1}, {0.17f, 0.0103f, 1}, {0.19f, 0.115f, 1}, {0.17f, 0.103f, 1},
+            layout::landscape::kTallPanelPosition, {0, -90}};
   return {{0.17f, 0.012f, 1}, {0.17f, 0.012f, 1}, {0.17f, 0.12f, 1}, {0.17f, 0.12f, 1}, {0, 0}, {0, 0}};
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "screens_fixture.h"
+#include "ui/layouts/layout_kit.h"
 
 namespace {
 
@@ -133,7 +134,11 @@ TEST(Animations, SectionsGrowOutOfTheirButtonInEachOrientation) {
     EXPECT_FALSE(ui.shopMenu->transform().child(ui.shopMenu->transform().childCount() - 1)->gameObject()->activeSelf())
         << "the cover is hidden while the menu is open";
     s.t.advance(1);
-    EXPECT_EQ(RectTransform::of(*ui.shopMenu).anchoredPosition(), landscapeMode ? Vector2(0, 0) : Vector2(0, -90));
+    {
+      const Vector2 rest = landscapeMode ? velmora::layout::landscape::kTallPanelPosition : Vector2(0, -90);
+      EXPECT_NEAR(RectTransform::of(*ui.shopMenu).anchoredPosition().x, rest.x, 1e-4f);
+      EXPECT_NEAR(RectTransform::of(*ui.shopMenu).anchoredPosition().y, rest.y, 1e-4f);
+    }
     EXPECT_EQ(ui.shopMenu->transform().localScale(), Vector3(1, 1, 1));
     ui.DisableShopMenuCanvas();
     s.t.advance(0.5);

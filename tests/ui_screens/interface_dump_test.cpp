@@ -125,3 +125,54 @@ TEST(InterfaceDump, ClearControlsAreListedAndTextsGiveTheirDrawnSize) {
     EXPECT_EQ((*start2)["clickable"], false) << "under the shop";
   }
 }
+
+namespace {
+
+struct WindowRect {
+  float left, top, right, bottom;
+};
+
+WindowRect RectOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json* e = Element(dump, path);
+  if (!e) return {0, 0, 0, 0};
+  const auto& r = (*e)["rect"];
+  const float x = r["x"].get<float>(), y = r["y"].get<float>();
+  return {x, y, x + r["width"].get<float>(), y + r["height"].get<float>()};
+}
+
+}  // namespace
+
+// In a wide window the currency strip stands on the top right corner of the shop and the
+// challenges: it must lie on the panel, not hang past its edge.
+TEST(InterfaceDump, TheCurrencyStripLiesOnTheWidePanelsItCovers) {
+  struct Case {
+    const char* section;
+    const char* panel;
+  };
+  const Case cases[] = {{"shop", "ShopMenuCanvas/ShopMenu"}, {"challenges", "ChallengesMenuCanvas/ChallengesMenu"}};
+  for (const Vector2 window : {Vector2{960, 540}, Vector2{1280, 800}, Vector2{1920, 1080}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.section) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+      Screens s(true, window);
+      s.ui->SetupMainMenu(s.game->record);
+      if (std::string(c.section) == "shop") s.ui->SetupShopMenu();
+      else s.ui->SetupChallengesMenu();
+      s.t.advance(1.5);  // the panel's opening grow has ended
+      const nlohmann::json dump = DumpInterface(s.t.engine());
+      ASSERT_TRUE(Element(dump, "CurrencyPanelCanvas/CurrencyPanel"));
+      ASSERT_TRUE(Element(dump, c.panel));
+      const WindowRect strip = RectOf(dump, "CurrencyPanelCanvas/CurrencyPanel");
+      const WindowRect panel = RectOf(dump, c.panel);
+      EXPECT_GE(strip.left, panel.left);
+      EXPECT_LE(strip.right, panel.right + 1);
+      EXPECT_GE(strip.top, panel.top - 1);
+      EXPECT_LT(strip.bottom, panel.bottom);
+      EXPECT_GE(panel.left, 0);
+      EXPECT_LE(panel.right, window.x + 0.5f);
+      // The title stays clear of the strip.
+      const std::string title = std::string(c.panel) + "/Title";
+      if (Element(dump, title)) {
+        EXPECT_LE(RectOf(dump, title).right, strip.left);
+      }
+    }
+}

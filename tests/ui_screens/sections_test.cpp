@@ -5,6 +5,7 @@
 
 #include "platform/services/application.h"
 #include "screens_fixture.h"
+#include "ui/layouts/layout_kit.h"
 
 namespace {
 
@@ -284,7 +285,15 @@ TEST(Sections, OrientationLayoutsSetReferenceResolutionsAndPlacements) {
       EXPECT_EQ((s.ui->*(c.field))->getComponent<Canvas>()->referenceResolution(), expected) << c.layer;
     }
     auto& shop = RectTransform::of(*s.ui->shopMenu);
-    EXPECT_EQ(shop.anchoredPosition(), landscapeMode ? Vector2(0, 0) : Vector2(0, -90));
+    {
+      const Vector2 rest = landscapeMode ? velmora::layout::landscape::kTallPanelPosition : Vector2(0, -90);
+      EXPECT_NEAR(shop.anchoredPosition().x, rest.x, 1e-4f);
+      EXPECT_NEAR(shop.anchoredPosition().y, rest.y, 1e-4f);
+    }
+    // Wide: against the right edge, under the currency strip's end.
+    EXPECT_EQ(shop.anchorMin(), landscapeMode ? Vector2(1, 0.5f) : Vector2(0.5f, 0.5f));
+    EXPECT_EQ(shop.pivot(), shop.anchorMin());
+    EXPECT_EQ(RectTransform::of(*s.ui->challengesMenu).anchorMin(), shop.anchorMin());
     EXPECT_EQ(shop.sizeDelta(), landscapeMode ? Vector2(2700, 1720) : Vector2(1004.695f, 1658.686f));
     EXPECT_EQ(RectTransform::of(*s.ui->challengesMenu).sizeDelta(), shop.sizeDelta());
     EXPECT_EQ(RectTransform::of(*s.ui->helpPanel).sizeDelta(), landscapeMode ? Vector2(2400, 1150) : Vector2(1004.695f, 1400));

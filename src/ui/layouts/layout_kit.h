@@ -87,6 +87,9 @@ inline constexpr Vector2 kTallPanel{2700, 1720};  // the shop and the challenges
 inline constexpr float kRow = 1.2f;               // a row of a list
 inline constexpr float kControl = 1.35f;          // a button, a switch row, a close button
 inline constexpr float kTallLayer = 1.6f;         // the parts of the panels on the 1800-unit layers
+// The shop and the challenges stand against the right edge, as far in as the currency strip
+// (its corner margin on a 1400-unit layer), so the strip sits on the panel's corner.
+inline constexpr Vector2 kTallPanelPosition{-grid::kCorner * 1800.0f / 1400.0f, 0};
 }  // namespace landscape
 
 // A panel's close button, in its top right corner.
