@@ -107,6 +107,18 @@ struct Game {
     gm().StartFlight();
     step();
   }
+  // A run started and flown for two seconds, the avatar held in the corridor's middle as a
+  // player would (the pointer held below its middle, let go above).
+  void flyMidCorridor() {
+    startRun();
+    auto& input = platform::InputState::of(engine());
+    input.mouseMove({-100, -100});
+    for (int frame = 0; frame < 120; ++frame) {
+      input.mouseButton(0, player().gameObject()->transform().position().y < 0);
+      step();
+    }
+    input.mouseButton(0, false);
+  }
   // A crash against the first live block, as the avatar reports it.
   void crash() {
     platform::SceneObject* block = level().holderBlocks.empty() ? nullptr : level().holderBlocks[0].get();

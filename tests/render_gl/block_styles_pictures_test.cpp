@@ -38,17 +38,6 @@ class BlockStylePictures : public GlPictureTest {
     g->step(60);
     return g;
   }
-  // Two seconds of a run, the avatar held in the corridor's middle as a player would.
-  static void Fly(Game& g) {
-    g.startRun();
-    auto& input = platform::InputState::of(g.engine());
-    input.mouseMove({-100, -100});
-    for (int frame = 0; frame < 120; ++frame) {
-      input.mouseButton(0, g.player().gameObject()->transform().position().y < 0);
-      g.step();
-    }
-    input.mouseButton(0, false);
-  }
   // The world alone: every graphic of the interface switched off.
   static void HideInterface(Game& g) {
     for (const platform::Ref<platform::Graphic>& ref : platform::UISystem::of(g.engine()).drawList())
@@ -127,7 +116,7 @@ TEST_F(BlockStylePictures, GlowingStylesGlowInThePalettesColourAndKeepTheirShadi
       SCOPED_TRACE(std::string(block) + " on " + theme);
       TempDir dir;
       auto g = Equipped(dir, block, theme);
-      Fly(*g);
+      g->flyMidCorridor();
       HideInterface(*g);
       const Picture p = render(*g->t, kW, kH);
       p.save(std::string("glow_") + block + "_" + theme);
@@ -198,7 +187,7 @@ TEST_F(BlockStylePictures, TheInterfaceOverTheCorridorReadsOnEveryStyleAndTheme)
       auto g = Equipped(dir, block, theme);
       const Picture atMenu = render(*g->t, kW, kH);
       check(atMenu, g->engine(), menu, std::size(menu));
-      Fly(*g);
+      g->flyMidCorridor();
       const Picture inRun = render(*g->t, kW, kH);
       inRun.save(std::string("hud_") + block + "_" + theme);
       check(inRun, g->engine(), hud, std::size(hud));
@@ -243,7 +232,7 @@ TEST_F(BlockStylePictures, NeighbouringColumnsMeetWithoutASeam) {
       HideInterface(*g);
       const Picture menu = render(*g->t, kW, kH);
       EXPECT_EQ(SeamPixels(menu, g->engine(), std::string("seams_menu_") + block + "_" + theme), 0) << "at the menu";
-      Fly(*g);
+      g->flyMidCorridor();
       HideInterface(*g);
       const Picture run = render(*g->t, kH, kW);
       EXPECT_EQ(SeamPixels(run, g->engine(), std::string("seams_run_") + block + "_" + theme), 0) << "in a run";

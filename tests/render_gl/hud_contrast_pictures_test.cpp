@@ -91,17 +91,6 @@ class HudContrast : public GlPictureTest {
     g->step(60);
     return g;
   }
-  // Two seconds of a run, the avatar held in the corridor's middle as a player would.
-  static void Fly(Game& g) {
-    g.startRun();
-    auto& input = platform::InputState::of(g.engine());
-    input.mouseMove({-100, -100});
-    for (int frame = 0; frame < 120; ++frame) {
-      input.mouseButton(0, g.player().gameObject()->transform().position().y < 0);
-      g.step();
-    }
-    input.mouseButton(0, false);
-  }
 
   // Draws the screen with and without its labels, the world held still between the two.
   void CheckLabels(Game& g, const char* const* names, size_t count, const std::string& picture) {
@@ -166,7 +155,7 @@ class HudContrast : public GlPictureTest {
     const std::string name = std::string(block) + "_" + theme + "_" + std::string(ColorVisionName(vision)) +
                              (w_ > h_ ? "_landscape" : "");
     CheckLabels(*g, kMenuLabels, std::size(kMenuLabels), "contrast_menu_" + name);
-    Fly(*g);
+    g->flyMidCorridor();
     CheckLabels(*g, kRunLabels, std::size(kRunLabels), "contrast_run_" + name);
     platform::Time::setTimeScale(0);
     CheckNoWhiteFaces(*g, render(*g->t, w_, h_));
