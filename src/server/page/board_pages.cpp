@@ -33,7 +33,7 @@ void appendOffline(std::string& out, bool offline) {
 void appendRecording(std::string& out, int64_t runId) {
   const std::string id = std::to_string(runId);
   out += "<a href=\"" + RecordingPath(runId) + "\" download=\"velmora-run-" + id +
-         ".bin\" title=\"Download the recording of run " + id + "\">Recording</a>";
+         ".vmrun\" title=\"Download the recording of run " + id + "\">Recording</a>";
 }
 
 // The tabs of one choice. The one shown is no link (it would lead to itself) but marked text.

@@ -48,8 +48,8 @@ td.score,.leaders .score{text-align:right;font-weight:700;font-size:19px;font-va
 .cards{display:grid;gap:14px;grid-template-columns:repeat(auto-fit,minmax(240px,1fr))}
 .card{background:var(--panel);border-radius:16px;padding:16px;border-top:5px solid var(--mark)}
 .card h2{margin-bottom:12px}
-.card .tabs{margin:0 0 12px;gap:6px}
-.card .tabs a{padding:5px 10px;font-size:14px}
+.card .tabs{margin:0 0 12px;gap:6px;flex-wrap:nowrap}
+.card .tabs a{flex:1;text-align:center;padding:6px 4px;font-size:13px;white-space:nowrap}
 .leaders{list-style:none;margin:0;padding:0}
 .leaders li{display:flex;gap:10px;align-items:baseline;padding:8px 10px;border-radius:10px;background:var(--row);margin-top:6px}
 .leaders .rank{width:auto;min-width:1.4em;color:var(--accent)}
