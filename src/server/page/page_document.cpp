@@ -41,7 +41,8 @@ td.score,.leaders .score{text-align:right;font-weight:700;font-size:19px;font-va
 .name a:hover{text-decoration:underline}
 .when{display:block;color:var(--dim);font-size:13px;font-variant-numeric:tabular-nums}
 .tag{display:inline-block;margin-left:6px;padding:0 8px;border:1px solid var(--dim);border-radius:999px;color:var(--dim);font-size:12px;font-weight:600;vertical-align:1px}
-.run{width:1%;text-align:right;white-space:nowrap}
+.run{width:7.5em;text-align:right;white-space:nowrap}
+.board .score{width:5.5em}
 .run a{display:inline-block;padding:5px 10px;border-radius:8px;background:var(--row);text-decoration:none;font-size:14px;font-weight:600}
 .empty{background:var(--panel);border-radius:12px;padding:18px;color:var(--dim);margin:6px 0}
 .note{color:var(--dim);font-size:14px;margin:10px 4px}
