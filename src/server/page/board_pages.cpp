@@ -46,7 +46,7 @@ struct Tab {
 
 void appendTabs(std::string& out, std::string_view label, const std::vector<Tab>& tabs) {
   out += "<nav class=\"tabs\" aria-label=\"";
-  out += label;
+  AppendEscaped(out, label);
   out += "\">";
   for (const Tab& t : tabs) {
     std::string classes(t.cssClass);
@@ -54,7 +54,7 @@ void appendTabs(std::string& out, std::string_view label, const std::vector<Tab>
     out += t.current ? "<strong" : "<a href=\"" + t.href + "\"";
     if (!classes.empty()) out += " class=\"" + classes + "\"";
     out += ">";
-    out += t.label;
+    AppendEscaped(out, t.label);
     out += t.current ? "</strong>" : "</a>";
   }
   out += "</nav>\n";

@@ -63,7 +63,7 @@ struct PlayerBest {
 struct PlayerView {
   int64_t id = 0;
   std::string name;
-  std::vector<PlayerBest> bests;  // any order; drawn by board, then period
+  std::vector<PlayerBest> bests;  // the players' boards only (no pilot runs); any order, drawn by board, then period
 };
 
 // The front page: each difficulty's all-time leaders, as many as the server hands in.
