@@ -1,6 +1,7 @@
 #include "platform/services/game_service.h"
 
 #include "platform/services/local_game_service.h"
+#include "platform/services/online_game_service.h"
 #include "platform/services/paths.h"
 
 namespace platform {
@@ -34,6 +35,7 @@ struct Registry {
   bool installed = false;  // a service given by install(), kept across data roots
   unsigned rootGeneration = 0;
   GameServiceConfig config;
+  std::string url;
 };
 
 Registry& registry() {
@@ -48,7 +50,8 @@ GameService& GameServices::get() {
   if (r.service && !r.installed && r.rootGeneration != Paths::rootGeneration()) r.service.reset();
   if (!r.service) {
     r.rootGeneration = Paths::rootGeneration();
-    r.service = std::make_unique<LocalGameService>(LocalGameServiceSettings{.config = r.config});
+    if (r.url.empty()) r.service = std::make_unique<LocalGameService>(LocalGameServiceSettings{.config = r.config});
+    else r.service = std::make_unique<OnlineGameService>(OnlineGameServiceSettings{.url = r.url, .config = r.config});
   }
   return *r.service;
 }
@@ -56,6 +59,10 @@ GameService& GameServices::get() {
 void GameServices::configure(GameServiceConfig config) { registry().config = std::move(config); }
 
 const GameServiceConfig& GameServices::config() { return registry().config; }
+
+void GameServices::setServiceURL(std::string url) { registry().url = std::move(url); }
+
+const std::string& GameServices::serviceURL() { return registry().url; }
 
 void GameServices::install(std::unique_ptr<GameService> service) {
   Registry& r = registry();
