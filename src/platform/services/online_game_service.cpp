@@ -76,8 +76,8 @@ std::string shownName(std::string name) {
 
 // Refusals of the request itself: the same request will never succeed.
 bool refused(const HttpRequest& r) { return r.status() >= 400 && r.status() < 500 && r.status() != 429; }
-// No answer worth the name: the server is out of reach (or broken).
-bool unreachable(const HttpRequest& r) { return r.status() == 0 || r.status() >= 500; }
+// No answer at all: the server is out of reach.
+bool unreachable(const HttpRequest& r) { return r.status() == 0; }
 
 }  // namespace
 
@@ -122,9 +122,8 @@ void OnlineGameService::attach() const {
 size_t OnlineGameService::requestsInFlight() const {
   size_t n = 0;
   for (const HttpRequest* r : {&signInRequest_, &runRequest_, &ticketRequest_, &achievementRequest_})
-    n += !r->url().empty() && !r->done();
-  for (const BoardFetch& f : boardFetches_) n += !f.request.done();
-  return n;
+    n += !r->url().empty();  // until its answer has been handled
+  return n + boardFetches_.size();
 }
 
 bool OnlineGameService::ensureIdentity() {
@@ -219,7 +218,6 @@ void OnlineGameService::becomeOnline(const std::string& answer) {
   step_ = SignInStep::None;
   link_ = Link::Online;
   failures_ = 0;
-  runRetryAt_ = 0;
   Log::line("online service: signed in as player " + std::to_string(playerId_));
 }
 
@@ -285,8 +283,9 @@ void OnlineGameService::finishAchievement() {
     achievementRetryAt_ = now() + backoff(1);
     return;
   }
-  if (unreachable(r)) {
-    goOffline(r.status() ? "HTTP " + std::to_string(r.status()) : r.error());
+  if (unreachable(r) || r.status() >= 500) {
+    achievementRetryAt_ = now() + backoff(2);
+    if (unreachable(r)) goOffline(r.error());
     return;
   }
   achievementQueue_.erase(achievementQueue_.begin());
@@ -321,7 +320,7 @@ void OnlineGameService::finishTicket() {
       outbox_.update(copy);
     }
   } else if (unreachable(r)) {
-    goOffline(r.status() ? "HTTP " + std::to_string(r.status()) : r.error());
+    goOffline(r.error());
   } else {
     Log::warning("online service: no ticket for this run (HTTP " + std::to_string(r.status()) + " " + errorCode(r) + ")");
   }
@@ -399,7 +398,7 @@ void OnlineGameService::finishRun() {
     return;
   }
   runRetryAt_ = now() + backoff(++runFailures_);
-  if (unreachable(r)) goOffline(r.status() ? "HTTP " + std::to_string(r.status()) : r.error());
+  if (unreachable(r)) goOffline(r.error());
 }
 
 // --- the leaderboards screen ---------------------------------------------------------------
@@ -466,11 +465,11 @@ void OnlineGameService::finishBoards() {
   const bool stillOpen = GameServicePanel::current() && GameServicePanel::current()->serial() == boardPanel_;
   bool ok = true;
   std::string why;
-  for (const BoardFetch& f : boardFetches_)
-    if (f.request.status() != 200 || !parse(f.request).is_object()) {
-      ok = false;
-      why = f.request.status() ? "HTTP " + std::to_string(f.request.status()) : f.request.error();
-    }
+  for (const BoardFetch& f : boardFetches_) {
+    if (f.request.status() == 200 && parse(f.request).is_object()) continue;
+    ok = false;
+    if (unreachable(f.request)) why = f.request.error();
+  }
   Engine* engine = Engine::current();
   if (stillOpen && engine) {
     GameServicePanelContent content = ok ? boardsContent() : local_.screenContent(false);
@@ -478,7 +477,7 @@ void OnlineGameService::finishBoards() {
     GameServicePanel::open(*engine, content);
   }
   boardFetches_.clear();
-  if (!ok) goOffline(why);
+  if (!why.empty()) goOffline(why);
 }
 
 // --- the frame's network work ----------------------------------------------------------------

@@ -93,7 +93,8 @@ class OnlineGameService final : public GameService {
   const ServiceOutbox& outbox() const { return outbox_; }
   const std::vector<int64_t>& deliveredRuns() const { return delivered_; }  // the server's run ids
   const std::optional<std::string>& ticket() const { return ticket_; }      // of the run in flight
-  size_t requestsInFlight() const;
+  size_t requestsInFlight() const;  // sent and not yet handled
+  int failedSignIns() const { return failures_; }  // since the last time it was online
   LocalGameService& local() { return local_; }
 
   // Moves the network work on; the engine system calls it at the start of every frame.
