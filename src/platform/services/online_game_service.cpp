@@ -188,7 +188,7 @@ void OnlineGameService::signOut() {
 }
 
 void OnlineGameService::goOffline(const std::string& why) {
-  if (link_ != Link::Offline || failures_ == 0) Log::warning("online service: offline (" + why + ")");
+  if (failures_ == 0) Log::warning("online service: offline (" + why + ")");  // once, not at every retry
   link_ = Link::Offline;
   step_ = SignInStep::None;
   ++failures_;

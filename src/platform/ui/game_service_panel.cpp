@@ -175,7 +175,9 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   const float listTop = wide ? kWideListTop : kListTop;
   const float listBottom = wide ? kWideListBottom : kListBottom;
   const float windowWidth = wide ? kWideWindowWidth : landscape ? kWideBestsWidth : kWindowWidth;
-  const float windowHeight = std::clamp(listTop + rowsHeight + listBottom, kMinWindowHeight, kMaxWindowHeight);
+  // The global boards scroll in any case: a landscape window half as tall draws them larger.
+  const float maxHeight = !content.boards.empty() && landscape ? kMaxWindowHeight * 0.7f : kMaxWindowHeight;
+  const float windowHeight = std::clamp(listTop + rowsHeight + listBottom, kMinWindowHeight, maxHeight);
   // The layer is the window and a margin: a short window is drawn larger, above all in landscape.
   canvas->setReferenceResolution({windowWidth + 2 * kScreenMargin, windowHeight + 2 * kScreenMargin});
 
