@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -236,6 +237,49 @@ TEST_F(OnlineService, AnUnreadableKeyFileKeepsTheGameOfflineAndLeavesTheFile) {
   EXPECT_TRUE(service->isSignedIn()) << "the local profile signs in as always";
   EXPECT_TRUE(std::filesystem::is_directory(keyFile()));
   EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(OnlineService, AQueuedRunThatDoesNotDecodeIsMovedAsideAndTheOthersStillGo) {
+  FakeGameServer server(&now_);
+  const std::filesystem::path outbox = dir_.path() / "service" / "outbox";
+  std::filesystem::create_directories(outbox);
+  std::ofstream(outbox / "1798113000-0badf00d.json") << "{\"format\": 1, \"board\": \"normal\", \"scoreTenths\": ";
+  std::ofstream(outbox / "1798113001-00c0ffee.json")
+      << R"({"format": 1, "board": "upside-down", "scoreTenths": 1, "ticket": null, "recording": "AA==", "queuedAt": 1})";
+  std::ofstream(outbox / "notes.txt") << "not ours";
+  auto service = start(server.url());
+  service->submitRun("easy", 250, recordingBytes());
+  ASSERT_TRUE(pumpUntil([&] { return service->outbox().items().empty(); }));
+  ASSERT_EQ(server.submissions().size(), 1u);
+  EXPECT_EQ(server.submissions()[0].scoreTenths, 250);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(outbox)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 3u) << "the two damaged files kept aside, the stranger left alone";
+  EXPECT_EQ(names[0].rfind("1798113000-0badf00d.json.damaged-", 0), 0u) << names[0];
+  EXPECT_EQ(names[1].rfind("1798113001-00c0ffee.json.damaged-", 0), 0u) << names[1];
+  EXPECT_EQ(names[2], "notes.txt");
+}
+
+TEST_F(OnlineService, AnUnlockedAchievementIsReportedOnceASession) {
+  FakeGameServer server(&now_);
+  OnlineGameServiceSettings s = settings(server.url());
+  s.config.achievements = {{"achievement_score_50", "Score 50", ""}, {"achievement_score_100", "Score 100", ""}};
+  auto service = std::make_unique<OnlineGameService>(s);
+  ASSERT_TRUE(pumpUntil([&] { return service->online(); }));
+  for (int run = 0; run < 3; ++run) {  // the game reports every earned achievement after each run
+    service->reportProgress("achievement_score_50", 100.0);
+    service->reportProgress("achievement_score_100", 40.0);  // not unlocked: nothing to tell the server
+    ASSERT_TRUE(pumpUntil([&] { return service->requestsInFlight() == 0; }));
+    idle(3);
+  }
+  EXPECT_EQ(server.count("POST /v1/achievements 200"), 1);
 }
 
 }  // namespace
