@@ -201,6 +201,7 @@ TEST_F(OnlineService, ARefusalDropsTheRunAndOtherAnswersKeepItForLater) {
       {400, "bad-board", "", true, 0},
       {413, "too-large", "", true, 0},
       {401, "bad-signature", "", true, 0},
+      {401, "stale-time", "", false, 2},  // this machine's clock: the run is not at fault
       {429, "rate-limited", "30", false, 30},
       {503, "unavailable", "", false, 2},
   };

@@ -391,6 +391,13 @@ void OnlineGameService::finishRun() {
     retryAt_ = now();
     return;
   }
+  if (r.status() == 401 && errorCode(r) == "stale-time") {
+    // This machine's clock is off: the run is good, so it waits for the clock to be set
+    // right rather than being lost.
+    if (runFailures_ == 0) Log::warning("online service: the server finds this machine's clock wrong; the run waits");
+    runRetryAt_ = now() + backoff(++runFailures_);
+    return;
+  }
   if (refused(r)) {
     Log::error("online service: the server refused a queued run (HTTP " + std::to_string(r.status()) + " " +
                errorCode(r) + "); dropped it");

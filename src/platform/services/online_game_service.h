@@ -7,7 +7,8 @@
 //   - each run asks for a ticket when it starts, and each finished run goes to the outbox
 //     (service_outbox.h), from which it is delivered once: 2xx removes it, 429 waits as long
 //     as the server asks, a refusal (another 4xx) drops it with a log line, anything else is
-//     tried again with exponential back-off;
+//     tried again with exponential back-off (so is a time refused as stale: the machine's
+//     clock is wrong, not the run; and "unknown-player" registers again and keeps it);
 //   - achievements the player unlocks are reported;
 //   - the leaderboards screen shows the global boards (the top, the player's rank and the
 //     entries around it), and the local bests when the server cannot be reached, saying which.

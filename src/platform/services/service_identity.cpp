@@ -62,7 +62,14 @@ bool writeKeyFile(const std::filesystem::path& file, const std::string& text, st
   ok = ok && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
+  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) {
+    // The rename itself must survive a power cut, or the next start makes another identity.
+    if (const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    return true;
+  }
   if (error) *error = "cannot write " + file.string() + ": " + std::strerror(ok ? errno : savedErrno);
   ::unlink(temp.c_str());
   return false;
