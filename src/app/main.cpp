@@ -171,16 +171,10 @@ class ExitAfterMenu final : public platform::EngineSystem {
 
 // The online game service: --service-url for this session, else the stored setting; neither
 // keeps the local service alone, as it always was.
-constexpr const char* kServiceURLPreference = "ServiceURL";
-
 void chooseGameService(const Options& o) {
-  std::string url = o.serviceURL;
-  if (url.empty()) url = platform::Preferences::getString(kServiceURLPreference);
-  if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    std::cerr << "velmora: the stored " << kServiceURLPreference << " is not an http or https address; playing offline\n";
-    url.clear();
-  }
-  platform::GameServices::setServiceURL(url);
+  std::string problem;
+  platform::GameServices::setServiceURL(platform::GameServices::chooseServiceURL(o.serviceURL, &problem));
+  if (!problem.empty()) std::cerr << "velmora: " << problem << "; playing offline\n";
 }
 
 // --ghost and --no-ghost store the setting, as a settings row would.
@@ -401,7 +395,7 @@ int main(int argc, char** argv) {
       });
   app.add_option("--service-url", o.serviceURL,
                  "Play against the online game service at URL (http or https): global boards, runs submitted with "
-                 "their recordings (the setting ServiceURL in prefs.json does the same)")
+                 "their recordings (the string ServiceURL in prefs.json does the same)")
       ->check([](const std::string& url) {
         return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
                                                                              : std::string("must be an http or https address");

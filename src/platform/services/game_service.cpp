@@ -3,6 +3,7 @@
 #include "platform/services/local_game_service.h"
 #include "platform/services/online_game_service.h"
 #include "platform/services/paths.h"
+#include "platform/services/preferences.h"
 
 namespace platform {
 
@@ -63,6 +64,15 @@ const GameServiceConfig& GameServices::config() { return registry().config; }
 void GameServices::setServiceURL(std::string url) { registry().url = std::move(url); }
 
 const std::string& GameServices::serviceURL() { return registry().url; }
+
+std::string GameServices::chooseServiceURL(const std::string& given, std::string* problem) {
+  auto web = [](const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; };
+  if (!given.empty()) return web(given) ? given : std::string();
+  std::string stored = Preferences::getString(kServiceURLPreference);
+  if (stored.empty() || web(stored)) return stored;
+  if (problem) *problem = std::string("the stored ") + kServiceURLPreference + " is not an http or https address";
+  return {};
+}
 
 void GameServices::install(std::unique_ptr<GameService> service) {
   Registry& r = registry();

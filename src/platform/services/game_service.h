@@ -169,6 +169,11 @@ class GameServices {
   // alone. Takes effect when the service is (re)created.
   static void setServiceURL(std::string url);
   static const std::string& serviceURL();
+  // The address a session plays against: the one given on the command line, else the stored
+  // setting kServiceURLPreference; empty (the local service alone) when neither is an http or
+  // https address. *problem says why a stored address was not taken.
+  static constexpr const char* kServiceURLPreference = "ServiceURL";
+  static std::string chooseServiceURL(const std::string& given, std::string* problem = nullptr);
   // Replaces the service (a phone build's own); nullptr: back to the local one.
   static void install(std::unique_ptr<GameService> service);
   // Drops the local service in memory (pending answers included); the next get() reads its
