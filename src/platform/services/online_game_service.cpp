@@ -16,14 +16,22 @@ using nlohmann::json;
 
 namespace {
 
-OnlineGameService* g_active = nullptr;
+std::vector<OnlineGameService*>& liveServices() {
+  static std::vector<OnlineGameService*> live;
+  return live;
+}
 
-// Moves the active online service on at the start of each frame.
+// Moves the online services on at the start of each frame.
 class OnlineServicePump final : public EngineSystem {
  public:
   void beginFrame(Engine&) override {
-    if (OnlineGameService* s = OnlineGameService::active()) s->tick();
+    ticking_ = liveServices();  // a copy: a tick may make or end a service
+    for (OnlineGameService* s : ticking_)
+      if (std::find(liveServices().begin(), liveServices().end(), s) != liveServices().end()) s->tick();
   }
+
+ private:
+  std::vector<OnlineGameService*> ticking_;
 };
 
 bool isBoardName(std::string_view b) { return b == "easy" || b == "normal" || b == "hard"; }
@@ -81,8 +89,6 @@ bool unreachable(const HttpRequest& r) { return r.status() == 0; }
 
 }  // namespace
 
-OnlineGameService* OnlineGameService::active() { return g_active; }
-
 OnlineGameService::OnlineGameService(OnlineGameServiceSettings settings)
     : settings_(std::move(settings)),
       local_([this] {
@@ -101,16 +107,14 @@ OnlineGameService::OnlineGameService(OnlineGameServiceSettings settings)
   urlValid_ = (url.starts_with("http://") || url.starts_with("https://")) && origin_.size() > scheme + 3 &&
               url.find_first_of("?# \t\r\n") == std::string::npos;
   if (!urlValid_) Log::error("online service: the service address is not an http or https address; staying offline");
-  g_active = this;
+  liveServices().push_back(this);
   wanted_ = settings_.signInAtStart;
   if (!outbox_.items().empty())
     Log::line("online service: " + std::to_string(outbox_.items().size()) + " run(s) wait in the outbox");
   attach();
 }
 
-OnlineGameService::~OnlineGameService() {
-  if (g_active == this) g_active = nullptr;
-}
+OnlineGameService::~OnlineGameService() { std::erase(liveServices(), this); }
 
 int64_t OnlineGameService::now() const { return settings_.clock ? settings_.clock() : SystemUnixSeconds(); }
 
@@ -345,7 +349,8 @@ void OnlineGameService::submitRun(std::string_view board, int64_t scoreTenths, s
   item.queuedAt = now();
   const bool sameRun = ticketBoard_ == board;
   if (sameRun) item.ticket = ticket_;
-  const bool ticketComing = sameRun && !ticket_ && !ticketRequest_.url().empty() && !ticketRequest_.done();
+  // Asked and not yet answered (or answered and not yet handled): the answer goes to this run.
+  const bool ticketComing = sameRun && !ticket_ && !ticketRequest_.url().empty();
   // One ticket is one run.
   ticket_.reset();
   ticketBoard_.clear();

@@ -98,10 +98,8 @@ class OnlineGameService final : public GameService {
   int failedSignIns() const { return failures_; }  // since the last time it was online
   LocalGameService& local() { return local_; }
 
-  // Moves the network work on; the engine system calls it at the start of every frame.
+  // Moves the network work on; an engine system calls it at the start of every frame.
   void tick();
-  // The service that the engine system drives (the newest one alive).
-  static OnlineGameService* active();
 
  private:
   enum class SignInStep { None, Me, Register };
