@@ -27,6 +27,7 @@
 #include "platform/engine.h"
 #include "platform/services/application.h"
 #include "platform/services/crash_report.h"
+#include "platform/services/game_service.h"
 #include "platform/services/log_file.h"
 #include "platform/services/paths.h"
 #include "platform/services/preferences.h"
@@ -61,6 +62,7 @@ struct Options {
   std::string window;
   bool fullscreen = false;
   std::string versionURL;
+  std::string serviceURL;
   std::string uiDump;
   std::string inputFile;
   bool autoplay = false;
@@ -167,6 +169,14 @@ class ExitAfterMenu final : public platform::EngineSystem {
   bool firstFrameSeen_ = false;
 };
 
+// The online game service: --service-url for this session, else the stored setting; neither
+// keeps the local service alone, as it always was.
+void chooseGameService(const Options& o) {
+  std::string problem;
+  platform::GameServices::setServiceURL(platform::GameServices::chooseServiceURL(o.serviceURL, &problem));
+  if (!problem.empty()) std::cerr << "velmora: " << problem << "; playing offline\n";
+}
+
 // --ghost and --no-ghost store the setting, as a settings row would.
 void applyGhostFlags(const Options& o) {
   if (!o.ghost && !o.noGhost) return;
@@ -247,6 +257,7 @@ int autoplaySession(Options o) {
   }
   if (!startSession(o)) return 1;
   if (!scratch) applyGhostFlags(o);  // a replay keeps the settings it was recorded with
+  if (!scratch) chooseGameService(o);  // a replay never goes online
   velmora::AutoplayResult r = velmora::RunAutoplay(a);
   int rc = r.ok ? 0 : r.refused ? 2 : 1;  // 2: as --verify, for a recording it will not play
   if (r.refused) std::cerr << "velmora: --replay " << o.replayFile << ": cannot replay: " << r.error << "\n";
@@ -295,6 +306,7 @@ int play(const Options& o) {
   }
   if (!startSession(o)) return 1;
   applyGhostFlags(o);
+  chooseGameService(o);
   std::unique_ptr<platform::Backend> backend;
   platform::DesktopBackend* window = nullptr;
   if (o.headless) {
@@ -377,6 +389,13 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.inputFile, "Feed scripted input from FILE (lines: FRAME down X Y | move X Y | up | click PATH | back)")
       ->check(CLI::ExistingFile);
   app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https); --autoplay, --replay and --verify check only with it")
+      ->check([](const std::string& url) {
+        return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
+                                                                             : std::string("must be an http or https address");
+      });
+  app.add_option("--service-url", o.serviceURL,
+                 "Play against the online game service at URL (http or https): global boards, runs submitted with "
+                 "their recordings (the string ServiceURL in prefs.json does the same)")
       ->check([](const std::string& url) {
         return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ? std::string()
                                                                              : std::string("must be an http or https address");

@@ -36,6 +36,9 @@ void GameManager::StartGame() {
   currentScore = 1.0f;
   scoreMultiplier = ScoreMultiplierFor(playerData.scoreMultiplierLevel);
   levelStarted_ = false;
+  // An online service times the run from here.
+  if (PlayServicesGameCenterManager* services = PlayServicesGameCenterManager::Instance())
+    services->RunStarted(static_cast<GameMode>(playerData.selectedDifficulty));
   if (UIManager* ui = uiManager.get())
     ui->SetupGameHUD(currentScore, playerLives, static_cast<int>(currencyBundles.size()));
   awaitFirstPress();

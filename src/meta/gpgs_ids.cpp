@@ -33,9 +33,9 @@ static_assert(isIdentifier(GPGSIds::achievement_pickup_100_collectibles));
 platform::GameServiceConfig GPGSIds::ServiceConfig() {
   platform::GameServiceConfig c;
   c.leaderboards = {
-      {std::string(leaderboard_highscore_easy_mode), "Easy"},
-      {std::string(leaderboard_highscore_normal_mode), "Normal"},
-      {std::string(leaderboard_highscore_hard_mode), "Hard"},
+      {std::string(leaderboard_highscore_easy_mode), "Easy", "easy"},
+      {std::string(leaderboard_highscore_normal_mode), "Normal", "normal"},
+      {std::string(leaderboard_highscore_hard_mode), "Hard", "hard"},
   };
   for (const AchievementDefinition& d : AchievementDefinitions())
     c.achievements.push_back({std::string(d.id), std::string(d.title), std::string(d.description)});

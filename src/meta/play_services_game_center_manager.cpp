@@ -213,6 +213,27 @@ void PlayServicesGameCenterManager::GetHardScore(const std::vector<platform::Sco
   receiver(easyScore, normalScore, hardScore);
 }
 
+std::string_view PlayServicesGameCenterManager::BoardFor(GameMode mode) {
+  switch (mode) {
+    case GameMode::Easy: return "easy";
+    case GameMode::Normal: return "normal";
+    case GameMode::Hard: return "hard";
+  }
+  return {};
+}
+
+void PlayServicesGameCenterManager::RunStarted(GameMode mode) {
+  const std::string_view board = BoardFor(mode);
+  if (!board.empty()) guarded("starting a run", [board](platform::GameService& s) { s.runStarted(board); });
+}
+
+void PlayServicesGameCenterManager::SubmitRun(GameMode mode, float score, std::vector<uint8_t> recording) {
+  const std::string_view board = BoardFor(mode);
+  const std::optional<int64_t> value = ToLeaderboardValue(score);
+  if (board.empty() || !value) return;
+  guarded("submitting a run", [&](platform::GameService& s) { s.submitRun(board, *value, std::move(recording)); });
+}
+
 void PlayServicesGameCenterManager::RateGame() {
   platform::Application::openURL("market://details?id=" + platform::percentEncode(storePackageID));
 }

@@ -74,6 +74,16 @@ class PlayServicesGameCenterManager : public platform::Component,
   // Opens the game's page in the store.
   void RateGame();
 
+  // --- runs proven by their recordings (an online service; the local one ignores them) --
+  // A run on mode starts: an online service asks for the ticket that times it.
+  void RunStarted(GameMode mode);
+  // A finished run's final score (points, posted in tenths as a best is) and its recording's
+  // bytes: an online service keeps it until delivered. Sent whether signed in or not (it
+  // waits in the outbox).
+  void SubmitRun(GameMode mode, float score, std::vector<uint8_t> recording);
+  // The online service's name of a difficulty's board: "easy", "normal", "hard".
+  static std::string_view BoardFor(GameMode mode);
+
   // --- the leaderboards' unit ----------------------------------------------------------
   // A score in tenths: rounded to one decimal with ties to the even digit. Nothing for a
   // value that is not a finite number or does not fit.

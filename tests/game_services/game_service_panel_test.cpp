@@ -139,3 +139,51 @@ TEST_F(GameServicePanelTest, SignedOutOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board as the online service fills it: the top, a gap, the player among its neighbours.
+GameServicePanelContent globalBoards() {
+  GameServicePanelContent c;
+  c.status = "Online: global boards";
+  for (const char* title : {"Easy", "Normal", "Hard"}) {
+    GameServicePanelContent::Board b{title, "Your rank: 1234", {}};
+    for (int rank : {1, 2, 3, 0, 1231, 1232, 1233, 1234, 1235})
+      b.rows.push_back(rank == 0 ? GameServicePanelContent::BoardRow{"", "...", "", false, true}
+                                 : GameServicePanelContent::BoardRow{std::to_string(rank), "Twenty-char-name-abc (offline)",
+                                                                     "123456.7", rank == 1234, false});
+    c.boards.push_back(std::move(b));
+  }
+  return c;
+}
+
+TEST_F(GameServicePanelTest, TheGlobalBoardsAndTheirStatusStayInsideTheWindowInEitherOrientation) {
+  for (Vector2 screen : {Vector2{1080, 1920}, Vector2{1920, 1080}, Vector2{800, 600}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    UISystem::of(t.engine()).setScreenSize(screen);
+    GameServicePanel::open(t.engine(), globalBoards());
+    t.step();
+    GameServicePanel* panel = GameServicePanel::current();
+    ASSERT_NE(panel, nullptr);
+    const Rect window = RectTransform::find(FindByPath(panel->transform(), "Window"))->worldRect();
+    const Rect list = RectTransform::find(FindByPath(panel->transform(), "Window/List/Viewport"))->worldRect();
+    Transform* status = FindByPath(panel->transform(), "Window/Status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->gameObject()->getComponent<Text>()->text(), "Online: global boards");
+    const Rect s = RectTransform::find(status)->worldRect();
+    const Rect title = RectTransform::find(FindByPath(panel->transform(), "Window/Title"))->worldRect();
+    // World y grows upwards: the status line lies under the title and over the list.
+    EXPECT_LE(s.y + s.height, title.y + title.height * 0.5f + 0.5f) << "under the title";
+    EXPECT_GE(s.y + 0.5f, list.y + list.height) << "over the list, not on its first row";
+    EXPECT_EQ(text("Board_1_Row_7", "Rank"), "1234");
+    EXPECT_EQ(text("Board_1_Row_3", "Name"), "...");
+    for (const char* part : {"Rank", "Name", "Value"}) {
+      const Rect r = RectTransform::find(FindByPath(panel->transform(), std::string("Window/List/Viewport/Content/Board_1_Row_7/") + part))
+                         ->worldRect();
+      EXPECT_GE(r.x, window.x - 0.5f) << part;
+      EXPECT_LE(r.x + r.width, window.x + window.width + 0.5f) << part;
+    }
+  }
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/local_game_service.h"
+#include "platform/services/online_game_service.h"
+#include "platform/services/preferences.h"
 
 using namespace platform;
 using velmora::test::namesIn;
@@ -425,3 +427,52 @@ TEST_F(LocalGameServiceTest, TheGameReachesOneLocalServicePerDataRoot) {
 }
 
 }  // namespace
+
+namespace velmora::test {
+namespace {
+
+class ServiceAddress : public GameServicesTest {
+ protected:
+  void TearDown() override {
+    platform::Preferences::deleteKey(platform::GameServices::kServiceURLPreference);
+    platform::GameServices::setServiceURL("");
+    GameServicesTest::TearDown();
+  }
+};
+
+TEST_F(ServiceAddress, TheCommandLineComesFirstThenTheStoredSettingAndNeitherMeansTheLocalServiceAlone) {
+  struct Case {
+    const char* given;
+    const char* stored;  // nullptr: no setting
+    const char* chosen;
+    bool problem;
+  };
+  const Case cases[] = {
+      {"", nullptr, "", false},
+      {"http://127.0.0.1:8080", nullptr, "http://127.0.0.1:8080", false},
+      {"", "https://scores.example.org", "https://scores.example.org", false},
+      {"http://127.0.0.1:8080", "https://scores.example.org", "http://127.0.0.1:8080", false},
+      {"", "file:///etc/passwd", "", true},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.given) + " / " + (c.stored ? c.stored : "(none)"));
+    platform::Preferences::deleteKey(platform::GameServices::kServiceURLPreference);
+    if (c.stored) platform::Preferences::setString(platform::GameServices::kServiceURLPreference, c.stored);
+    std::string problem;
+    EXPECT_EQ(platform::GameServices::chooseServiceURL(c.given, &problem), c.chosen);
+    EXPECT_EQ(!problem.empty(), c.problem) << problem;
+  }
+  platform::GameServices::install(nullptr);
+  platform::GameServices::setServiceURL("");
+  EXPECT_NE(dynamic_cast<platform::LocalGameService*>(&platform::GameServices::get()), nullptr)
+      << "no address: the local service, as always";
+  platform::GameServices::setServiceURL("http://127.0.0.1:1");
+  platform::GameServices::restart();
+  EXPECT_NE(dynamic_cast<platform::OnlineGameService*>(&platform::GameServices::get()), nullptr);
+  platform::GameServices::setServiceURL("");
+  platform::GameServices::restart();
+}
+
+}  // namespace
+}  // namespace velmora::test

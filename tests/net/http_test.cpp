@@ -281,3 +281,57 @@ TEST(Http, AnEmptyRequestReadsAsFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Sent {
+  bool done = false;
+  HttpResult result = HttpResult::InProgress;
+  long status = 0;
+  std::string retryAfter;
+};
+
+Routine Send(HttpSend request, Sent* out) {
+  HttpRequest r = HttpRequest::send(std::move(request));
+  co_await r.wait();
+  out->done = true;
+  out->result = r.result();
+  out->status = r.status();
+  out->retryAfter = r.header("retry-after");
+}
+
+}  // namespace
+
+TEST(Http, ARequestWithAMethodHeadersAndABodyGoesAsGivenAndItsAnswersHeadersAreRead) {
+  Net net;
+  LocalServer server({{httpReply("HTTP/1.1 429 Too Many Requests", "{}", "Retry-After: 7\r\n")}});
+  Sent out;
+  net.host->startRoutine(Send({.method = "POST", .url = server.url("/v1/scores"), .headers = {{"X-Test", "1"}}, .body = "{\"a\":1}"}, &out));
+  ASSERT_TRUE(net.stepUntil([&] { return out.done; }));
+  EXPECT_EQ(out.result, HttpResult::HttpError);
+  EXPECT_EQ(out.status, 429);
+  EXPECT_EQ(out.retryAfter, "7") << "found by its name in any case";
+  server.join();
+  ASSERT_EQ(server.requestLines().size(), 1u);
+  EXPECT_EQ(server.requestLines()[0], "POST /v1/scores HTTP/1.1");
+}
+
+TEST(Http, AHeaderThatWouldSmuggleAnotherOneInFailsWithoutTouchingTheNetwork) {
+  const std::vector<std::pair<std::string, std::string>> bad[] = {
+      {{"X-Name", "a\r\nX-Injected: 1"}},
+      {{"X-Name\r\nX-Injected", "1"}},
+      {{"X:Name", "1"}},
+      {{"", "1"}},
+  };
+  for (const auto& headers : bad) {
+    SCOPED_TRACE(headers[0].first + ": " + headers[0].second);
+    Net net;
+    Sent out;
+    // A port nothing listens on: had it connected, the answer would be a connection error.
+    const std::string url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
+    net.host->startRoutine(Send({.method = "POST", .url = url, .headers = headers, .body = "b"}, &out));
+    EXPECT_TRUE(out.done) << "failed inside the call";
+    EXPECT_EQ(out.result, HttpResult::InvalidUrl);
+    EXPECT_EQ(net.client().activeCount(), 0u);
+  }
+}

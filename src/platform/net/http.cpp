@@ -15,6 +15,12 @@ namespace platform {
 namespace detail {
 
 struct HttpTransfer {
+  HttpTransfer() = default;
+  HttpTransfer(const HttpTransfer&) = delete;
+  HttpTransfer& operator=(const HttpTransfer&) = delete;
+  ~HttpTransfer() {
+    if (requestHeaders) curl_slist_free_all(requestHeaders);
+  }
   HttpClient* client = nullptr;  // null once complete or released
   CURL* easy = nullptr;
   std::string url;
@@ -24,6 +30,11 @@ struct HttpTransfer {
   std::string error;
   std::string body;
   std::string statusLine;  // of the last response (the final one after redirects)
+  std::string method = "GET";
+  std::string requestBody;
+  curl_slist* requestHeaders = nullptr;
+  // Of the last response, names in lower case.
+  std::vector<std::pair<std::string, std::string>> responseHeaders;
   bool overCap = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -95,9 +106,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<HttpTransfer*>(user);
   size_t bytes = size * count;
   std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
     t->statusLine.assign(line);
+    t->responseHeaders.clear();  // a new response (after a redirect or a 100 Continue)
+  } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && t->responseHeaders.size() < 64) {
+    std::string value(line.substr(colon + 1));
+    value.erase(0, value.find_first_not_of(" \t"));
+    t->responseHeaders.emplace_back(lower(std::string(line.substr(0, colon))), std::move(value));
   }
   return bytes;
 }
@@ -140,6 +156,23 @@ HttpRequest HttpRequest::get(std::string url, const HttpOptions& options) {
   transfer->result = HttpResult::ConnectionError;
   transfer->error = "no engine is running to carry the request";
   return HttpRequest(std::move(transfer));
+}
+
+HttpRequest HttpRequest::send(HttpSend request, const HttpOptions& options) {
+  if (Engine* engine = Engine::current()) return HttpClient::of(*engine).send(std::move(request), options);
+  auto transfer = std::make_shared<HttpTransfer>();
+  transfer->url = std::move(request.url);
+  transfer->result = HttpResult::ConnectionError;
+  transfer->error = "no engine is running to carry the request";
+  return HttpRequest(std::move(transfer));
+}
+
+std::string HttpRequest::header(std::string_view name) const {
+  if (!transfer_) return {};
+  const std::string wanted = lower(std::string(name));
+  for (const auto& [key, value] : transfer_->responseHeaders)
+    if (key == wanted) return value;
+  return {};
 }
 
 HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
@@ -199,6 +232,42 @@ HttpRequest HttpClient::get(std::string url, const HttpOptions& options) {
   return HttpRequest(std::move(transfer));
 }
 
+HttpRequest HttpClient::send(HttpSend request, const HttpOptions& options) {
+  auto transfer = std::make_shared<HttpTransfer>();
+  transfer->url = std::move(request.url);
+  transfer->options = options;
+  std::string problem = checkUrl(transfer->url);
+  static constexpr std::string_view kMethods[] = {"GET", "POST", "PUT", "DELETE"};
+  if (problem.empty() && std::find(std::begin(kMethods), std::end(kMethods), request.method) == std::end(kMethods))
+    problem = "unsupported HTTP method";
+  for (const auto& [name, value] : request.headers) {
+    const bool bad = name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                     value.find_first_of("\r\n") != std::string::npos;
+    if (bad && problem.empty()) problem = "malformed request header";
+    if (problem.empty()) {
+      curl_slist* grown = curl_slist_append(transfer->requestHeaders, (name + ": " + value).c_str());
+      if (!grown) problem = "out of memory building the request headers";
+      else transfer->requestHeaders = grown;
+    }
+  }
+  if (!problem.empty()) {
+    transfer->result = HttpResult::InvalidUrl;
+    transfer->error = std::move(problem);
+    return HttpRequest(std::move(transfer));
+  }
+  // No "Expect: 100-continue" round trip before a body.
+  if (curl_slist* grown = curl_slist_append(transfer->requestHeaders, "Expect:")) transfer->requestHeaders = grown;
+  transfer->method = std::move(request.method);
+  transfer->requestBody = std::move(request.body);
+  start(*transfer);
+  return HttpRequest(std::move(transfer));
+}
+
+void HttpClient::waitForActivity(int milliseconds) {
+  if (!multi_ || active_.empty()) return;
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, std::max(0, milliseconds), nullptr);
+}
+
 void HttpClient::start(HttpTransfer& t) {
   CURL* easy = multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
@@ -208,7 +277,15 @@ void HttpClient::start(HttpTransfer& t) {
   }
   const HttpOptions defaults;
   curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  if (t.method == "GET" && t.requestBody.empty()) {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    // The body is the transfer's own string, alive until the transfer ends.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.requestBody.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+    if (t.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+  }
+  if (t.requestHeaders) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.requestHeaders);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

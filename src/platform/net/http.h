@@ -1,5 +1,6 @@
 #pragma once
-// HTTP GET without blocking the frame loop.
+// HTTP requests without blocking the frame loop: GET, and requests with a method, headers and
+// a body (HttpRequest::send).
 //
 //   Routine CheckVersion(std::string url) {
 //     HttpRequest request = HttpRequest::get(url);
@@ -14,11 +15,16 @@
 // a local is stopped) cancels the transfer and closes its connection.
 // Only http and https addresses are fetched, redirects included; anything else fails inside
 // get() without touching the network.
+//
+//   HttpRequest post = HttpRequest::send({.method = "POST", .url = url,
+//                                         .headers = {{"Content-Type", "application/json"}},
+//                                         .body = json.dump()});
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -31,6 +37,15 @@ struct HttpOptions {
   double timeoutSeconds = 10.0;        // for the whole transfer
   size_t maxBodyBytes = 64 * 1024;     // a longer body fails the request
   int maxRedirects = 5;                // 0: do not follow redirects
+};
+
+// A request other than a plain GET. Header names and values with a line break in them are
+// refused (the request fails as InvalidUrl), so no caller can smuggle a header in.
+struct HttpSend {
+  std::string method = "GET";  // GET, POST, PUT, DELETE
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;  // sent as is (none for an empty GET)
 };
 
 enum class HttpResult {
@@ -76,6 +91,8 @@ class HttpRequest {
  public:
   // Starts a GET through the running engine's HttpClient.
   static HttpRequest get(std::string url, const HttpOptions& options = {});
+  // Starts any request through the running engine's HttpClient.
+  static HttpRequest send(HttpSend request, const HttpOptions& options = {});
 
   HttpRequest() = default;
   HttpRequest(HttpRequest&&) noexcept = default;
@@ -95,6 +112,8 @@ class HttpRequest {
   long status() const;              // the final HTTP status; 0 when no answer came
   const std::string& body() const;  // raw bytes, unchanged (no decoding, no trimming)
   const std::string& url() const;
+  // A header of the final answer by name (any case), e.g. "Retry-After"; empty when absent.
+  std::string header(std::string_view name) const;
 
   // Cancels a transfer still in progress (the result becomes Released). Destruction does this.
   void release();
@@ -116,6 +135,12 @@ class HttpClient final : public EngineSystem {
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpRequest get(std::string url, const HttpOptions& options = {});
+  HttpRequest send(HttpSend request, const HttpOptions& options = {});
+
+  // Waits up to `milliseconds` for network activity of the transfers in progress (returns at
+  // once when something arrives). For tools and tests that want answers without spinning;
+  // the frame loop never calls it.
+  void waitForActivity(int milliseconds);
 
   // Moves every transfer on and completes the finished ones. The frame loop calls it.
   void poll();

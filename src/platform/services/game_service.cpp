@@ -1,7 +1,9 @@
 #include "platform/services/game_service.h"
 
 #include "platform/services/local_game_service.h"
+#include "platform/services/online_game_service.h"
 #include "platform/services/paths.h"
+#include "platform/services/preferences.h"
 
 namespace platform {
 
@@ -34,6 +36,7 @@ struct Registry {
   bool installed = false;  // a service given by install(), kept across data roots
   unsigned rootGeneration = 0;
   GameServiceConfig config;
+  std::string url;
 };
 
 Registry& registry() {
@@ -48,7 +51,8 @@ GameService& GameServices::get() {
   if (r.service && !r.installed && r.rootGeneration != Paths::rootGeneration()) r.service.reset();
   if (!r.service) {
     r.rootGeneration = Paths::rootGeneration();
-    r.service = std::make_unique<LocalGameService>(LocalGameServiceSettings{.config = r.config});
+    if (r.url.empty()) r.service = std::make_unique<LocalGameService>(LocalGameServiceSettings{.config = r.config});
+    else r.service = std::make_unique<OnlineGameService>(OnlineGameServiceSettings{.url = r.url, .config = r.config});
   }
   return *r.service;
 }
@@ -56,6 +60,19 @@ GameService& GameServices::get() {
 void GameServices::configure(GameServiceConfig config) { registry().config = std::move(config); }
 
 const GameServiceConfig& GameServices::config() { return registry().config; }
+
+void GameServices::setServiceURL(std::string url) { registry().url = std::move(url); }
+
+const std::string& GameServices::serviceURL() { return registry().url; }
+
+std::string GameServices::chooseServiceURL(const std::string& given, std::string* problem) {
+  auto web = [](const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; };
+  if (!given.empty()) return web(given) ? given : std::string();
+  std::string stored = Preferences::getString(kServiceURLPreference);
+  if (stored.empty() || web(stored)) return stored;
+  if (problem) *problem = std::string("the stored ") + kServiceURLPreference + " is not an http or https address";
+  return {};
+}
 
 void GameServices::install(std::unique_ptr<GameService> service) {
   Registry& r = registry();

@@ -30,6 +30,7 @@ class Component;
 struct LeaderboardInfo {
   std::string id;     // the service's identifier
   std::string title;  // shown on the service screen, e.g. "Easy"
+  std::string board;  // the online service's name for it ("easy", "normal", "hard"); may be empty
 };
 
 struct AchievementInfo {
@@ -145,17 +146,34 @@ class GameService {
   virtual void showAchievementsUI() = 0;
   virtual void closeUI() = 0;
   virtual bool isUIOpen() const = 0;
+
+  // --- runs proven by their recordings (an online service; the others ignore them) -----
+  // A run on `board` ("easy", "normal", "hard") starts: an online service asks for the run's
+  // ticket now, so that it can time the run.
+  virtual void runStarted(std::string_view /*board*/) {}
+  // A finished run: its score in tenths of a point and its recording's bytes. An online
+  // service keeps it in its outbox until it has been delivered, once.
+  virtual void submitRun(std::string_view /*board*/, int64_t /*scoreTenths*/, std::vector<uint8_t> /*recording*/) {}
 };
 
 // The game service the game uses. The first get() creates the local service (configured by
-// configure(), empty otherwise) below the current data root; it is recreated when
-// Paths::setDataRoot moves the root.
+// configure(), empty otherwise) below the current data root, or the online one over it when a
+// service address is set; it is recreated when Paths::setDataRoot moves the root.
 class GameServices {
  public:
   static GameService& get();
   // Identifiers for the local service; takes effect when it is (re)created.
   static void configure(GameServiceConfig config);
   static const GameServiceConfig& config();
+  // The online service's address ("https://scores.example.org"); empty: the local service
+  // alone. Takes effect when the service is (re)created.
+  static void setServiceURL(std::string url);
+  static const std::string& serviceURL();
+  // The address a session plays against: the one given on the command line, else the stored
+  // setting kServiceURLPreference; empty (the local service alone) when neither is an http or
+  // https address. *problem says why a stored address was not taken.
+  static constexpr const char* kServiceURLPreference = "ServiceURL";
+  static std::string chooseServiceURL(const std::string& given, std::string* problem = nullptr);
   // Replaces the service (a phone build's own); nullptr: back to the local one.
   static void install(std::unique_ptr<GameService> service);
   // Drops the local service in memory (pending answers included); the next get() reads its

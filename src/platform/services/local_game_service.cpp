@@ -253,15 +253,9 @@ std::string LocalGameService::formatScore(int64_t value, int decimals) {
 
 // --- screens -------------------------------------------------------------------------------
 
-void LocalGameService::show(const char* heading, bool achievementsScreen) {
-  if (!isSignedIn()) return;
-  Engine* engine = Engine::current();
-  if (!engine) {
-    Log::warning("game service: no engine to draw the service screen on");
-    return;
-  }
+GameServicePanelContent LocalGameService::screenContent(bool achievementsScreen) const {
   GameServicePanelContent content;
-  content.heading = heading;
+  content.heading = achievementsScreen ? "Achievements" : "Leaderboards";
   content.screen = achievementsScreen ? GameServicePanelContent::Screen::Achievements
                                       : GameServicePanelContent::Screen::Leaderboards;
   for (const LeaderboardBest& b : bests())
@@ -269,11 +263,21 @@ void LocalGameService::show(const char* heading, bool achievementsScreen) {
   for (const AchievementState& a : achievements())
     content.achievements.push_back(
         {a.title, a.unlocked, a.unlocked ? FormatUtcDate(a.unlockedAt) : "", a.id, a.description});
-  GameServicePanel::open(*engine, content);
+  return content;
 }
 
-void LocalGameService::showLeaderboardsUI() { show("Leaderboards", false); }
-void LocalGameService::showAchievementsUI() { show("Achievements", true); }
+void LocalGameService::show(bool achievementsScreen) {
+  if (!isSignedIn()) return;
+  Engine* engine = Engine::current();
+  if (!engine) {
+    Log::warning("game service: no engine to draw the service screen on");
+    return;
+  }
+  GameServicePanel::open(*engine, screenContent(achievementsScreen));
+}
+
+void LocalGameService::showLeaderboardsUI() { show(false); }
+void LocalGameService::showAchievementsUI() { show(true); }
 void LocalGameService::closeUI() { GameServicePanel::close(); }
 bool LocalGameService::isUIOpen() const { return GameServicePanel::isOpen(); }
 

@@ -22,6 +22,7 @@
 
 #include "platform/core/pending_write.h"
 #include "platform/services/game_service.h"
+#include "platform/ui/game_service_panel.h"
 #include "platform/services/service_answers.h"
 #include "platform/services/service_file.h"
 #include "platform/services/wall_clock.h"
@@ -72,6 +73,9 @@ class LocalGameService final : public GameService {
   const ServiceFile& file() const { return file_; }
   size_t pendingAnswers() const { return answers_.pending(); }
 
+  // What the service's screen shows, before it opens.
+  GameServicePanelContent screenContent(bool achievementsScreen) const;
+
   // "57.2" for 572 with 1 decimal; handles negative values.
   static std::string formatScore(int64_t value, int decimals);
 
@@ -92,7 +96,7 @@ class LocalGameService final : public GameService {
   void answer(const Component* owner, Done done, bool result);
   ScoresAnswer scoresFor(std::string_view leaderboardId) const;
   void finishSignIn(uint64_t attempt);
-  void show(const char* heading, bool achievementsScreen);
+  void show(bool achievementsScreen);
   void load();
   void save();  // at the end of the frame
   void write();

@@ -21,6 +21,8 @@ namespace {
 constexpr int kSortingOrder = 1000;  // above every layer of the game
 constexpr float kHeadingHeight = 80;
 constexpr float kBestHeight = 150;
+constexpr float kBoardHeadingHeight = 110;
+constexpr float kBoardRowHeight = 76;
 constexpr float kAchievementHeight = 150;
 constexpr float kIconMargin = 12;
 constexpr float kSpacing = 10;
@@ -164,12 +166,18 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   const bool landscape = screen.x > screen.y;
   const bool wide = achievements && landscape;
   const size_t lines = wide ? (count + kWideColumns - 1) / kWideColumns : count;
-  const float rowsHeight = achievements ? static_cast<float>(lines) * (kAchievementHeight + kSpacing)
-                                        : kHeadingHeight + static_cast<float>(count) * (kBestHeight + kSpacing);
+  float boardsHeight = 0;
+  for (const auto& b : content.boards)
+    boardsHeight += kBoardHeadingHeight + kSpacing + static_cast<float>(b.rows.size()) * (kBoardRowHeight + kSpacing);
+  const float rowsHeight = achievements           ? static_cast<float>(lines) * (kAchievementHeight + kSpacing)
+                           : content.boards.empty() ? kHeadingHeight + static_cast<float>(count) * (kBestHeight + kSpacing)
+                                                    : boardsHeight;
   const float listTop = wide ? kWideListTop : kListTop;
   const float listBottom = wide ? kWideListBottom : kListBottom;
   const float windowWidth = wide ? kWideWindowWidth : landscape ? kWideBestsWidth : kWindowWidth;
-  const float windowHeight = std::clamp(listTop + rowsHeight + listBottom, kMinWindowHeight, kMaxWindowHeight);
+  // The global boards scroll in any case: a landscape window half as tall draws them larger.
+  const float maxHeight = !content.boards.empty() && landscape ? kMaxWindowHeight * 0.7f : kMaxWindowHeight;
+  const float windowHeight = std::clamp(listTop + rowsHeight + listBottom, kMinWindowHeight, maxHeight);
   // The layer is the window and a margin: a short window is drawn larger, above all in landscape.
   canvas->setReferenceResolution({windowWidth + 2 * kScreenMargin, windowHeight + 2 * kScreenMargin});
 
@@ -185,6 +193,10 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   // A short rule in the accent under the title, as the game's own headings have.
   makeImage(e, "Rule", window, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -148}, {140, 8}}, s.accent, s.buttonSprite)
       .setRaycastTarget(false);
+  if (!content.status.empty())
+    makeText(e, "Status", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, achievements ? -206.0f : -166.0f}, {-80, 44}},
+             content.status, s.detailSize, TextAnchor::MiddleCenter, s.accent)
+        .setBestFit(true);
   if (achievements)
     makeText(e, "Summary", window, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -166}, {-80, 50}}, summaryText(content.achievements),
              s.detailSize, TextAnchor::MiddleCenter, s.dim);
@@ -223,7 +235,36 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   scroll->setMovementType(MovementType::Clamped);
   Transform* body = &rows.transform();
 
-  if (!achievements) {
+  if (!achievements && !content.boards.empty()) {
+    for (size_t i = 0; i < content.boards.size(); ++i) {
+      const auto& board = content.boards[i];
+      const std::string name = "Board_" + std::to_string(i);
+      Image& heading = makeImage(e, name, body, {}, s.row, s.rowSprite);
+      fixHeight(heading.rectTransform(), kBoardHeadingHeight);
+      const GameServicePanelContent::Best asBest{board.title, board.playerLine, !board.rows.empty()};
+      Transform& icon = makeRect(e, "Icon", &heading.transform(), iconPlace(kBoardHeadingHeight)).transform();
+      (s.bestIcon ? s.bestIcon : defaultBestIcon)(e, icon, i, asBest);
+      makeText(e, "Title", &heading.transform(), titlePlace(kBoardHeadingHeight), board.title, s.headingSize,
+               TextAnchor::MiddleLeft, s.text);
+      makeText(e, "Value", &heading.transform(), kRowValue, board.playerLine, s.detailSize, TextAnchor::MiddleRight,
+               s.dim)
+          .setBestFit(true);
+      for (size_t j = 0; j < board.rows.size(); ++j) {
+        const auto& row = board.rows[j];
+        RectTransform& line = makeRect(e, name + "_Row_" + std::to_string(j), body, {});
+        fixHeight(line, kBoardRowHeight);
+        if (row.player) line.gameObject()->addComponent<Image>()->setColor(s.lockedRow);
+        const Color ink = row.player ? s.accent : row.gap ? s.dim : s.text;
+        makeText(e, "Rank", &line.transform(), {{0, 0}, {0.16f, 1}, {0, 0.5f}, {20, 0}, {-20, 0}}, row.rank, s.rowSize,
+                 TextAnchor::MiddleLeft, row.player ? s.accent : s.dim);
+        makeText(e, "Name", &line.transform(), {{0.16f, 0}, {0.7f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, row.name, s.rowSize,
+                 row.gap ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft, ink)
+            .setBestFit(true);
+        makeText(e, "Value", &line.transform(), {{0.7f, 0}, {1, 1}, {1, 0.5f}, {-28, 0}, {-28, 0}}, row.value, s.rowSize,
+                 TextAnchor::MiddleRight, ink);
+      }
+    }
+  } else if (!achievements) {
     fixHeight(makeText(e, "BestsHeading", body, {}, content.bestsHeading, s.headingSize, TextAnchor::MiddleCenter, s.dim)
                   .rectTransform(),
               kHeadingHeight);
@@ -269,6 +310,8 @@ GameServicePanel* GameServicePanel::open(Engine& e, const GameServicePanelConten
   e.endCreation();
 
   LayoutRebuilder::forceRebuildLayoutImmediate(rows);
+  static uint64_t opened = 0;
+  panel->serial_ = ++opened;
   instance() = panel;
   return panel;
 }

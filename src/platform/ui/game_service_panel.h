@@ -14,14 +14,18 @@
 //   GameServicePanel/Backdrop
 //   GameServicePanel/Window/Title                      the heading
 //   GameServicePanel/Window/Summary                    "2 of 9 unlocked" (achievements)
+//   GameServicePanel/Window/Status                     where the scores come from, when given
 //   GameServicePanel/Window/CloseButton(/Label)        "Close"
 //   GameServicePanel/Window/List/Viewport/Content      the rows, top to bottom (achievements on a
 //                                                      wide screen: two columns, the close button
 //                                                      in the window's top right corner):
 //     leaderboards: BestsHeading, Best_<i>/{Icon, Title, Value}
+//     global boards (in place of the bests): Board_<i>/{Icon, Title, Value} (the player's
+//       rank), then its entries Board_<i>_Row_<j>/{Rank, Name, Value}
 //     achievements: Achievement_<i>/{Icon, Title, Goal, State}
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,11 +53,26 @@ struct GameServicePanelContent {
     std::string id;           // the service's identifier, for the style's icon
     std::string description;  // what earns it ("Play 25 games"); shown under the title
   };
+  // One difficulty's global board: its top and the entries around the player, in rank order.
+  struct BoardRow {
+    std::string rank;   // "1"
+    std::string name;   // the player's display name
+    std::string value;  // "57.2"
+    bool player = false;  // the local player's own entry
+    bool gap = false;     // ranks left out between the top and the neighbours
+  };
+  struct Board {
+    std::string title;       // "Easy"
+    std::string playerLine;  // "Your rank: 12", or the text for no score
+    std::vector<BoardRow> rows;
+  };
   Screen screen = Screen::Leaderboards;
   std::string heading = "Leaderboards";
   std::string bestsHeading = "Best scores";
   std::vector<Best> bests;
   std::vector<Achievement> achievements;
+  std::string status;         // a line under the title: where the scores come from
+  std::vector<Board> boards;  // when given, shown in place of the bests
 };
 
 // How the panel is drawn. The defaults are a plain look of the toolkit's own; a game sets its
@@ -101,6 +120,9 @@ class GameServicePanel final : public Component {
   static void resetStyle();
   static const GameServicePanelStyle& style();
 
+  // Counts the panels opened: tells a panel from the one that replaced it.
+  uint64_t serial() const { return serial_; }
+
   // Texts as shown, for tests and tools: the labels of one row, by object name.
   const Text* label(const std::string& rowName, const std::string& part) const;
 
@@ -112,6 +134,8 @@ class GameServicePanel final : public Component {
  private:
   static Ref<GameServicePanel>& instance();
   static GameServicePanelStyle& mutableStyle();
+
+  uint64_t serial_ = 0;
 };
 
 }  // namespace platform
