@@ -85,11 +85,13 @@ bool MixerAudio::openDevice() {
   oneShotOwner_.fill(0);
   Mix_MasterVolume(mixVolume(clock_.masterVolume()));
   applyHold();
+  if (streamClip_) hookStream();
   return true;
 }
 
 void MixerAudio::closeDevice() {
   if (!device_) return;
+  Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [id, v] : voices_) dropRest(v);
   chunks_.clear();  // in the old device's format
@@ -212,9 +214,83 @@ void MixerAudio::haltOneShots(VoiceId voice) {
     }
 }
 
+void MixerAudio::startStream(VoiceId voice, const AudioClipPtr& clip, float volume) {
+  if (streamClip_ && device_) Mix_HookMusic(nullptr, nullptr);  // the audio thread lets go of it
+  streamClip_ = clip;
+  streamVoice_ = voice;
+  streamVolume_.store(volume);
+  streamRate_ = 0;  // prepared afresh: the track starts from its top
+  if (device_) hookStream();
+}
+
+void MixerAudio::stopStream() {
+  if (!streamClip_) return;
+  if (device_) Mix_HookMusic(nullptr, nullptr);
+  streamClip_ = nullptr;
+  streamVoice_ = 0;
+}
+
+void MixerAudio::hookStream() {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!streamClip_ || !Mix_QuerySpec(&rate, &format, &channels)) return;
+  if (rate != streamRate_) streamClip_->stream()->prepare(rate);
+  streamRate_ = rate;
+  streamFormat_ = format;
+  streamChannels_ = channels;
+  streamBuffer_.assign(2 * 4096, 0.0f);
+  Mix_HookMusic(&MixerAudio::pullStream, this);
+}
+
+// The audio thread: the stream's frames in the device's format, at the voice's level.
+void MixerAudio::pullStream(void* self, unsigned char* bytes, int length) {
+  auto* m = static_cast<MixerAudio*>(self);
+  const int sampleBytes = SDL_AUDIO_BITSIZE(m->streamFormat_) / 8;
+  const bool s16 = m->streamFormat_ == AUDIO_S16SYS, f32 = m->streamFormat_ == AUDIO_F32SYS;
+  const int frameBytes = sampleBytes * m->streamChannels_;
+  if (m->streamHeld_.load() || (!s16 && !f32) || frameBytes <= 0 || !m->streamClip_) {
+    std::memset(bytes, 0, static_cast<size_t>(std::max(length, 0)));  // held: the track waits
+    return;
+  }
+  const float gain = m->streamVolume_.load() * m->streamMaster_.load();
+  AudioStream& stream = *m->streamClip_->stream();
+  size_t frames = static_cast<size_t>(length / frameBytes);
+  const size_t room = m->streamBuffer_.size() / 2;
+  while (frames > 0) {
+    const size_t n = std::min(frames, room);
+    float* buffer = m->streamBuffer_.data();
+    stream.render(buffer, n);
+    for (size_t i = 0; i < n; ++i) {
+      const float lr[2] = {buffer[2 * i] * gain, buffer[2 * i + 1] * gain};
+      for (int c = 0; c < m->streamChannels_; ++c) {
+        const float v = m->streamChannels_ == 1 ? 0.5f * (lr[0] + lr[1]) : c < 2 ? lr[c] : 0.0f;
+        if (s16) {
+          const auto pcm = static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+          std::memcpy(bytes, &pcm, sizeof pcm);
+        } else {
+          std::memcpy(bytes, &v, sizeof v);
+        }
+        bytes += sampleBytes;
+      }
+    }
+    frames -= n;
+  }
+}
+
 void MixerAudio::play(const PlayRequest& r) {
   clock_.play(r);
   if (!r.clip) return;
+  if (!r.oneShot && r.clip->stream()) {
+    if (int c = channelOf(r.voice); c >= 0 && device_) {
+      Mix_HaltChannel(c);
+      dropRest(voices_[r.voice]);
+    }
+    voices_[r.voice].clip = nullptr;
+    startStream(r.voice, r.clip, r.volume);
+    return;
+  }
+  if (r.oneShot && r.clip->stream()) return;  // a stream never plays as a one-shot
+  if (!r.oneShot && r.voice == streamVoice_) stopStream();
   if (!r.oneShot) {
     Voice& v = voices_[r.voice];
     v.clip = r.clip;
@@ -243,6 +319,7 @@ void MixerAudio::play(const PlayRequest& r) {
 
 void MixerAudio::stop(VoiceId voice) {
   clock_.stop(voice);
+  if (voice == streamVoice_) stopStream();
   if (!device_) return;
   if (int c = channelOf(voice); c >= 0) Mix_HaltChannel(c);
   if (auto it = voices_.find(voice); it != voices_.end()) dropRest(it->second);
@@ -260,6 +337,7 @@ void MixerAudio::release(VoiceId voice) {
 
 void MixerAudio::setVolume(VoiceId voice, float volume) {
   clock_.setVolume(voice, volume);
+  if (voice == streamVoice_) streamVolume_.store(std::clamp(volume, 0.0f, 1.0f));
   if (!device_) return;
   if (int c = channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
 }
@@ -271,6 +349,7 @@ void MixerAudio::setLoop(VoiceId voice, bool loop) {
 
 void MixerAudio::setMasterVolume(float volume) {
   clock_.setMasterVolume(volume);
+  streamMaster_.store(std::clamp(volume, 0.0f, 1.0f));
   if (device_) Mix_MasterVolume(mixVolume(volume));
 }
 
@@ -286,6 +365,7 @@ void MixerAudio::setSuspended(bool suspended) {
 
 void MixerAudio::applyHold() {
   clock_.setPaused(held());
+  streamHeld_.store(held());
   if (!device_) return;
   if (held()) holdChannel(-1);
   else Mix_Resume(-1);
@@ -294,6 +374,7 @@ void MixerAudio::applyHold() {
 void MixerAudio::advance(float unscaledSeconds, uint64_t frame) {
   clock_.advance(unscaledSeconds, frame);
   clock_.log().clear();  // the clock only keeps time here; its log would grow all session
+  if (streamVoice_ != 0 && !clock_.isPlaying(streamVoice_)) stopStream();  // a stream that does not loop ends
   if (!device_ || held()) return;
   // The mixer cannot change a playing channel's loop count: follow the clock at frame steps.
   for (auto& [id, v] : voices_) {
