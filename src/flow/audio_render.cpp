@@ -7,6 +7,7 @@
 #include "flow/game_sounds.h"
 #include "flow/music_player.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/limiter.h"
 #include "platform/audio/loudness.h"
 #include "platform/audio/wav_file.h"
 
@@ -91,6 +92,9 @@ AudioRender RenderGameAudio(double seconds, int sampleRate) {
     r.parts.push_back({std::string(name), at, std::min(seconds, at + clip->duration())});
     at += clip->duration() + kGap;
   }
+  // The device's last stage, as the desktop mixer has it.
+  platform::Limiter limiter(rate);
+  for (size_t i = 0; i < total; ++i) limiter.process(r.stereo[2 * i], r.stereo[2 * i + 1]);
   return r;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound without a sound card: the menu's music, then a run's (its intensity rising
 // from the first level to the last, ending in a crash the music ducks under), then every
-// effect in turn, mixed as the device would play them at full sliders. For listening
+// effect in turn, mixed as the device plays them at full sliders (its limiter too). For listening
 // (velmora --render-audio) and for measuring.
 
 #include <string>

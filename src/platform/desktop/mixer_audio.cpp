@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -15,6 +16,7 @@ namespace platform {
 
 namespace {
 constexpr int kRate = 44100;
+constexpr float kHeadroom = 0.5f;  // every clip and the stream are mixed this far down
 constexpr int kBufferFrames = 1024;  // ~23 ms: short enough for a pickup to feel immediate
 // The phone's standard vibration is a firm half second; the tick a light touch.
 constexpr float kVibrateLow = 0.6f, kVibrateHigh = 0.9f;
@@ -80,6 +82,11 @@ bool MixerAudio::openDevice() {
   device_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   noteInLogFile(std::string("audio driver: ") + (driver ? driver : "unknown"));
+  int rate = kRate, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  limiter_.prepare(rate);
+  Mix_SetPostMix(&MixerAudio::limitMix, this);
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kVoiceChannels);  // one-shots never take a voice's channel
   oneShotOwner_.fill(0);
@@ -92,6 +99,7 @@ bool MixerAudio::openDevice() {
 void MixerAudio::closeDevice() {
   if (!device_) return;
   Mix_HookMusic(nullptr, nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [id, v] : voices_) dropRest(v);
   chunks_.clear();  // in the old device's format
@@ -167,7 +175,10 @@ MixerAudio::Chunk* MixerAudio::chunkFor(const AudioClipPtr& clip) {
   }
   cvt.len = static_cast<int>(samples.size() * sizeof(float));
   auto bytes = std::make_unique<Uint8[]>(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-  std::memcpy(bytes.get(), samples.data(), static_cast<size_t>(cvt.len));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float v = samples[i] * kHeadroom;
+    std::memcpy(bytes.get() + i * sizeof v, &v, sizeof v);
+  }
   cvt.buf = bytes.get();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
     Log::warning("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
@@ -252,7 +263,7 @@ void MixerAudio::pullStream(void* self, unsigned char* bytes, int length) {
     std::memset(bytes, 0, static_cast<size_t>(std::max(length, 0)));  // held: the track waits
     return;
   }
-  const float gain = m->streamVolume_.load() * m->streamMaster_.load();
+  const float gain = m->streamVolume_.load() * m->streamMaster_.load() * kHeadroom;
   AudioStream& stream = *m->streamClip_->stream();
   size_t frames = static_cast<size_t>(length / frameBytes);
   const size_t room = m->streamBuffer_.size() / 2;
@@ -274,6 +285,43 @@ void MixerAudio::pullStream(void* self, unsigned char* bytes, int length) {
       }
     }
     frames -= n;
+  }
+}
+
+// The audio thread, after the mix: back up by the headroom, through the limiter.
+void MixerAudio::limitMix(void* self, unsigned char* bytes, int length) {
+  auto* m = static_cast<MixerAudio*>(self);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels) || channels < 1 || length <= 0) return;
+  const float up = 1.0f / kHeadroom;
+  if (format == AUDIO_S16SYS) {
+    const size_t frames = static_cast<size_t>(length) / (2 * static_cast<size_t>(channels));
+    for (size_t f = 0; f < frames; ++f) {
+      Uint8* at = bytes + f * 2 * static_cast<size_t>(channels);
+      Sint16 pcm[2] = {0, 0};
+      std::memcpy(&pcm[0], at, 2);
+      std::memcpy(&pcm[1], at + (channels > 1 ? 2 : 0), 2);
+      float l = static_cast<float>(pcm[0]) / 32768.0f * up, r = static_cast<float>(pcm[1]) / 32768.0f * up;
+      m->limiter_.process(l, r);
+      pcm[0] = static_cast<Sint16>(std::lrint(l * 32767.0f));
+      pcm[1] = static_cast<Sint16>(std::lrint(r * 32767.0f));
+      std::memcpy(at, &pcm[0], 2);
+      if (channels > 1) std::memcpy(at + 2, &pcm[1], 2);
+    }
+  } else if (format == AUDIO_F32SYS) {
+    const size_t frames = static_cast<size_t>(length) / (4 * static_cast<size_t>(channels));
+    for (size_t f = 0; f < frames; ++f) {
+      Uint8* at = bytes + f * 4 * static_cast<size_t>(channels);
+      float l = 0, r = 0;
+      std::memcpy(&l, at, 4);
+      std::memcpy(&r, at + (channels > 1 ? 4 : 0), 4);
+      l *= up;
+      r *= up;
+      m->limiter_.process(l, r);
+      std::memcpy(at, &l, 4);
+      if (channels > 1) std::memcpy(at + 4, &r, 4);
+    }
   }
 }
 

@@ -7,7 +7,8 @@
 // runs the same game, silently.
 //
 // A streamed clip (a long piece of music made as it plays) is pulled through the mixer's music
-// hook, under the channels; one plays at a time.
+// hook, under the channels; one plays at a time. Everything is mixed 6 dB down and brought back
+// up through a limiter after the mix, so an effect over the loudest bar of music never clips.
 
 #include <array>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/limiter.h"
 
 struct Mix_Chunk;
 
@@ -92,6 +94,7 @@ class MixerAudio final : public AudioBackend {
   void stopStream();
   void hookStream();
   static void pullStream(void* self, unsigned char* bytes, int length);
+  static void limitMix(void* self, unsigned char* bytes, int length);
 
   Controllers* controllers_;
   bool device_ = false;
@@ -112,6 +115,7 @@ class MixerAudio final : public AudioBackend {
   std::vector<float> streamBuffer_;
   std::atomic<float> streamVolume_{1}, streamMaster_{1};
   std::atomic<bool> streamHeld_{false};
+  Limiter limiter_;  // the audio thread's
 };
 
 }  // namespace platform
