@@ -238,7 +238,8 @@ void MusicScore::compose() {
         for (int q = 0; q < 4; ++q) add(static_cast<float>(q), 0.8f, chord.bass, Instrument::Bass, q == 0 ? 1.0f : 0.75f, 0);
       } else if (!quietIntro) {
         for (int e = 0; e < 8; ++e) {
-          const bool octave = level >= 2 && e % 2 == 1;
+          // Theme A' pushes the octave onto the off-beats before the bar's second half.
+          const bool octave = s == ThemeA2 ? (e == 3 || e == 7 || (level >= 2 && e == 5)) : (level >= 2 && e % 2 == 1);
           add(0.5f * static_cast<float>(e), 0.38f, chord.bass + (octave ? 12 : 0), Instrument::Bass,
               e % 2 == 0 ? 1.0f : 0.7f, 0);
         }
@@ -247,11 +248,12 @@ void MusicScore::compose() {
       // Arpeggio over the chord, an octave above the pad.
       {
         static constexpr int up[8] = {0, 1, 2, 3, 2, 1, 0, 1};
+        static constexpr int down[8] = {3, 2, 1, 0, 2, 1, 3, 2};  // theme A' turns the figure over
         const int per = (!menu && level >= 1 && s != Bridge) ? 16 : 8;
         const float step = 4.0f / static_cast<float>(per);
         if (!(menu && s == Bridge))
           for (int n = 0; n < per; ++n) {
-            const int idx = up[n % 8];
+            const int idx = s == ThemeA2 ? down[n % 8] : up[n % 8];
             const int midi = idx == 3 ? tones[0] + 24 : tones[static_cast<size_t>(idx)] + 12;
             add(step * static_cast<float>(n), step * 0.8f, midi, Instrument::Arp, (n % 4 == 0 ? 0.9f : 0.6f) * (menu ? 0.8f : 1.0f),
                 n % 2 == 0 ? 0.45f : -0.2f);
@@ -291,6 +293,7 @@ void MusicScore::compose() {
       } else {
         for (int q = 0; q < 4; ++q)
           if (level >= 2 || q % 2 == 0) add(static_cast<float>(q), 0.2f, 33, Instrument::Kick, q == 0 ? 1.0f : 0.88f, 0);
+        if (s == ThemeA2) add(2.5f, 0.2f, 33, Instrument::Kick, 0.7f, 0);  // a push into the bar's second half
         if (level >= 1) {
           add(1, 0.2f, 50, Instrument::Snare, 0.9f, 0.05f);
           add(3, 0.2f, 50, Instrument::Snare, 0.95f, 0.05f);
