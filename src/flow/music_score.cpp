@@ -222,7 +222,9 @@ void MusicScore::compose() {
         notes.push_back({static_cast<uint32_t>(std::lround(beat * beatSamples)), beats, midi, i,
                          velocity * humanise(b, beat, static_cast<int>(i)), pan});
       };
-      const bool quietIntro = s == Intro && b < 2;
+      // The intro's first two bars are a breath (pad and arpeggio) in the menu and a slow run;
+      // a fast run keeps its drive through the top of the loop.
+      const bool quietIntro = s == Intro && b < 2 && (menu || level <= 1);
 
       // Chords: the pad spread across the stereo field.
       for (int k = 0; k < 3; ++k)
@@ -281,7 +283,7 @@ void MusicScore::compose() {
         if (s != Intro && s != Bridge) add(0, 0.2f, 36, Instrument::Kick, 0.45f, 0);
         continue;
       }
-      if (s == Intro && b < 2) {
+      if (quietIntro) {
         add(0, 0.2f, 33, Instrument::Kick, 0.9f, 0);
         continue;
       }
