@@ -1,6 +1,7 @@
 #include "flow/audio_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/comfort_settings.h"
 #include "flow/android_manager.h"
@@ -74,6 +75,24 @@ void AudioManager::applyLevels() {
 void AudioManager::Update() {
   if (ComfortRevision() != comfortRevision_) applyLevels();
   followGame();
+  warmNextEffect();
+}
+
+// On a sound device, one effect a frame is made before it is first heard (a couple of
+// milliseconds each), so that none is made in the middle of a run. Headless sessions, which
+// play nothing, never make them.
+void AudioManager::warmNextEffect() {
+  static constexpr platform::AudioClipPtr AudioManager::*kEffects[] = {
+      &AudioManager::UISoundClip,      &AudioManager::UIDenySoundClip,  &AudioManager::endScreenSoundClip,
+      &AudioManager::deathSoundClip,   &AudioManager::collectibleSoundClip, &AudioManager::rewardSoundClip,
+      &AudioManager::coinSoundClip,    &AudioManager::keySoundClip,     &AudioManager::score2xStartClip,
+      &AudioManager::score2xEndClip,   &AudioManager::shieldStartClip,  &AudioManager::shieldEndClip,
+      &AudioManager::extraLifeClip,    &AudioManager::continueSoundClip, &AudioManager::countdownTickClip,
+      &AudioManager::countdownGoClip,  &AudioManager::unlockSoundClip};
+  if (warmed_ >= std::size(kEffects)) return;
+  if (!platform::AudioSystem::of(engine()).headless())
+    if (const platform::AudioClipPtr& clip = this->*kEffects[warmed_]; clip && clip->hasSamples()) clip->samples();
+  ++warmed_;
 }
 
 MusicPlayer* AudioManager::Music() const {

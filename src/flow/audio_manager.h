@@ -84,7 +84,10 @@ class AudioManager : public platform::Component, public platform::Singleton<Audi
   float musicLevel() const;
   void followGame();
 
+  void warmNextEffect();
+
   bool musicWanted_ = false;
+  size_t warmed_ = 0;  // effects made ahead of their first play
   float baseVolume_ = -1;  // the source's own volume from the scene, taken on first use
   int comfortRevision_ = -1;
 };
