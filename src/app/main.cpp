@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/save_tool.h"
+#include "flow/audio_render.h"
 #include "flow/game_manager.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/frame_cap.h"
@@ -78,6 +79,8 @@ struct Options {
   bool portable = false;
   uint64_t testCrashFrame = 0;  // test only: 0 never
   int fpsCap = -1;  // -1: the stored preference
+  std::string renderAudio;
+  double renderSeconds = 120;
 };
 
 // An installed program reads its content from the share folder beside its own.
@@ -433,7 +436,21 @@ int main(int argc, char** argv) {
   auto* ghost = app.add_flag("--ghost", o.ghost, "Show the ghost of the kept best run in runs (stored as the setting)");
   app.add_flag("--no-ghost", o.noGhost, "Hide the ghost of the kept best run (stored as the setting)")->excludes(ghost);
 
+  auto* renderAudio = app.add_option("--render-audio", o.renderAudio,
+                                     "Write the menu music, a run's music and every effect in turn to FILE (WAV), "
+                                     "without a window or a sound card, and quit");
+  app.add_option("--seconds", o.renderSeconds, "With --render-audio: how long the file runs (default 120)")
+      ->check(CLI::Range(1.0, 3600.0))
+      ->needs(renderAudio);
+
   CLI11_PARSE(app, argc, argv);
+  if (!o.renderAudio.empty()) {
+    std::string report;
+    const bool written = velmora::RenderGameAudioFile(o.renderAudio, o.renderSeconds, report);
+    std::cout << report;
+    if (!written) std::cerr << "velmora: --render-audio " << o.renderAudio << ": cannot write the file\n";
+    return written ? 0 : 1;
+  }
   // The scratch folders of replays that died (killed, aborted) before removing their own.
   velmora::ScratchDir::SweepStale();
   if (!o.verifyFile.empty()) return verifySession(o);

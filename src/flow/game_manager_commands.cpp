@@ -306,6 +306,7 @@ void GameManager::WarningPopupNotify(const std::string& text) {
 }
 
 void GameManager::UnlockPopupNotify(const std::string& imageToShow, ShopType shopType) {
+  if (AudioManager* audio = audioManager.get()) audio->PlayUnlockSound();
   if (UIManager* ui = uiManager.get()) ui->EnableShopUnlockedPopup(imageToShow, shopType);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/audio_manager.h"
 #include "meta/challenges_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/render/camera.h"
@@ -57,6 +58,7 @@ void GameManager::_ContinueWithKeyButton() {
   continueChoiceOpen_ = false;
   PauseContinueTimer();
   playerData.keys -= keysToContinue;
+  if (AudioManager* audio = audioManager.get()) audio->PlayContinueSound();
   ResumeGameSetup();
 }
 
@@ -114,9 +116,12 @@ platform::Routine GameManager::ResumeTimer(int time) {
   const bool atOnce = time <= 0;
   while (time > 0) {
     if (UIManager* ui = uiManager.get()) ui->ResumeTimerUpdate(static_cast<float>(time));
+    if (AudioManager* audio = audioManager.get()) audio->PlayCountdownSound(time);
     co_await platform::WaitSeconds{1.0f};
     --time;
   }
+  if (!atOnce && currentGameState == GameState::Game && !isGameStarted)
+    if (AudioManager* audio = audioManager.get()) audio->PlayCountdownSound(0);
   // The run may have been left while the countdown ran (a reload ends the routine itself).
   if (currentGameState == GameState::Game && !isGameStarted) {
     FinalRestart();
@@ -170,6 +175,7 @@ platform::Routine GameManager::Score2xHandler() {
     co_await platform::NextFrame{};
   }
   scoreMultiplier *= 0.5f;
+  if (AudioManager* audio = audioManager.get()) audio->PlayPowerupEndSound(CollectibleTypes::Score2x);
   if (LevelController* level = levelController.get()) level->UnlockCollectible(CollectibleTypes::Score2x);
   if (UIManager* ui = uiManager.get()) ui->DisablePowerup(CollectibleTypes::Score2x);
   isScore2xInUse = false;
@@ -191,6 +197,7 @@ platform::Routine GameManager::ShieldHandler() {
     co_await platform::NextFrame{};
   }
   co_await platform::NextFrame{};
+  if (AudioManager* audio = audioManager.get()) audio->PlayPowerupEndSound(CollectibleTypes::Shield);
   if (playerLives >= 2) playerLives -= 1;
   if (LevelController* level = levelController.get()) level->invoke("UnlockShieldCollectible", kShieldReturnDelay);
   if (UIManager* ui = uiManager.get()) {

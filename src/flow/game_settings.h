@@ -18,7 +18,7 @@ struct GameSettings {
   std::string developerStoreName = "Velmora";
   int loadDelay = 1;                         // whole seconds before the main scene loads
   float fillDuration = 2.0f;                 // seconds for the loading bar to fill
-  float audioVolume = 0.8f;                  // 0..1
+  float audioVolume = 1.0f;                  // 0..1: the clips are made at the loudness the game plays
   bool loopMusic = true;
 
   // Reads the file over the defaults. False (and the reason) when it cannot be read; the

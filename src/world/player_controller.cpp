@@ -9,12 +9,23 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/ui_system.h"
+#include "world/bundle_collectible.h"
 #include "world/crash_flash.h"
 #include "world/extensions.h"
 #include "world/i_can_be_picked.h"
 #include "world/level_controller.h"
+#include "world/powerup_collectible.h"
 
 namespace velmora {
+
+namespace {
+// Which sound a pickup makes: its bundle or power-up kind; a plain pickup has none.
+CollectibleTypes PickupKind(const platform::Component& c) {
+  if (auto* bundle = dynamic_cast<const BundleCollectible*>(&c)) return bundle->bundleType;
+  if (auto* powerup = dynamic_cast<const PowerupCollectible*>(&c)) return powerup->collectibleType;
+  return CollectibleTypes::NumberOfTypes;
+}
+}  // namespace
 
 using platform::Input;
 using platform::Random;
@@ -110,7 +121,7 @@ void PlayerController::OnTriggerEnter(platform::Collider& other) {
   platform::Ref<platform::SceneObject> keep(volume);
   for (const auto& c : volume->components()) {
     if (auto* pickable = dynamic_cast<ICanBePicked*>(c.get())) {
-      if (auto* audio = audioManager.get()) audio->PlayCollectibleSound();
+      if (auto* audio = audioManager.get()) audio->PlayPickupSound(PickupKind(*c));
       pickable->PickUp();
       break;
     }

@@ -49,12 +49,14 @@ class RunHost {
   static HostRef<RunHost>& registered();
 };
 
-// The two sounds the avatar plays itself.
+// The sounds the avatar plays itself.
 class WorldSounds {
  public:
   virtual ~WorldSounds() = default;
   virtual void PlayDeathSound() = 0;
   virtual void PlayCollectibleSound() = 0;
+  // A pickup of that kind (NumberOfTypes: a plain one); by default the one pickup sound.
+  virtual void PlayPickupSound(CollectibleTypes) { PlayCollectibleSound(); }
 };
 
 }  // namespace velmora

@@ -64,9 +64,12 @@ TEST_F(WindowedGame, ClosingTheWindowSavesTheGame) {
 TEST_F(WindowedGame, MinimisingSavesAndSilencesAsAPhoneGoingToTheBackground) {
   gm().playerData.keys += 3;
   const int expected = gm().playerData.keys;
-  ASSERT_GE(Mix_Playing(-1), 1);
+  auto* mixer = dynamic_cast<platform::MixerAudio*>(&platform::AudioSystem::of(*d->engine).backend());
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_NE(mixer->streamVoice(), 0u) << "the music plays";
   d->send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
   EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "a minimised game is silent";
+  EXPECT_TRUE(mixer->streamHeld()) << "and its track waits";
   SaveFileRead read = ReadSaveFile(saveFile());
   ASSERT_TRUE(read.save);
   EXPECT_EQ(read.save->record.keys, expected);
@@ -162,7 +165,8 @@ TEST_F(WindowedGame, MusicPlaysThroughTheMixer) {
   ASSERT_NE(mixer, nullptr);
   ASSERT_TRUE(mixer->hasDevice());
   ASSERT_TRUE(gm().playerData.isMusicEnabled);
-  EXPECT_GE(Mix_Playing(-1), 1) << "the music is on from the start";
+  EXPECT_NE(mixer->streamVoice(), 0u) << "the music is on from the start";
+  EXPECT_EQ(Mix_GetMusicHookData(), mixer) << "the track is pulled through the mixer's music hook";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,41 @@ TEST_F(Mixer, VoiceClipAndOneShotsPlayAndStopTogether) {
   audio.stop(1);
   EXPECT_EQ(Mix_Playing(-1), 0);
   EXPECT_FALSE(audio.isPlaying(1));
+}
+
+// A stream that counts how it was started (the audio thread may render it meanwhile).
+struct CountingStream final : platform::AudioStream {
+  std::atomic<int> prepared{0}, rate{0};
+  void prepare(int sampleRate) override {
+    ++prepared;
+    rate = sampleRate;
+  }
+  void render(float* stereo, size_t frames) override { std::fill(stereo, stereo + 2 * frames, 0.1f); }
+};
+
+TEST_F(Mixer, AStreamedClipPlaysThroughTheMusicHookOneAtATime) {
+  auto first = std::make_shared<CountingStream>(), second = std::make_shared<CountingStream>();
+  AudioClipPtr a = AudioClip::streamed("a", 90, first), b = AudioClip::streamed("b", 90, second);
+  audio.play(Own(1, a, true));
+  EXPECT_EQ(Mix_GetMusicHookData(), &audio);
+  EXPECT_EQ(audio.streamVoice(), 1u);
+  EXPECT_EQ(first->prepared, 1) << "started from its top";
+  EXPECT_EQ(first->rate, 44100) << "at the device's rate";
+  EXPECT_EQ(audio.channelOf(1), -1) << "no channel of its own";
+  audio.play(OneShot(1, b));
+  EXPECT_EQ(second->prepared, 0) << "a stream never plays as a one-shot";
+  audio.play(Own(2, b, true));
+  EXPECT_EQ(audio.streamVoice(), 2u) << "the newer stream replaces it";
+  EXPECT_EQ(second->prepared, 1);
+  audio.stop(1);
+  EXPECT_EQ(audio.streamVoice(), 2u) << "stopping the old voice leaves the new stream alone";
+  audio.setPaused(true);
+  EXPECT_TRUE(audio.streamHeld());
+  audio.setPaused(false);
+  audio.play(Own(2, music, true));
+  EXPECT_EQ(audio.streamVoice(), 0u) << "a plain clip on the voice ends its stream";
+  EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+  EXPECT_TRUE(sounding(2));
 }
 
 TEST_F(Mixer, FollowsTheClipsLengthAndLoopAtFrameSteps) {

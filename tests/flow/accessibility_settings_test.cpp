@@ -71,7 +71,7 @@ struct Accessibility : ::testing::Test {
   }
   platform::AudioSource& source() { return *AudioManager::Instance()->gameAudioSource.get(); }
   // The source's own volume in the scene: the levels scale it.
-  static constexpr float kSceneVolume = 0.8f;
+  static constexpr float kSceneVolume = 1.0f;
   float effectVolume() {
     g->audio().clear();
     AudioManager::Instance()->PlayUISound();

@@ -86,10 +86,10 @@ TEST(MissingServices, ARunEndsAndSavesWithoutAudioOrHapticsAndWithAServiceThatNe
   EXPECT_FALSE(g.gm().IsSignedIn()) << "a service that never answers reads as signed out";
 }
 
-TEST(GameSounds, EveryClipHasSoundAndTheMusicLoopsForFourBars) {
+TEST(GameSounds, EveryEffectHasSoundAndTheMusicIsAStreamOfMoreThanNinetySeconds) {
   platform::AudioClips::clear();
   RegisterGameSounds();
-  for (auto name : {clips::music, clips::ui, clips::uiDeny, clips::endScreen, clips::death, clips::collectible, clips::reward}) {
+  for (auto name : EffectClipNames()) {
     auto clip = platform::AudioClips::find(name);
     ASSERT_TRUE(clip) << name;
     ASSERT_TRUE(clip->hasSamples()) << name;
@@ -99,7 +99,10 @@ TEST(GameSounds, EveryClipHasSoundAndTheMusicLoopsForFourBars) {
     EXPECT_LE(peak, 0.9f) << name << " does not clip";
     EXPECT_LT(std::fabs(clip->samples().front()) + std::fabs(clip->samples().back()), 0.01f) << name << " starts and ends silent";
   }
-  EXPECT_NEAR(platform::AudioClips::find(clips::music)->duration(), 10.0, 0.01) << "four bars at 96 beats a minute";
+  auto music = platform::AudioClips::find(clips::music);
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->stream()) << "made as it plays, never held whole";
+  EXPECT_NEAR(music->duration(), 40 * 4 * 60.0 / 104, 0.01) << "forty bars at 104 beats a minute";
   EXPECT_LT(platform::AudioClips::find(clips::ui)->duration(), 0.5);
 }
 

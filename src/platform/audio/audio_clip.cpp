@@ -40,6 +40,13 @@ AudioClipPtr AudioClip::deferred(std::string name, size_t frameCount, int sample
   return AudioClipPtr(clip);
 }
 
+AudioClipPtr AudioClip::streamed(std::string name, double seconds, std::shared_ptr<AudioStream> stream) {
+  if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
+  auto* clip = new AudioClip(std::move(name), seconds, {}, 0);
+  clip->stream_ = std::move(stream);
+  return AudioClipPtr(clip);
+}
+
 const std::vector<float>& AudioClip::samples() const {
   if (make_) std::call_once(made_, [this] { samples_ = make_(); });
   return samples_;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio_stream.h"
+
 namespace platform {
 
 class AudioClip;
@@ -30,11 +32,17 @@ class AudioClip {
   static AudioClipPtr deferred(std::string name, size_t frameCount, int sampleRate,
                                std::function<std::vector<float>()> make);
 
+  // A clip whose sound is made as it plays; `seconds` is how long it runs before it repeats
+  // (what the headless clock counts). It has no samples.
+  static AudioClipPtr streamed(std::string name, double seconds, std::shared_ptr<AudioStream> stream);
+
   const std::string& name() const { return name_; }
   double duration() const { return duration_; }  // seconds
   bool hasSamples() const { return make_ ? frameCount_ > 0 : !samples_.empty(); }
   const std::vector<float>& samples() const;
   int sampleRate() const { return sampleRate_; }  // 0 without samples
+  // The stream of a streamed clip, else nullptr.
+  const std::shared_ptr<AudioStream>& stream() const { return stream_; }
 
  private:
   AudioClip(std::string name, double duration, std::vector<float> samples, int sampleRate);
@@ -46,6 +54,7 @@ class AudioClip {
   size_t frameCount_ = 0;
   std::function<std::vector<float>()> make_;
   mutable std::once_flag made_;
+  std::shared_ptr<AudioStream> stream_;
 };
 
 // Main thread only. Adding a clip under a name that exists replaces it.

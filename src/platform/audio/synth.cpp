@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio/filter.h"
+
 namespace platform {
 
 namespace {
@@ -53,12 +55,25 @@ std::vector<float> SynthesizeSamples(const std::vector<SynthNote>& notes, float 
     const auto first = static_cast<size_t>(std::max(0.0f, n.start) * static_cast<float>(sampleRate));
     const size_t last = std::min(total, first + static_cast<size_t>(span * static_cast<float>(sampleRate)) + 1);
     float phase = 0;
+    Filter filter;
     for (size_t i = first; i < last; ++i) {
       const float t = static_cast<float>(i - first) * dt;
+      if (n.filter != FilterMode::None && (i - first) % 32 == 0) {
+        float fc = std::max(n.cutoff, 10.0f);
+        if (n.cutoffEnd > 0 && n.length > 0) fc *= std::pow(n.cutoffEnd / fc, std::min(t / n.length, 1.0f));
+        filter.set(fc, n.resonance, sampleRate);
+      }
       float f = n.frequency;
       if (n.endFrequency > 0 && n.length > 0) f += (n.endFrequency - n.frequency) * std::min(t / n.length, 1.0f);
       if (n.vibratoHz > 0) f *= 1.0f + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHz * t);
-      out[i] += n.gain * envelopeAt(n.envelope, t, n.length) * waveAt(n.wave, phase, noise);
+      float v = waveAt(n.wave, phase, noise);
+      switch (n.filter) {
+        case FilterMode::None: break;
+        case FilterMode::LowPass: v = filter.lowpass(v); break;
+        case FilterMode::BandPass: v = filter.bandpass(v); break;
+        case FilterMode::HighPass: v = filter.highpass(v); break;
+      }
+      out[i] += n.gain * envelopeAt(n.envelope, t, n.length) * v;
       phase += f * dt;
       phase -= std::floor(phase);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// A small additive synthesiser for the game's own clips: notes with a waveform, a pitch glide
-// and an attack-decay-sustain-release envelope, mixed into one mono buffer.
+// A small additive synthesiser for the game's own clips: notes with a waveform, a pitch glide,
+// a filter that may sweep, and an attack-decay-sustain-release envelope, mixed into one mono
+// buffer.
 //
 //   std::vector<SynthNote> notes = {{.start = 0, .length = 0.1f, .frequency = 880}};
 //   AudioClipPtr clip = Synthesize("Click", notes, 0.15f);
@@ -15,6 +16,7 @@
 namespace platform {
 
 enum class Waveform { Sine, Triangle, Square, Saw, Noise };
+enum class FilterMode { None, LowPass, BandPass, HighPass };
 
 struct SynthEnvelope {
   float attack = 0.005f;  // seconds from silence to the peak
@@ -33,6 +35,10 @@ struct SynthNote {
   SynthEnvelope envelope;
   float vibratoHz = 0;      // pitch wobble rate; 0: none
   float vibratoDepth = 0;   // fraction of the frequency (0.01 = one per cent)
+  FilterMode filter = FilterMode::None;
+  float cutoff = 1000;      // Hz at the start
+  float cutoffEnd = 0;      // Hz reached at the end of the length (a sweep); 0: no sweep
+  float resonance = 0.7f;
 };
 
 // Mixes the notes into `seconds` of mono audio at sampleRate Hz. Sound past the end is cut

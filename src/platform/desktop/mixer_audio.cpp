@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -15,6 +16,7 @@ namespace platform {
 
 namespace {
 constexpr int kRate = 44100;
+constexpr float kHeadroom = 0.5f;  // every clip and the stream are mixed this far down
 constexpr int kBufferFrames = 1024;  // ~23 ms: short enough for a pickup to feel immediate
 // The phone's standard vibration is a firm half second; the tick a light touch.
 constexpr float kVibrateLow = 0.6f, kVibrateHigh = 0.9f;
@@ -80,16 +82,24 @@ bool MixerAudio::openDevice() {
   device_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   noteInLogFile(std::string("audio driver: ") + (driver ? driver : "unknown"));
+  int rate = kRate, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  limiter_.prepare(rate);
+  Mix_SetPostMix(&MixerAudio::limitMix, this);
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kVoiceChannels);  // one-shots never take a voice's channel
   oneShotOwner_.fill(0);
   Mix_MasterVolume(mixVolume(clock_.masterVolume()));
   applyHold();
+  if (streamClip_) hookStream();
   return true;
 }
 
 void MixerAudio::closeDevice() {
   if (!device_) return;
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [id, v] : voices_) dropRest(v);
   chunks_.clear();  // in the old device's format
@@ -165,7 +175,10 @@ MixerAudio::Chunk* MixerAudio::chunkFor(const AudioClipPtr& clip) {
   }
   cvt.len = static_cast<int>(samples.size() * sizeof(float));
   auto bytes = std::make_unique<Uint8[]>(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-  std::memcpy(bytes.get(), samples.data(), static_cast<size_t>(cvt.len));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float v = samples[i] * kHeadroom;
+    std::memcpy(bytes.get() + i * sizeof v, &v, sizeof v);
+  }
   cvt.buf = bytes.get();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
     Log::warning("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
@@ -212,9 +225,120 @@ void MixerAudio::haltOneShots(VoiceId voice) {
     }
 }
 
+void MixerAudio::startStream(VoiceId voice, const AudioClipPtr& clip, float volume) {
+  if (streamClip_ && device_) Mix_HookMusic(nullptr, nullptr);  // the audio thread lets go of it
+  streamClip_ = clip;
+  streamVoice_ = voice;
+  streamVolume_.store(volume);
+  streamRate_ = 0;  // prepared afresh: the track starts from its top
+  if (device_) hookStream();
+}
+
+void MixerAudio::stopStream() {
+  if (!streamClip_) return;
+  if (device_) Mix_HookMusic(nullptr, nullptr);
+  streamClip_ = nullptr;
+  streamVoice_ = 0;
+}
+
+void MixerAudio::hookStream() {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!streamClip_ || !Mix_QuerySpec(&rate, &format, &channels)) return;
+  if (rate != streamRate_) streamClip_->stream()->prepare(rate);
+  streamRate_ = rate;
+  streamFormat_ = format;
+  streamChannels_ = channels;
+  streamBuffer_.assign(2 * 4096, 0.0f);
+  Mix_HookMusic(&MixerAudio::pullStream, this);
+}
+
+// The audio thread: the stream's frames in the device's format, at the voice's level.
+void MixerAudio::pullStream(void* self, unsigned char* bytes, int length) {
+  auto* m = static_cast<MixerAudio*>(self);
+  const int sampleBytes = SDL_AUDIO_BITSIZE(m->streamFormat_) / 8;
+  const bool s16 = m->streamFormat_ == AUDIO_S16SYS, f32 = m->streamFormat_ == AUDIO_F32SYS;
+  const int frameBytes = sampleBytes * m->streamChannels_;
+  if (m->streamHeld_.load() || (!s16 && !f32) || frameBytes <= 0 || !m->streamClip_) {
+    std::memset(bytes, 0, static_cast<size_t>(std::max(length, 0)));  // held: the track waits
+    return;
+  }
+  const float gain = m->streamVolume_.load() * m->streamMaster_.load() * kHeadroom;
+  AudioStream& stream = *m->streamClip_->stream();
+  size_t frames = static_cast<size_t>(length / frameBytes);
+  const size_t room = m->streamBuffer_.size() / 2;
+  while (frames > 0) {
+    const size_t n = std::min(frames, room);
+    float* buffer = m->streamBuffer_.data();
+    stream.render(buffer, n);
+    for (size_t i = 0; i < n; ++i) {
+      const float lr[2] = {buffer[2 * i] * gain, buffer[2 * i + 1] * gain};
+      for (int c = 0; c < m->streamChannels_; ++c) {
+        const float v = m->streamChannels_ == 1 ? 0.5f * (lr[0] + lr[1]) : c < 2 ? lr[c] : 0.0f;
+        if (s16) {
+          const auto pcm = static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+          std::memcpy(bytes, &pcm, sizeof pcm);
+        } else {
+          std::memcpy(bytes, &v, sizeof v);
+        }
+        bytes += sampleBytes;
+      }
+    }
+    frames -= n;
+  }
+}
+
+// The audio thread, after the mix: back up by the headroom, through the limiter.
+void MixerAudio::limitMix(void* self, unsigned char* bytes, int length) {
+  auto* m = static_cast<MixerAudio*>(self);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels) || channels < 1 || length <= 0) return;
+  const float up = 1.0f / kHeadroom;
+  if (format == AUDIO_S16SYS) {
+    const size_t frames = static_cast<size_t>(length) / (2 * static_cast<size_t>(channels));
+    for (size_t f = 0; f < frames; ++f) {
+      Uint8* at = bytes + f * 2 * static_cast<size_t>(channels);
+      Sint16 pcm[2] = {0, 0};
+      std::memcpy(&pcm[0], at, 2);
+      std::memcpy(&pcm[1], at + (channels > 1 ? 2 : 0), 2);
+      float l = static_cast<float>(pcm[0]) / 32768.0f * up, r = static_cast<float>(pcm[1]) / 32768.0f * up;
+      m->limiter_.process(l, r);
+      pcm[0] = static_cast<Sint16>(std::lrint(l * 32767.0f));
+      pcm[1] = static_cast<Sint16>(std::lrint(r * 32767.0f));
+      std::memcpy(at, &pcm[0], 2);
+      if (channels > 1) std::memcpy(at + 2, &pcm[1], 2);
+    }
+  } else if (format == AUDIO_F32SYS) {
+    const size_t frames = static_cast<size_t>(length) / (4 * static_cast<size_t>(channels));
+    for (size_t f = 0; f < frames; ++f) {
+      Uint8* at = bytes + f * 4 * static_cast<size_t>(channels);
+      float l = 0, r = 0;
+      std::memcpy(&l, at, 4);
+      std::memcpy(&r, at + (channels > 1 ? 4 : 0), 4);
+      l *= up;
+      r *= up;
+      m->limiter_.process(l, r);
+      std::memcpy(at, &l, 4);
+      if (channels > 1) std::memcpy(at + 4, &r, 4);
+    }
+  }
+}
+
 void MixerAudio::play(const PlayRequest& r) {
   clock_.play(r);
   if (!r.clip) return;
+  if (!r.oneShot && r.clip->stream()) {
+    if (int c = channelOf(r.voice); c >= 0 && device_) {
+      Mix_HaltChannel(c);
+      dropRest(voices_[r.voice]);
+    }
+    voices_[r.voice].clip = nullptr;
+    startStream(r.voice, r.clip, r.volume);
+    return;
+  }
+  if (r.oneShot && r.clip->stream()) return;  // a stream never plays as a one-shot
+  if (!r.oneShot && r.voice == streamVoice_) stopStream();
   if (!r.oneShot) {
     Voice& v = voices_[r.voice];
     v.clip = r.clip;
@@ -243,6 +367,7 @@ void MixerAudio::play(const PlayRequest& r) {
 
 void MixerAudio::stop(VoiceId voice) {
   clock_.stop(voice);
+  if (voice == streamVoice_) stopStream();
   if (!device_) return;
   if (int c = channelOf(voice); c >= 0) Mix_HaltChannel(c);
   if (auto it = voices_.find(voice); it != voices_.end()) dropRest(it->second);
@@ -260,6 +385,7 @@ void MixerAudio::release(VoiceId voice) {
 
 void MixerAudio::setVolume(VoiceId voice, float volume) {
   clock_.setVolume(voice, volume);
+  if (voice == streamVoice_) streamVolume_.store(std::clamp(volume, 0.0f, 1.0f));
   if (!device_) return;
   if (int c = channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
 }
@@ -271,6 +397,7 @@ void MixerAudio::setLoop(VoiceId voice, bool loop) {
 
 void MixerAudio::setMasterVolume(float volume) {
   clock_.setMasterVolume(volume);
+  streamMaster_.store(std::clamp(volume, 0.0f, 1.0f));
   if (device_) Mix_MasterVolume(mixVolume(volume));
 }
 
@@ -286,6 +413,7 @@ void MixerAudio::setSuspended(bool suspended) {
 
 void MixerAudio::applyHold() {
   clock_.setPaused(held());
+  streamHeld_.store(held());
   if (!device_) return;
   if (held()) holdChannel(-1);
   else Mix_Resume(-1);
@@ -294,6 +422,7 @@ void MixerAudio::applyHold() {
 void MixerAudio::advance(float unscaledSeconds, uint64_t frame) {
   clock_.advance(unscaledSeconds, frame);
   clock_.log().clear();  // the clock only keeps time here; its log would grow all session
+  if (streamVoice_ != 0 && !clock_.isPlaying(streamVoice_)) stopStream();  // a stream that does not loop ends
   if (!device_ || held()) return;
   // The mixer cannot change a playing channel's loop count: follow the clock at frame steps.
   for (auto& [id, v] : voices_) {

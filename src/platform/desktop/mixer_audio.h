@@ -5,12 +5,19 @@
 // channel of the rest and are mixed over it. Clip lengths, positions, pause and "is it still
 // playing" are kept by a HeadlessAudio beside the mixer, so a machine without a sound device
 // runs the same game, silently.
+//
+// A streamed clip (a long piece of music made as it plays) is pulled through the mixer's music
+// hook, under the channels; one plays at a time. Everything is mixed 6 dB down and brought back
+// up through a limiter after the mix, so an effect over the loudest bar of music never clips.
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/limiter.h"
 
 struct Mix_Chunk;
 
@@ -57,6 +64,10 @@ class MixerAudio final : public AudioBackend {
   // The mixer channel playing the voice's own clip, or -1 (tests).
   int channelOf(VoiceId voice) const;
 
+  // The voice whose streamed clip plays now, or 0 (tests).
+  VoiceId streamVoice() const { return streamVoice_; }
+  bool streamHeld() const { return streamHeld_.load(); }  // the track waits (pause, minimised)
+
   static constexpr int kVoiceChannels = 8;   // voices with a clip of their own
   static constexpr int kChannels = 32;       // the rest serve one-shots
 
@@ -79,6 +90,11 @@ class MixerAudio final : public AudioBackend {
   static int mixVolume(float volume);
   bool held() const { return paused_ || suspended_; }
   void applyHold();
+  void startStream(VoiceId voice, const AudioClipPtr& clip, float volume);
+  void stopStream();
+  void hookStream();
+  static void pullStream(void* self, unsigned char* bytes, int length);
+  static void limitMix(void* self, unsigned char* bytes, int length);
 
   Controllers* controllers_;
   bool device_ = false;
@@ -90,6 +106,16 @@ class MixerAudio final : public AudioBackend {
   std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
   std::array<VoiceId, kChannels> oneShotOwner_{};  // 0: none
   std::array<bool, kVoiceChannels> channelTaken_{};
+  // The streamed clip: what the audio thread reads is set while it is unhooked, apart from
+  // the levels, which it reads as they change.
+  AudioClipPtr streamClip_;
+  VoiceId streamVoice_ = 0;
+  int streamRate_ = 0, streamChannels_ = 2;
+  unsigned short streamFormat_ = 0;
+  std::vector<float> streamBuffer_;
+  std::atomic<float> streamVolume_{1}, streamMaster_{1};
+  std::atomic<bool> streamHeld_{false};
+  Limiter limiter_;  // the audio thread's
 };
 
 }  // namespace platform
