@@ -73,14 +73,14 @@ constexpr int kKeyBits = 47;
 constexpr uint64_t kStampLimit = uint64_t{1} << (64 - kKeyBits);
 static_assert(kHorizon <= 128, "the frame must fit the key's seven bits");
 
-// std::lround, without the library call the search made twice a state: the truncation is exact
-// for these magnitudes, and so is the fraction left over. Others (and NaN) go to the library.
+// std::lround, without the library call the search made twice a state. For these magnitudes a
+// float half away from the next whole number stays clear of it once the half is added in
+// double, so the truncation rounds exactly; others (and NaN) go to the library. Without
+// branches: which way a state rounds is a coin toss the processor cannot predict.
 long roundHalfAway(float f) {
   if (!(std::fabs(f) < 1e9f)) return std::lround(f);
-  const long whole = static_cast<long>(f);
-  const float fraction = f - static_cast<float>(whole);
-  // Without branches: which way a state rounds is a coin toss the processor cannot predict.
-  return whole + static_cast<long>(fraction >= 0.5f) - static_cast<long>(fraction <= -0.5f);
+  const double d = f;
+  return static_cast<long>(d + std::copysign(0.5, d));
 }
 
 // One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
@@ -125,6 +125,7 @@ struct Search {
   bool stepsKnown = false;
 
   int tableBits = 14;  // the part of the table this search uses: 2^tableBits slots
+  size_t fullAt = 0;   // three quarters of it (2^tableBits is a multiple of 4)
 
   // A new search of at most nodeBudget steps. It uses the smallest part of the table that it
   // cannot fill beyond three quarters (the answers do not depend on the size), so a short one
@@ -139,11 +140,12 @@ struct Search {
     budget = nodeBudget;
     tableBits = 10;
     while (tableBits < 14 && static_cast<size_t>(nodeBudget) * 4 > (size_t{3} << tableBits)) ++tableBits;
+    fullAt = (size_t{3} << tableBits) / 4;
   }
 
   // False when the state was seen before (or the table is too full to tell).
   bool firstVisit(uint64_t key) {
-    if (filled * 4 > (size_t{3} << tableBits)) return false;
+    if (filled > fullAt) return false;
     const uint64_t mine = (stamp << kKeyBits) | key;
     const size_t mask = (size_t{1} << tableBits) - 1;
     size_t i = (key * 0x9E3779B97F4A7C15ull) >> (64 - tableBits);
