@@ -4,9 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
@@ -102,6 +107,35 @@ struct FrameAhead {
   int count = 0;
   int steps = 0;
   float aim = 0;  // the middle of the corridor a little further on
+  // The same stretches as lows and highs apart, the unused ones empty (+inf, -inf), so that
+  // a height is tested against all of them at once and without a branch to mispredict.
+  static constexpr size_t kLanes = 8;
+  static_assert(kMaxBlocked <= static_cast<int>(kLanes));
+  std::array<float, kLanes> lows, highs;
+
+  void clear() {
+    count = 0;
+    lows.fill(std::numeric_limits<float>::infinity());
+    highs.fill(-std::numeric_limits<float>::infinity());
+  }
+  void add(float low, float high) {
+    lows[static_cast<size_t>(count)] = low;
+    highs[static_cast<size_t>(count)] = high;
+    blocked[static_cast<size_t>(count++)] = {low, high};
+  }
+  // Whether y lies strictly inside one of the stretches (never for NaN).
+  bool closes(float y) const {
+#if defined(__SSE2__)
+    const __m128 at = _mm_set1_ps(y);
+    const __m128 in0 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_loadu_ps(&lows[0])), _mm_cmplt_ps(at, _mm_loadu_ps(&highs[0])));
+    const __m128 in1 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_loadu_ps(&lows[4])), _mm_cmplt_ps(at, _mm_loadu_ps(&highs[4])));
+    return _mm_movemask_ps(_mm_or_ps(in0, in1)) != 0;
+#else
+    bool in = false;
+    for (size_t i = 0; i < kLanes; ++i) in |= (y > lows[i]) & (y < highs[i]);
+    return in;
+#endif
+  }
 };
 
 // The flight model and what lies ahead, built once per decision.
@@ -160,10 +194,7 @@ struct Search {
   }
 
   bool hits(int s, float y) const {
-    const FrameAhead& fa = frames[static_cast<size_t>(s)];
-    for (int i = 0; i < fa.count; ++i)
-      if (y > fa.blocked[static_cast<size_t>(i)].low && y < fa.blocked[static_cast<size_t>(i)].high) return true;
-    return false;
+    return frames[static_cast<size_t>(s)].closes(y);
   }
 
   static uint64_t key(int s, float y, float v) {
@@ -292,7 +323,7 @@ std::span<const Part> partsOf(const platform::SceneObject& block) {
 void block(FrameAhead& fa, float y0, float y1, float dx, float radius) {
   if (dx >= radius || fa.count == kMaxBlocked) return;
   const float reach = dx > 0 ? std::sqrt(radius * radius - dx * dx) : radius;
-  fa.blocked[static_cast<size_t>(fa.count++)] = {y0 - reach, y1 + reach};
+  fa.add(y0 - reach, y1 + reach);
 }
 
 }  // namespace
@@ -366,7 +397,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
     search.stepsFixedStep = fixedStep;
     search.stepsKnown = true;
   }
-  for (FrameAhead& fa : search.frames) fa.count = 0;
+  for (FrameAhead& fa : search.frames) fa.clear();
   const float r = radius + kSafety;
   const float perFrame = speed * kFrame;
   const float reach = perFrame * kHorizon + r;
