@@ -68,4 +68,48 @@ void BM_HudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrame)->Iterations(600);
 
+// A shop-like panel sliding across its layer, as a menu opening does: the panel fits itself to
+// the layer and holds a grid of 40 cards, each with an image and a label. Only the panel moves,
+// so nothing it holds needs laying out again; beside BM_HudFrame.
+void BuildSlidingPanel(Engine& e) {
+  UISystem::of(e).setScreenSize({1080, 1920});
+  SceneObject* root = e.createObject("Canvas");
+  root->addComponent<Canvas>()->setReferenceResolution({1080, 1920});
+  SceneObject* panel = e.createObject("Panel", &root->transform());
+  RectTransform::of(*panel).setSizeDelta({1000, 1600});
+  panel->addComponent<FitInParent>()->setMargin(20);
+  SceneObject* grid = e.createObject("Cards", &panel->transform());
+  RectTransform& gridRect = RectTransform::of(*grid);
+  gridRect.setAnchors({0, 0}, {1, 1});
+  gridRect.setSizeDelta({-40, -40});
+  auto* layout = grid->addComponent<GridLayoutGroup>();
+  layout->setCellSize({220, 300});
+  layout->setSpacing({20, 20});
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* card = e.createObject("Card", &grid->transform());
+    card->addComponent<Image>();
+    SceneObject* label = e.createObject("Price", &card->transform());
+    RectTransform::of(*label).setSizeDelta({200, 60});
+    label->addComponent<Text>()->setText(std::to_string(100 * (i + 1)));
+  }
+}
+
+void BM_PanelSlideFrame(benchmark::State& state) {
+  Screen::reset();
+  Engine engine;
+  engine.scenes().addScene("panel", BuildSlidingPanel);
+  engine.scenes().loadScene(0);
+  for (int i = 0; i < 60; ++i) engine.step(1.0 / 60.0);
+  RectTransform& panel = RectTransform::of(*engine.find("Panel"));
+  int frame = 0;
+  for (auto _ : state) {
+    // Up and down across a third of the layer, a step a frame.
+    const int phase = frame++ % 60;
+    panel.setAnchoredPosition({0, -640 + 21.0f * static_cast<float>(phase < 30 ? phase : 60 - phase)});
+    engine.step(1.0 / 60.0);
+  }
+  Screen::reset();
+}
+BENCHMARK(BM_PanelSlideFrame)->Iterations(600);
+
 }  // namespace

@@ -4,9 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
@@ -73,14 +78,14 @@ constexpr int kKeyBits = 47;
 constexpr uint64_t kStampLimit = uint64_t{1} << (64 - kKeyBits);
 static_assert(kHorizon <= 128, "the frame must fit the key's seven bits");
 
-// std::lround, without the library call the search made twice a state: the truncation is exact
-// for these magnitudes, and so is the fraction left over. Others (and NaN) go to the library.
+// std::lround, without the library call the search made twice a state. For these magnitudes a
+// float half away from the next whole number stays clear of it once the half is added in
+// double, so the truncation rounds exactly; others (and NaN) go to the library. Without
+// branches: which way a state rounds is a coin toss the processor cannot predict.
 long roundHalfAway(float f) {
   if (!(std::fabs(f) < 1e9f)) return std::lround(f);
-  const long whole = static_cast<long>(f);
-  const float fraction = f - static_cast<float>(whole);
-  // Without branches: which way a state rounds is a coin toss the processor cannot predict.
-  return whole + static_cast<long>(fraction >= 0.5f) - static_cast<long>(fraction <= -0.5f);
+  const double d = f;
+  return static_cast<long>(d + std::copysign(0.5, d));
 }
 
 // One fixed step of the avatar: a climbing step moves at the climb speed and keeps it (the
@@ -102,6 +107,35 @@ struct FrameAhead {
   int count = 0;
   int steps = 0;
   float aim = 0;  // the middle of the corridor a little further on
+  // The same stretches as lows and highs apart, the unused ones empty (+inf, -inf), so that
+  // a height is tested against all of them at once and without a branch to mispredict.
+  static constexpr size_t kLanes = 8;
+  static_assert(kMaxBlocked <= static_cast<int>(kLanes));
+  std::array<float, kLanes> lows, highs;
+
+  void clear() {
+    count = 0;
+    lows.fill(std::numeric_limits<float>::infinity());
+    highs.fill(-std::numeric_limits<float>::infinity());
+  }
+  void add(float low, float high) {
+    lows[static_cast<size_t>(count)] = low;
+    highs[static_cast<size_t>(count)] = high;
+    blocked[static_cast<size_t>(count++)] = {low, high};
+  }
+  // Whether y lies strictly inside one of the stretches (never for NaN).
+  bool closes(float y) const {
+#if defined(__SSE2__)
+    const __m128 at = _mm_set1_ps(y);
+    const __m128 in0 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_loadu_ps(&lows[0])), _mm_cmplt_ps(at, _mm_loadu_ps(&highs[0])));
+    const __m128 in1 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_loadu_ps(&lows[4])), _mm_cmplt_ps(at, _mm_loadu_ps(&highs[4])));
+    return _mm_movemask_ps(_mm_or_ps(in0, in1)) != 0;
+#else
+    bool in = false;
+    for (size_t i = 0; i < kLanes; ++i) in |= (y > lows[i]) & (y < highs[i]);
+    return in;
+#endif
+  }
 };
 
 // The flight model and what lies ahead, built once per decision.
@@ -125,6 +159,7 @@ struct Search {
   bool stepsKnown = false;
 
   int tableBits = 14;  // the part of the table this search uses: 2^tableBits slots
+  size_t fullAt = 0;   // three quarters of it (2^tableBits is a multiple of 4)
 
   // A new search of at most nodeBudget steps. It uses the smallest part of the table that it
   // cannot fill beyond three quarters (the answers do not depend on the size), so a short one
@@ -139,11 +174,12 @@ struct Search {
     budget = nodeBudget;
     tableBits = 10;
     while (tableBits < 14 && static_cast<size_t>(nodeBudget) * 4 > (size_t{3} << tableBits)) ++tableBits;
+    fullAt = (size_t{3} << tableBits) / 4;
   }
 
   // False when the state was seen before (or the table is too full to tell).
   bool firstVisit(uint64_t key) {
-    if (filled * 4 > (size_t{3} << tableBits)) return false;
+    if (filled > fullAt) return false;
     const uint64_t mine = (stamp << kKeyBits) | key;
     const size_t mask = (size_t{1} << tableBits) - 1;
     size_t i = (key * 0x9E3779B97F4A7C15ull) >> (64 - tableBits);
@@ -158,10 +194,7 @@ struct Search {
   }
 
   bool hits(int s, float y) const {
-    const FrameAhead& fa = frames[static_cast<size_t>(s)];
-    for (int i = 0; i < fa.count; ++i)
-      if (y > fa.blocked[static_cast<size_t>(i)].low && y < fa.blocked[static_cast<size_t>(i)].high) return true;
-    return false;
+    return frames[static_cast<size_t>(s)].closes(y);
   }
 
   static uint64_t key(int s, float y, float v) {
@@ -290,7 +323,7 @@ std::span<const Part> partsOf(const platform::SceneObject& block) {
 void block(FrameAhead& fa, float y0, float y1, float dx, float radius) {
   if (dx >= radius || fa.count == kMaxBlocked) return;
   const float reach = dx > 0 ? std::sqrt(radius * radius - dx * dx) : radius;
-  fa.blocked[static_cast<size_t>(fa.count++)] = {y0 - reach, y1 + reach};
+  fa.add(y0 - reach, y1 + reach);
 }
 
 }  // namespace
@@ -364,7 +397,7 @@ bool ShouldHold(const LevelController& level, const PlayerController& player, fl
     search.stepsFixedStep = fixedStep;
     search.stepsKnown = true;
   }
-  for (FrameAhead& fa : search.frames) fa.count = 0;
+  for (FrameAhead& fa : search.frames) fa.clear();
   const float r = radius + kSafety;
   const float perFrame = speed * kFrame;
   const float reach = perFrame * kHorizon + r;

@@ -14,7 +14,7 @@ namespace velmora {
 
 class LevelController;
 
-class PlayerController : public platform::Component, public platform::Singleton<PlayerController> {
+class PlayerController final : public platform::Component, public platform::Singleton<PlayerController> {
  public:
   // scene settings
   float upForce = 3.5f;

@@ -1,6 +1,7 @@
 // The random generator's ranges and the math helpers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,19 @@ TEST(MathHelpers, EulerAnglesRoundTripInTheEngineConvention) {
   EXPECT_NEAR(glm::distance(v, Vector3(0, -1, 0)), 0, 1e-5);
   EXPECT_NEAR(Angle(Euler(0, 0, 0), Euler(0, 90, 0)), 90, 1e-3);
   EXPECT_NEAR(Angle(Slerp(Euler(0, 0, 0), Euler(0, 90, 0), 0.5f), Euler(0, 45, 0)), 0, 1e-3);
+}
+
+// Replays hold only where a turn comes out the same to the last bit, whichever axes are zero.
+TEST(MathHelpers, EulerIsTheProductOfItsThreeTurnsToTheBit) {
+  const Vector3 cases[] = {{0, 0, 0},     {0, 37.5f, 0}, {0, -100.25f, 0}, {0, 1e6f, 0},    {-0.0f, 45, 0},
+                           {0, 45, -0.0f}, {30, 0, 0},    {0, 0, 350},      {10, 20, 30},    {0, 123.4f, 1e-30f}};
+  for (const Vector3& e : cases) {
+    const Quaternion general = AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0}) * AngleAxis(e.z, {0, 0, 1});
+    const Quaternion q = Euler(e);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::bit_cast<uint32_t>(q[i]), std::bit_cast<uint32_t>(general[i]))
+          << e.x << "," << e.y << "," << e.z << " component " << i;
+  }
 }
 
 TEST(MathHelpers, SmoothDampArrivesWithoutOvershooting) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,72 @@ TEST(FitInParent, ItFollowsTheWindowBothWaysAndANewSizeIsANewDesign) {
   s.ui->setScreenSize({1080, 1920});
   s.t.step();
   EXPECT_EQ(panel->size(), Vector2(1000, 1000));
+}
+
+// A column that counts its passes, to tell a layout redone from one left standing.
+class CountingColumn final : public HorizontalOrVerticalLayoutGroup {
+ public:
+  CountingColumn() : HorizontalOrVerticalLayoutGroup(true) {}
+  int passes = 0;
+
+ protected:
+  void layoutAxis(int axis) override {
+    ++passes;
+    HorizontalOrVerticalLayoutGroup::layoutAxis(axis);
+  }
+};
+
+TEST(FitInParent, APanelSlidingAcrossItsLayerLaysOutWhatItHoldsOnlyWhenThatChangesToo) {
+  struct Case {
+    const char* name;
+    // Done in the third frame of the slide, beside the move.
+    std::function<void(UIScreen&, RectTransform& column, Engine&)> alongside;
+    bool relaid;  // whether the column is laid out again
+    Vector2 panelSize;
+  };
+  const Case cases[] = {
+      {"the slide alone", nullptr, false, {800, 1200}},
+      {"a row added to the column", [](UIScreen&, RectTransform& column, Engine& e) {
+         MakeRect(e, "row", &column.transform(), {.size = {700, 100}});
+       }, true, {800, 1200}},
+      {"the layer too small for the panel", [](UIScreen& s, RectTransform&, Engine&) { s.ui->setInterfaceScale(2); },
+       true, {540, 960}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* panel = nullptr;
+    RectTransform* column = nullptr;
+    CountingColumn* counting = nullptr;
+    std::vector<RectTransform*> rows;
+    UIScreen s([&](Engine& e, Transform& canvas) {
+      panel = &MakeRect(e, "panel", &canvas, {.position = {0, -600}, .size = {800, 1200}});
+      panel->gameObject()->addComponent<FitInParent>();
+      column = &MakeRect(e, "column", &panel->transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -40}});
+      counting = column->gameObject()->addComponent<CountingColumn>();
+      counting->setSpacing(10);
+      for (int i = 0; i < 3; ++i) rows.push_back(&MakeRect(e, "row", &column->transform(), {.size = {700, 100}}));
+    });
+    s.t.step();
+    const int passesBefore = counting->passes;
+    for (int frame = 0; frame < 6; ++frame) {
+      // Slides up into the middle, as a popup does.
+      panel->setAnchoredPosition({0, -600 + 100.0f * static_cast<float>(frame + 1)});
+      if (frame == 2 && c.alongside) c.alongside(s, *column, s.t.engine());
+      s.t.step();
+    }
+    EXPECT_EQ(counting->passes > passesBefore, c.relaid) << c.name;
+    EXPECT_EQ(panel->size(), c.panelSize) << c.name;
+    // What stands is what laying out the whole panel again gives.
+    std::vector<Vector2> placed;
+    for (Transform* row : column->transform().children()) placed.push_back(RectTransform::of(*row->gameObject()).anchoredPosition());
+    const Vector2 panelAt = panel->anchoredPosition(), columnSize = column->size();
+    LayoutRebuilder::forceRebuildLayoutImmediate(*panel);
+    EXPECT_EQ(panel->anchoredPosition(), panelAt) << c.name;
+    EXPECT_EQ(column->size(), columnSize) << c.name;
+    size_t i = 0;
+    for (Transform* row : column->transform().children())
+      EXPECT_EQ(RectTransform::of(*row->gameObject()).anchoredPosition(), placed[i++]) << c.name << ": row " << i;
+    EXPECT_EQ(placed.size(), c.relaid && c.panelSize == Vector2(800, 1200) ? 4u : 3u) << c.name;
+  }
 }
 
 TEST(Reflow, ALayoutRearrangesWhenItsRoomChangesAndTheNewArrangementShowsInTheSameFrame) {

@@ -1,6 +1,8 @@
 #include "platform/core/math.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -73,7 +75,13 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
 
 Quaternion Euler(float x, float y, float z) {
-  return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
+  // A turn of +0 degrees is exactly the identity (cos 0, sin +0 times a unit axis), so a spin
+  // about one axis (the pickups', every frame) skips the sines of the other two, and the same
+  // products give the same bits.
+  const Quaternion identity(1, 0, 0, 0);
+  const Quaternion qx = std::bit_cast<uint32_t>(x) == 0 ? identity : AngleAxis(x, {1, 0, 0});
+  const Quaternion qz = std::bit_cast<uint32_t>(z) == 0 ? identity : AngleAxis(z, {0, 0, 1});
+  return AngleAxis(y, {0, 1, 0}) * qx * qz;
 }
 Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
 

@@ -86,6 +86,13 @@ class Transform final : public Object {
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
     return v;
   }
+  // Whether it or a parent changed after `since` (version() > since), looking no further up
+  // than the first change found.
+  bool changedAfter(uint64_t since) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->version_ > since) return true;
+    return false;
+  }
   uint64_t localVersion() const { return localVersion_; }
   uint64_t linearVersion() const { return linearVersion_; }
   static uint64_t latestVersion();

@@ -181,7 +181,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     Group* group = nullptr;    // its block, while own
     // What `group` was found for: its own and its root's linear versions, the volumes' count.
     uint64_t groupSelfVersion = 0, groupRootVersion = 0, groupVolumesVersion = 0;
-    uint64_t seenVersion = 0;  // transform version the box below was worked out for
+    uint64_t seenVersion = 0;  // transform version the box below was worked out for (or later)
     uint64_t seenReach = 0;    // reach version it was last compared with
     uint64_t keyVersion = 0;   // latest transform version when its fixture's key was worked out
 
@@ -640,8 +640,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
   void syncOwn(Tracked& k) {
     Collider& c = *k.collider;
     if (c.ownBody_) c.motion_ = {0, 0};  // only a body in Box2D has contacts to tell of it
-    const uint64_t version = k.transform->version();
-    const bool moved = k.fresh || c.changed_ || version != k.seenVersion;
+    // A block moved by its root is found moved at the root, not at the top of the scene.
+    const bool moved = k.fresh || c.changed_ || k.transform->changedAfter(k.seenVersion);
     if (!moved && k.seenReach == reachVersion) return;  // nothing changed for it
     k.seenReach = reachVersion;
     const b2Vec2 before = k.origin;
@@ -649,7 +649,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     const bool settled = !k.fresh && !c.changed_;
     if (moved) {
       locate(k);
-      k.seenVersion = version;
+      k.seenVersion = Transform::latestVersion();  // nothing changed since it was read
       c.changed_ = k.fresh = false;
     }
     if (!withinReach(k, c.ownBody_ ? kKeepMargin : 0.0f)) {

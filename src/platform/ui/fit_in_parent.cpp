@@ -63,7 +63,22 @@ void FitInParent::layoutAxis(int axis) {
   if (axis == 1) {
     appliedSize_ = rt.sizeDelta();
     appliedPosition_ = rt.anchoredPosition();
+    laidParentSize_ = parent ? parent->rect().size() : Vector2{0, 0};
+    laidMargin_ = margin_;
   }
+}
+
+// Moved, not resized, with room as before and nothing shrunk: the rectangle keeps its size,
+// so what it holds stays laid out as it is; only the design follows the new position.
+bool FitInParent::layoutAlone() {
+  if (!captured_ || shrunk_[0] || shrunk_[1]) return false;
+  const RectTransform& rt = RectTransform::of(*gameObject());
+  const RectTransform* parent = RectTransform::find(transform().parent());
+  const Vector2 parentSize = parent ? parent->rect().size() : Vector2{0, 0};
+  if (parentSize != laidParentSize_ || margin_ != laidMargin_ || rt.sizeDelta() != appliedSize_) return false;
+  layoutAxis(0);
+  layoutAxis(1);
+  return true;
 }
 
 uint64_t FitInParent::signature() {

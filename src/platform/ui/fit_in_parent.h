@@ -34,6 +34,7 @@ class FitInParent final : public LayoutController {
   friend class LayoutRebuilder;
   void layoutAxis(int axis) override;
   uint64_t signature() override;
+  bool layoutAlone() override;
 
  private:
   void captureDesign();
@@ -43,6 +44,8 @@ class FitInParent final : public LayoutController {
   Vector2 designPosition_{0, 0};
   Vector2 appliedSize_{-1, -1};
   Vector2 appliedPosition_{0, 0};
+  Vector2 laidParentSize_{-1, -1};  // the parent's size at the last layout
+  float laidMargin_ = -1;
   bool captured_ = false;
   bool shrunk_[2] = {false, false};
 };

@@ -446,4 +446,14 @@ bool LayoutRebuilder::needsLayout(LayoutController& controller) {
   return controller.dirty_ || controller.signature() != controller.lastSignature_;
 }
 
+void LayoutRebuilder::rebuildFor(LayoutController& controller) {
+  RectTransform& own = RectTransform::of(*controller.gameObject());
+  RectTransform& root = layoutRoot(own);
+  if (&root == &own && !controller.dirty_ && controller.layoutAlone()) {
+    controller.lastSignature_ = controller.signature();
+    return;
+  }
+  forceRebuildLayoutImmediate(root);
+}
+
 }  // namespace platform

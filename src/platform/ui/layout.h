@@ -88,6 +88,10 @@ class LayoutController : public Component {
   virtual void layoutAxis(int axis) = 0;
   // A fingerprint of the inputs; a change means the layout is out of date.
   virtual uint64_t signature() = 0;
+  // When the one input that changed is one nothing below the controller depends on (a panel
+  // sliding across its layer), lays out the controller alone and returns true; the layout
+  // below it would come out as it stands.
+  virtual bool layoutAlone() { return false; }
   void changed() { dirty_ = true; }
 
   bool dirty_ = true;
@@ -240,6 +244,9 @@ class LayoutRebuilder {
   static RectTransform& layoutRoot(RectTransform& rect);
   // Whether a controller's inputs changed since it was last laid out.
   static bool needsLayout(LayoutController& controller);
+  // Brings the layout of the controller's root up to date: the controller alone when that
+  // suffices, else the whole root.
+  static void rebuildFor(LayoutController& controller);
 
  private:
   static void fitPass(RectTransform& rect, int axis);

@@ -98,7 +98,7 @@ void UISystem::updateLayout() {
   for (size_t i = 0; i < layouts_.size(); ++i) {
     LayoutController* c = layouts_[i].get();
     if (!c || !c->isActiveAndEnabled() || !LayoutRebuilder::needsLayout(*c)) continue;
-    LayoutRebuilder::forceRebuildLayoutImmediate(LayoutRebuilder::layoutRoot(RectTransform::of(*c->gameObject())));
+    LayoutRebuilder::rebuildFor(*c);
   }
 }
 
