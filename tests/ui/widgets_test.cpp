@@ -147,6 +147,31 @@ TEST(InterfaceScale, ALargerInterfaceStopsWhereTheLayerWouldLoseItsMinimumSize) 
   }
 }
 
+TEST(InterfaceScale, ASmallerInterfaceStopsAtTheLayersLeastScale) {
+  struct Case {
+    const char* name;
+    float least, user, scale;
+  };
+  const Case cases[] = {
+      {"no least scale", 0, 0.8f, 0.8f},
+      {"least under the shrunk scale", 0.5f, 0.8f, 0.8f},
+      {"least between", 0.9f, 0.8f, 0.9f},
+      {"least above the design: never larger than designed", 1.3f, 0.8f, 1},
+      {"the normal size ignores it", 0.9f, 1, 1},
+      {"a larger interface ignores it", 0.9f, 1.5f, 1.5f},
+  };
+  for (const Case& c : cases) {
+    UIScreen s({}, {1080, 1920}, {1080, 1920});
+    s.canvas->setLeastScale(c.least);
+    s.ui->setInterfaceScale(c.user);
+    EXPECT_FLOAT_EQ(s.canvas->scale(), c.scale) << c.name;
+  }
+  UIScreen s({}, {1080, 1920}, {1080, 1920});
+  s.ui->setInterfaceScale(0.8f);
+  s.canvas->setLeastScale(0.95f);
+  EXPECT_FLOAT_EQ(s.canvas->scale(), 0.95f) << "a new least scale applies at once";
+}
+
 TEST(Image, AFilledImageShowsItsFillAndTheCornerFactorStaysPositive) {
   Image* image = nullptr;
   UIScreen s([&](Engine& e, Transform& canvas) {

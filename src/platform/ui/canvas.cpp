@@ -77,6 +77,12 @@ void Canvas::setMinimumLayoutSize(Vector2 units) {
   minimumSize_ = {std::max(0.0f, units.x), std::max(0.0f, units.y)};
   changed();
 }
+void Canvas::setLeastScale(float pixelsPerUnit) {
+  const float least = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+  if (least == leastScale_) return;
+  leastScale_ = least;
+  changed();
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -111,6 +117,8 @@ void Canvas::refresh() {
   if (user > 1 && minimumSize_.x > 0 && minimumSize_.y > 0) {
     const float fit = std::min(screen.x / minimumSize_.x, screen.y / minimumSize_.y);
     s = std::min(s * user, std::max(s, fit));
+  } else if (user < 1) {
+    s = std::max(s * user, std::min(s, leastScale_));
   } else {
     s *= user;
   }

@@ -12,6 +12,8 @@
 // Either way times the UI system's interface scale (the player's setting). Above 1 that
 // factor stops where the layer would have fewer layout units than its minimum layout size in
 // either direction (the content it must keep on screen), never below the designed scale.
+// Below 1 it stops at the layer's least scale (where its smallest text and target reach the
+// sizes still readable), never above the designed scale.
 // Root canvases draw and take input in sortingOrder (higher on top; equal orders in the order
 // they were first enabled, which for a scene built top-down is the scene's order); inside a
 // canvas, later siblings are on top of earlier ones. A canvas below another one is part of its
@@ -53,6 +55,10 @@ class Canvas final : public Component {
   // default): no limit.
   Vector2 minimumLayoutSize() const { return minimumSize_; }
   void setMinimumLayoutSize(Vector2 units);
+  // Pixels per layout unit an interface scale under 1 takes the layer down to at the least (the
+  // designed scale where that is smaller); 0 (the default): no limit.
+  float leastScale() const { return leastScale_; }
+  void setLeastScale(float pixelsPerUnit);
 
   // The scale in use (root canvases; 1 for nested ones until they become roots).
   float scale() const { return scale_; }
@@ -80,6 +86,7 @@ class Canvas final : public Component {
   float match_ = 0;
   float scaleFactor_ = 1;
   Vector2 minimumSize_{0, 0};
+  float leastScale_ = 0;
   float scale_ = 1;
   Vector2 appliedScreen_{-1, -1};
   float appliedUserScale_ = 1;

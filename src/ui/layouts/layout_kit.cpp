@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fit_in_parent.h"
+#include "ui/layouts/readable_floor.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::layout {
@@ -35,6 +36,7 @@ SceneObject* Kit::layer(std::string name, int sortingOrder, bool backdrop) {
   canvas->setReferenceResolution(kLayerReference);
   // A larger interface must not push the design off the screen; panels narrow this down.
   canvas->setMinimumLayoutSize(kLayerReference);
+  root->addComponent<ReadableFloor>();
   if (backdrop) image(root, "Backdrop", Fill(), palette::kClear);
   root->setActive(false);
   return root;
