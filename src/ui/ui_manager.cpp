@@ -207,6 +207,17 @@ void UIManager::applyLayout(bool landscapeMode) {
   Place(settingsMenu, nullptr, panel);
   Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1240});
   for (const auto& arrange : panelArrangements) arrange(landscapeMode);
+  // A landscape window narrower than the wide panels are made for (4:3) draws a layer by the
+  // width its panel needs, smaller, rather than cutting the panel's sides.
+  if (landscapeMode)
+    for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &profileMenuCanvas, &shopMenuCanvas,
+                              &challengesMenuCanvas, &settingsMenuCanvas, &helpPanelCanvas, &creditsPanelCanvas,
+                              &accessibilityPanelCanvas, &gameHUDCanvas, &endScreenCanvas, &popupCanvas})
+      if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr) {
+        const Vector2 reference = canvas->referenceResolution();
+        const float need = canvas->minimumLayoutSize().x;
+        if (need > reference.x) canvas->setReferenceResolution({need, reference.y});
+      }
 
   // The layers laid out for each orientation, and what of them the game sizes as it goes.
   for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &firstRunMenuCanvas,

@@ -367,7 +367,6 @@ struct Shortfall {
 const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
-      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "the names under the pickups in the page's picture, drawn at the picture's small scale"},
       // clang-format on
   };
   return table;
@@ -394,7 +393,7 @@ std::string Describe(const Setting& at) {
 
 const std::vector<Vector2>& WindowsOf(bool landscapeMode) {
   static const std::vector<Vector2> portrait = {{540, 960}, {800, 1280}, {1080, 1920}};
-  static const std::vector<Vector2> landscape = {{960, 540}, {1280, 720}, {1280, 800}, {1920, 1080}, {2560, 1440}};
+  static const std::vector<Vector2> landscape = {{960, 540}, {1024, 768}, {1280, 720}, {1280, 800}, {1920, 1080}, {2560, 1440}};
   return landscapeMode ? landscape : portrait;
 }
 
