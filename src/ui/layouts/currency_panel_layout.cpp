@@ -3,6 +3,7 @@
 
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/orientation_places.h"
+#include "ui/layouts/under_service_panel.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 
@@ -22,6 +23,7 @@ void BuildCurrencyPanel(Kit& kit) {
   // No backdrop: the counters stand over other screens and must not take their clicks.
   SceneObject* layer = kit.layer("CurrencyPanelCanvas", order::kCurrency, false);
   ui.currencyPanelCanvas = layer;
+  layer->addComponent<UnderServicePanel>();
 
   SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-grid::kCorner, -grid::kCorner}, {620, 130}));
   ui.currencyPanel = panel;
