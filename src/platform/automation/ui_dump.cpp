@@ -110,6 +110,13 @@ nlohmann::json DumpInterface(Engine& engine) {
     Rect r = whole;
     if (!ClipToMasks(*g, r)) continue;
     Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
+    // A layer larger than the screen shows the part scrolled to; the rest is reached by scrolling.
+    if (canvas && canvas->scrollsWhenLarger() && canvas->scrollRange() != Vector2{0, 0}) {
+      const Vector2 lo = glm::max(r.min(), Vector2{0, 0});
+      const Vector2 hi = glm::min(r.max(), screen);
+      if (hi.x <= lo.x || hi.y <= lo.y) continue;
+      r = Rect::fromMinMax(lo, hi);
+    }
     nlohmann::json e;
     e["path"] = PathOf(g->transform());
     e["kind"] = KindOf(*g);
