@@ -8,6 +8,7 @@
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -29,8 +30,9 @@ void Visit(platform::SceneObject& object, Smallest& out) {
     out.text = std::min(out.text, static_cast<float>(text->resolvedFontSize()) * std::abs(text->transform().lossyScale().y));
   auto* selectable = object.getComponent<platform::Selectable>();
   auto* graphic = object.getComponent<platform::Graphic>();
+  // A scroll bar only shows where a list stands: the list itself is dragged.
   if (selectable && selectable->enabled() && selectable->isInteractable() && graphic && graphic->raycastTarget() &&
-      platform::CanvasGroup::blocksRaycastsAt(object)) {
+      !object.getComponent<platform::Scrollbar>() && platform::CanvasGroup::blocksRaycastsAt(object)) {
     const platform::Vector2 size = graphic->rectTransform().worldRect().size();
     out.target = std::min(out.target, std::min(size.x, size.y));
   }
