@@ -173,7 +173,7 @@ void UIManager::applyLayout(bool landscapeMode) {
   // The wide menu's two groups stand clear of each other down to this many units across.
   if (SceneObject* main = mainCanvas.get())
     if (auto* canvas = main->getComponent<platform::Canvas>())
-      canvas->setMinimumLayoutSize(landscapeMode ? Vector2{2400, 1400} : portraitSize);
+      canvas->setMinimumLayoutSize(landscapeMode ? Vector2{2400, 1600} : portraitSize);
   MainMenuContent& shown = landscapeMode ? landscape : portrait;
   MainMenuContent& hidden = landscapeMode ? portrait : landscape;
   SetActive(hidden.mainMenu, false);
