@@ -24,6 +24,10 @@ void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
     if (auto* canvas = o->getComponent<platform::Canvas>()) canvas->setReferenceResolution(resolution);
 }
 
+// Layout units across an upright layer at the largest interface scale on a 9:16 window (720),
+// less a little: what a reflowing panel still needs.
+constexpr float kNarrowestUpright = 700;
+
 void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vector2 size) {
   SceneObject* o = panel.get();
   if (!o) return;
@@ -235,6 +239,13 @@ void UIManager::applyLayout(bool landscapeMode) {
     const platform::Button* video = continueWithVideoButton.get();
     label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
   }
+  // Upright, the panels whose texts wrap and whose rows stretch reflow to a narrow
+  // layer: a larger interface scrolls them up and down only. (The others keep their width.)
+  if (!landscapeMode)
+    for (const auto* layer :
+         {&exitPanelCanvas, &creditsPanelCanvas})
+      if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
+        canvas->setMinimumLayoutSize({kNarrowestUpright, canvas->minimumLayoutSize().y});
 }
 
 bool UIManager::landscapeInRecord() const {
