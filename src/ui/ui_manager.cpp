@@ -24,9 +24,10 @@ void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
     if (auto* canvas = o->getComponent<platform::Canvas>()) canvas->setReferenceResolution(resolution);
 }
 
-// Layout units across an upright layer at the largest interface scale on a 9:16 window (720),
-// less a little: what a reflowing panel still needs.
+// Layout units across an upright layer at the largest interface scale on a 9:16 window are
+// 720: a panel whose texts wrap needs 700 of them; one with rows of fixed buttons 880.
 constexpr float kNarrowestUpright = 700;
+constexpr float kNarrowUpright = 880;
 
 void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vector2 size) {
   SceneObject* o = panel.get();
@@ -239,13 +240,19 @@ void UIManager::applyLayout(bool landscapeMode) {
     const platform::Button* video = continueWithVideoButton.get();
     label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
   }
-  // Upright, the panels whose texts wrap and whose rows stretch reflow to a narrow
-  // layer: a larger interface scrolls them up and down only. (The others keep their width.)
-  if (!landscapeMode)
-    for (const auto* layer :
-         {&exitPanelCanvas, &creditsPanelCanvas})
+  // Upright, a larger interface than the window holds scrolls a panel; what reflows to a
+  // narrower layer (wrapping texts, stretching rows) keeps only the width it needs, so it
+  // scrolls up and down rather than across.
+  if (!landscapeMode) {
+    const std::pair<const platform::Ref<SceneObject>*, float> narrow[] = {
+        {&exitPanelCanvas, kNarrowestUpright}, {&creditsPanelCanvas, kNarrowestUpright},
+        {&shopMenuCanvas, kNarrowUpright},     {&accessibilityPanelCanvas, kNarrowUpright},
+        {&settingsMenuCanvas, kNarrowUpright}, {&profileMenuCanvas, kNarrowUpright},
+        {&helpPanelCanvas, kNarrowUpright}};
+    for (const auto& [layer, width] : narrow)
       if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
-        canvas->setMinimumLayoutSize({kNarrowestUpright, canvas->minimumLayoutSize().y});
+        canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
+  }
 }
 
 bool UIManager::landscapeInRecord() const {
