@@ -24,6 +24,11 @@ void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
     if (auto* canvas = o->getComponent<platform::Canvas>()) canvas->setReferenceResolution(resolution);
 }
 
+// Layout units across an upright layer at the largest interface scale on a 9:16 window are
+// 720: a panel whose texts wrap needs 700 of them; one with rows of fixed buttons 880.
+constexpr float kNarrowestUpright = 700;
+constexpr float kNarrowUpright = 880;
+
 void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vector2 size) {
   SceneObject* o = panel.get();
   if (!o) return;
@@ -170,6 +175,10 @@ void UIManager::applyLayout(bool landscapeMode) {
   SetReference(exitPanelCanvas, pick({1080, 1400}));
   SetReference(currencyPanelCanvas, pick({1080, 1400}));
   SetReference(mainCanvas, pick({1080, 1920}));
+  // The wide menu's two groups stand clear of each other down to this many units across.
+  if (SceneObject* main = mainCanvas.get())
+    if (auto* canvas = main->getComponent<platform::Canvas>())
+      canvas->setMinimumLayoutSize(landscapeMode ? Vector2{2400, 1600} : portraitSize);
   MainMenuContent& shown = landscapeMode ? landscape : portrait;
   MainMenuContent& hidden = landscapeMode ? portrait : landscape;
   SetActive(hidden.mainMenu, false);
@@ -207,6 +216,17 @@ void UIManager::applyLayout(bool landscapeMode) {
   Place(settingsMenu, nullptr, panel);
   Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1240});
   for (const auto& arrange : panelArrangements) arrange(landscapeMode);
+  // A landscape window narrower than the wide panels are made for (4:3) draws a layer by the
+  // width its panel needs, smaller, rather than cutting the panel's sides.
+  if (landscapeMode)
+    for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &profileMenuCanvas, &shopMenuCanvas,
+                              &challengesMenuCanvas, &settingsMenuCanvas, &helpPanelCanvas, &creditsPanelCanvas,
+                              &accessibilityPanelCanvas, &gameHUDCanvas, &endScreenCanvas, &popupCanvas})
+      if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr) {
+        const Vector2 reference = canvas->referenceResolution();
+        const float need = canvas->minimumLayoutSize().x;
+        if (need > reference.x) canvas->setReferenceResolution({need, reference.y});
+      }
 
   // The layers laid out for each orientation, and what of them the game sizes as it goes.
   for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &firstRunMenuCanvas,
@@ -219,6 +239,19 @@ void UIManager::applyLayout(bool landscapeMode) {
   if (platform::Text* label = watchAdLabelTextUI.get()) {
     const platform::Button* video = continueWithVideoButton.get();
     label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
+  }
+  // Upright, a larger interface than the window holds scrolls a panel; what reflows to a
+  // narrower layer (wrapping texts, stretching rows) keeps only the width it needs, so it
+  // scrolls up and down rather than across.
+  if (!landscapeMode) {
+    const std::pair<const platform::Ref<SceneObject>*, float> narrow[] = {
+        {&exitPanelCanvas, kNarrowestUpright}, {&creditsPanelCanvas, kNarrowestUpright},
+        {&shopMenuCanvas, kNarrowUpright},     {&accessibilityPanelCanvas, kNarrowUpright},
+        {&settingsMenuCanvas, kNarrowUpright}, {&profileMenuCanvas, kNarrowUpright},
+        {&helpPanelCanvas, kNarrowUpright}};
+    for (const auto& [layer, width] : narrow)
+      if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
+        canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
 }
 

@@ -206,23 +206,35 @@ TEST_F(Accessibility, TheMusicSliderAtZeroSilencesOnlyTheMusicAndTheToggleStillR
   EXPECT_FLOAT_EQ(source().volume(), 0.9f * kSceneVolume);
 }
 
-TEST_F(Accessibility, ALargerInterfaceGrowsThePageOnlyAsFarAsTheWindowHoldsIt) {
+TEST_F(Accessibility, ALargerInterfaceGrowsThePageAndScrollsWhatTheWindowCannotHold) {
   gm()._Settings_OrientationToggle();  // a wide window: room to grow sideways, little upwards
   gm()._OpenSettings();
   gm()._OpenAccessibilityPanel();
   g->advance(1);
   auto* canvas = ui().accessibilityPanelCanvas->getComponent<platform::Canvas>();
   const float designed = canvas->scale();
+  EXPECT_EQ(canvas->scrollRange(), platform::Vector2(0, 0)) << "at the normal size the page fits";
   page().SetInterfaceScale(150);
   g->step();
-  EXPECT_GT(canvas->scale(), designed * 1.05f);
-  EXPECT_LT(canvas->scale(), designed * 1.5f);
-  const platform::Rect panel = platform::RectTransform::of(*ui().accessibilityPanel.get()).worldRect();
+  EXPECT_NEAR(canvas->scale(), designed * 1.5f, 1e-4f) << "the whole factor, not what fits";
   const platform::Vector2 screen = platform::UISystem::of(g->engine()).screenSize();
-  EXPECT_GE(panel.y, 0);
-  EXPECT_LE(panel.y + panel.height, screen.y);
-  EXPECT_GE(panel.x, 0);
-  EXPECT_LE(panel.x + panel.width, screen.x);
+  auto panel = [&] { return platform::RectTransform::of(*ui().accessibilityPanel.get()).worldRect(); };
+  ASSERT_GT(canvas->scrollRange().y, 0);
+  EXPECT_LE(panel().y + panel().height, screen.y) << "it opens at its top";
+  EXPECT_LT(panel().y, 0) << "its bottom is below the window";
+  // Scrolled as far as it goes each way, each edge of the panel comes onto the window.
+  canvas->scrollBy({0, 1e5f});
+  EXPECT_GE(panel().y, 0);
+  canvas->scrollBy({0, -1e5f});
+  EXPECT_LE(panel().y + panel().height, screen.y);
+  canvas->scrollBy({1e5f, 0});
+  EXPECT_GE(panel().x, 0);
+  canvas->scrollBy({-1e5f, 0});
+  EXPECT_LE(panel().x + panel().width, screen.x);
+  page().SetInterfaceScale(100);
+  g->step();
+  EXPECT_EQ(canvas->scrollRange(), platform::Vector2(0, 0));
+  EXPECT_EQ(canvas->scrollOffset(), platform::Vector2(0, 0)) << "back at the normal size it stands centred";
 }
 
 TEST_F(Accessibility, ThePageOpensFromTheSettingsAndBackReturnsThere) {

@@ -84,6 +84,32 @@ TEST(UiDump, TextSizesAndRectanglesAreWindowPixelsWhateverTheLayersScale) {
   EXPECT_FLOAT_EQ((*big)["fontPx"].get<float>(), 30);
 }
 
+TEST(UiDump, AScrollingLayerShowsThePartOnScreenAndReportsWhatNoScrollReaches) {
+  // 1080 × 1920 pixels at 150 %: 720 × 1280 units on screen, the layer 720 × 1920 tall.
+  UIScreen s([](Engine& e, Transform& canvas) {
+    MakeButton(e, "Top", &canvas, {0, 800}, {300, 100});
+    MakeButton(e, "Edge", &canvas, {0, -320}, {300, 200});   // half below the screen's edge
+    MakeButton(e, "Below", &canvas, {0, -800}, {300, 100});  // reached by scrolling down
+    MakeButton(e, "Beyond", &canvas, {500, 800}, {300, 100});  // past the layer's side
+  });
+  s.canvas->setScrollsWhenLarger(true);
+  s.canvas->setMinimumLayoutSize({720, 1920});
+  s.ui->setInterfaceScale(1.5f);
+  const nlohmann::json dump = DumpInterface(s.t.engine());
+  const nlohmann::json* top = Element(dump, "Canvas/Top");
+  ASSERT_TRUE(top);
+  EXPECT_EQ((*top)["clipped"], false);
+  const nlohmann::json* edge = Element(dump, "Canvas/Edge");
+  ASSERT_TRUE(edge);
+  EXPECT_EQ((*edge)["clipped"], true);
+  EXPECT_FLOAT_EQ((*edge)["rect"]["y"].get<float>() + (*edge)["rect"]["height"].get<float>(), 1920);
+  EXPECT_FALSE(Element(dump, "Canvas/Below")) << "off the screen, inside the layer: not shown now";
+  const nlohmann::json* beyond = Element(dump, "Canvas/Beyond");
+  ASSERT_TRUE(beyond) << "beyond the layer: reported whole";
+  EXPECT_EQ((*beyond)["clipped"], false);
+  EXPECT_GT((*beyond)["rect"]["x"].get<float>() + (*beyond)["rect"]["width"].get<float>(), 1080);
+}
+
 TEST(UiDump, ListsPressableElementsWhoseOwnGraphicIsClear) {
   UIScreen s([](Engine& e, Transform& canvas) {
     MakeButton(e, "Tab", &canvas, {0, 0}).targetGraphic()->setAlpha(0);

@@ -147,6 +147,93 @@ TEST(InterfaceScale, ALargerInterfaceStopsWhereTheLayerWouldLoseItsMinimumSize) 
   }
 }
 
+TEST(InterfaceScale, ASmallerInterfaceStopsAtTheLayersLeastScale) {
+  struct Case {
+    const char* name;
+    float least, user, scale;
+  };
+  const Case cases[] = {
+      {"no least scale", 0, 0.8f, 0.8f},
+      {"least under the shrunk scale", 0.5f, 0.8f, 0.8f},
+      {"least between", 0.9f, 0.8f, 0.9f},
+      {"least above the design: never larger than designed", 1.3f, 0.8f, 1},
+      {"the normal size ignores it", 0.9f, 1, 1},
+      {"a larger interface ignores it", 0.9f, 1.5f, 1.5f},
+  };
+  for (const Case& c : cases) {
+    UIScreen s({}, {1080, 1920}, {1080, 1920});
+    s.canvas->setLeastScale(c.least);
+    s.ui->setInterfaceScale(c.user);
+    EXPECT_FLOAT_EQ(s.canvas->scale(), c.scale) << c.name;
+  }
+  UIScreen s({}, {1080, 1920}, {1080, 1920});
+  s.ui->setInterfaceScale(0.8f);
+  s.canvas->setLeastScale(0.95f);
+  EXPECT_FLOAT_EQ(s.canvas->scale(), 0.95f) << "a new least scale applies at once";
+}
+
+TEST(InterfaceScale, AScrollingLayerTakesTheWholeFactorAndScrollsWhatDoesNotFit) {
+  struct Case {
+    const char* name;
+    Vector2 minimum;
+    float user;
+    Vector2 units, range;
+  };
+  // 1080 × 1920 pixels at a scale of 1.5: 720 × 1280 units on screen.
+  const Case cases[] = {
+      {"room enough", {600, 1000}, 1.5f, {720, 1280}, {0, 0}},
+      {"taller than fits", {600, 1600}, 1.5f, {720, 1600}, {0, 480}},
+      {"wider and taller", {1080, 1920}, 1.5f, {1080, 1920}, {540, 960}},
+      {"the normal size never scrolls", {2000, 3000}, 1, {1080, 1920}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    UIScreen s({}, {1080, 1920}, {1080, 1920});
+    s.canvas->setScrollsWhenLarger(true);
+    s.canvas->setMinimumLayoutSize(c.minimum);
+    s.ui->setInterfaceScale(c.user);
+    EXPECT_FLOAT_EQ(s.canvas->scale(), c.user) << c.name;
+    EXPECT_NEAR(s.canvas->size().x, c.units.x, 1e-3f) << c.name;
+    EXPECT_NEAR(s.canvas->size().y, c.units.y, 1e-3f) << c.name;
+    EXPECT_NEAR(s.canvas->scrollRange().x, c.range.x, 1e-3f) << c.name;
+    EXPECT_NEAR(s.canvas->scrollRange().y, c.range.y, 1e-3f) << c.name;
+    // It opens at its top: the layer's top edge on the screen's.
+    const Rect layer = RectTransform::of(*s.canvas->gameObject()).worldRect();
+    EXPECT_NEAR(layer.y + layer.height, 1920, 1e-2f) << c.name;
+    EXPECT_NEAR(layer.x + layer.width * 0.5f, 540, 1e-2f) << c.name << ": centred across";
+  }
+}
+
+TEST(InterfaceScale, ADragOrTheWheelMovesAScrollingLayerWithinItsRangeAndADragIsNoClick) {
+  Button* button = nullptr;
+  int clicks = 0;
+  UIScreen s([&](Engine& e, Transform& canvas) {
+    button = &MakeButton(e, "Button", &canvas, {0, 0}, {400, 400});
+    button->onClick.addListener([&] { ++clicks; });
+  });
+  s.canvas->setScrollsWhenLarger(true);
+  s.canvas->setMinimumLayoutSize({720, 1600});  // at 1.5: 480 pixels taller than the screen
+  s.ui->setInterfaceScale(1.5f);
+  s.t.step();
+  ASSERT_NEAR(s.canvas->scrollRange().y, 480, 1e-3f);
+  const Vector2 top = s.canvas->scrollOffset();
+  EXPECT_NEAR(top.y, -240, 1e-3f);
+  const Vector2 centre = RectTransform::of(*button->gameObject()).worldRect().center();
+  s.press(centre);
+  s.moveTo(centre + Vector2{0, 100});
+  s.moveTo(centre + Vector2{0, 150});
+  s.release();
+  EXPECT_NEAR(s.canvas->scrollOffset().y, top.y + 150, 1e-3f) << "the layer follows the finger";
+  EXPECT_EQ(clicks, 0) << "a drag is no click";
+  s.click(RectTransform::of(*button->gameObject()).worldRect().center());
+  EXPECT_EQ(clicks, 1) << "a press without moving still clicks";
+  s.input().mouseWheel({0, -100});
+  s.t.step();
+  EXPECT_NEAR(s.canvas->scrollOffset().y, 240, 1e-3f) << "the wheel towards the player shows the bottom, no further";
+  s.canvas->scrollBy({0, -1e6f});
+  EXPECT_NEAR(s.canvas->scrollOffset().y, -240, 1e-3f);
+  EXPECT_EQ(s.canvas->scrollOffset().x, 0) << "no range across: it stays centred";
+}
+
 TEST(Image, AFilledImageShowsItsFillAndTheCornerFactorStaysPositive) {
   Image* image = nullptr;
   UIScreen s([&](Engine& e, Transform& canvas) {

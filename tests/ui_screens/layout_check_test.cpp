@@ -367,152 +367,6 @@ struct Shortfall {
 const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
-      {"first run welcome", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialStart*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run last page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "the names under the pickups in the page's picture, drawn at the picture's small scale"},
-      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run second page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run third page", "landscape", "FirstRunMenuCanvas/FirstRunMenu/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"first run end", "landscape", "FirstRunMenuCanvas/FirstRunMenu/TutorialEnd*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "portrait", "CurrencyPanelCanvas/FreeRewardsAnchor/FreeRewardsButton*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestEasy*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestNormal*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/BestHard*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Coins*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Keys*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/GamesPlayed*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/PowerupsCollected*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Leaderboards*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"profile", "landscape", "ProfileMenuCanvas/ProfileMenu/Achievements*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop skins", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop skins", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop skins", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/PrimaryShop*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop themes", "landscape", "ShopMenuCanvas/ShopMenu/PrimaryShop*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/Tabs*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/PowerupShop*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/Close*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/Tabs*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"shop power-ups", "landscape", "ShopMenuCanvas/ShopMenu/PowerupShop*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/ChallengesHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/Close*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges", "landscape", "ChallengesMenuCanvas/ChallengesMenu/ChallengesHolder*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/Close*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MultiplierCaption*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/CompletedPlaceholder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"challenges finished", "landscape", "ChallengesMenuCanvas/ChallengesMenu/MaxLevelReachedPlaceholder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Music*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Sound*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Vibration*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Controls*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Graphics*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Orientation*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Accessibility*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/Version*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Music*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Sound*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Vibration*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Controls*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Graphics*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Orientation*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Help*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Credits*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Share*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Rate*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/MoreGames*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Accessibility*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"settings", "landscape", "SettingsMenuCanvas/SettingsMenu/Version*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"help", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help pages", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 2", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 3", "portrait", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/HelpContent*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Previous*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"help page 3", "landscape", "HelpPanelCanvas/HelpPanel/Next*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"credits", "portrait", "CreditsPanelCanvas/CreditsPanel/Body*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"credits", "landscape", "CreditsPanelCanvas/CreditsPanel/Close*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"credits", "landscape", "CreditsPanelCanvas/CreditsPanel/Body*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Body*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Update*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"update available", "landscape", "NotificationCanvas/UpdateAvailablePanel/Later*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"update details", "landscape", "NotificationCanvas/UpdateDetailsPanel/Body*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"update details", "landscape", "NotificationCanvas/UpdateDetailsPanel/Ok*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Body*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Rate*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Later*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"rate us", "landscape", "NotificationCanvas/RateUsPanel/Never*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"game HUD", "portrait", "GameHUDCanvas/GameHUD/Target*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"game HUD", "landscape", "GameHUDCanvas/GameHUD/Target*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"continue screen", "portrait", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"continue screen", "landscape", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"continue screen with video", "landscape", "GameHUDCanvas/ContinueScreen/ContinuePanel*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Best*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Earned*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Home*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/PlayAgain*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen", "landscape", "EndScreenCanvas/EndScreenPanel/Share*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Best*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Earned*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Home*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/PlayAgain*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/Share*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "PopupCanvas/PopupBand/WarningPopup/Label*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "PopupCanvas/PopupBand/UnlockedPopup/Label*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "portrait", "MainCanvas/PortraitMainMenu/Achievements*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "portrait", "MainCanvas/PortraitMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/PreviousMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/NextMode*", "targets at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/Leaderboards*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/Achievements*", "targets and text at or near the floor at 100 %: 80 % takes them under it"},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/ButtonHolder*", "text at or near the floor at 100 %: 80 % takes them under it"},
       // clang-format on
   };
   return table;
@@ -539,7 +393,7 @@ std::string Describe(const Setting& at) {
 
 const std::vector<Vector2>& WindowsOf(bool landscapeMode) {
   static const std::vector<Vector2> portrait = {{540, 960}, {800, 1280}, {1080, 1920}};
-  static const std::vector<Vector2> landscape = {{960, 540}, {1280, 720}, {1280, 800}, {1920, 1080}, {2560, 1440}};
+  static const std::vector<Vector2> landscape = {{960, 540}, {1024, 768}, {1280, 720}, {1280, 800}, {1920, 1080}, {2560, 1440}};
   return landscapeMode ? landscape : portrait;
 }
 
@@ -639,6 +493,42 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(Cases()), CaseName);
+
+// 80 % shrinks a screen as far as its smallest text and target allow: all the way in a large
+// window, less in a small one where those already stand near the floors.
+TEST(LayoutCheck, ASmallerInterfaceShrinksDownToTheFloors) {
+  struct Row {
+    bool landscapeMode;
+    Vector2 window;
+    bool shrinksFully;
+  };
+  const Row rows[] = {
+      {false, {1080, 1920}, true}, {true, {2560, 1440}, true}, {false, {540, 960}, false}, {true, {960, 540}, false}};
+  for (const Row& row : rows) {
+    Screens s(row.landscapeMode, row.window);
+    s.ui->SetupMainMenu(s.game->record);
+    s.ui->SetupSettingMenu(s.game->record);
+    s.t.advance(0.65);
+    platform::UISystem& ui = platform::UISystem::of(s.t.engine());
+    auto title = [&] {
+      const nlohmann::json dump = DumpInterface(s.t.engine());
+      for (const auto& e : dump["elements"])
+        if (e["path"] == "SettingsMenuCanvas/SettingsMenu/Title") return e["fontPx"].get<float>();
+      return 0.0f;
+    };
+    const float normal = title();
+    ui.setInterfaceScale(0.8f);
+    s.t.step();
+    const float smaller = title();
+    const std::string where = Describe({row.window, 0.8f});
+    ASSERT_GT(normal, 0) << where;
+    if (row.shrinksFully) EXPECT_NEAR(smaller / normal, 0.8f, 0.01f) << where;
+    else EXPECT_GT(smaller / normal, 0.81f) << where << ": stops at the floors";
+    EXPECT_LE(smaller, normal) << where;
+    for (const FloorFault& fault : FloorFaults(DumpInterface(s.t.engine())))
+      ADD_FAILURE() << where << ": " << fault.path << " " << fault.what;
+  }
+}
 
 TEST(LayoutCheck, EveryKnownShortfallNamesAScreenAndAnOrientation) {
   for (const Shortfall& entry : KnownShortfalls()) {

@@ -156,6 +156,41 @@ TEST_P(PanelFloors, EveryMenuPanelIsReadableAndPressable) {
   }
 }
 
+// In a wide window the service's panels stand nearly as tall as the window: the currency strip
+// would show half covered in its corner, so it steps aside while one is open (and only then).
+TEST(ServicePanels, TheCurrencyStripStepsAsideInAWideWindow) {
+  struct Row {
+    bool landscape;
+    bool aside;
+  };
+  for (const Row row : {Row{true, true}, Row{false, false}}) {
+    TempDir dir;
+    FirstStartDone(dir.path());
+    Game g(dir.path());
+    g.gm().playerData.orientationMode = row.landscape;
+    g.gm().OrientationManager(row.landscape);
+    platform::UISystem::of(g.engine()).setScreenSize(row.landscape ? platform::Vector2{960, 540} : platform::Vector2{540, 960});
+    g.settleServices();
+    g.gm().currentGameState = GameState::Main;
+    SceneObject* strip = Layer(&UIManager::currencyPanelCanvas);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(Shown(*strip));
+    auto drawn = [&] { return platform::CanvasGroup::alphaAt(*strip) > 0 && platform::CanvasGroup::blocksRaycastsAt(*strip); };
+    const char* orientation = row.landscape ? "landscape" : "portrait";
+    for (const Section& section : Sections()) {
+      if (std::string_view(section.name) != "leaderboards" && std::string_view(section.name) != "achievements") continue;
+      EXPECT_TRUE(drawn()) << orientation << ", before " << section.name;
+      section.open(g.gm());
+      g.step(2);
+      ASSERT_NE(ServicePanel(), nullptr) << section.name;
+      EXPECT_EQ(drawn(), !row.aside) << orientation << ", " << section.name << " open";
+      platform::GameServicePanel::close();
+      g.step(2);
+      EXPECT_TRUE(drawn()) << orientation << ", " << section.name << " closed";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SmallestWindow, PanelFloors,
                          ::testing::Values(Window{960, 540, true}, Window{540, 960, false}),
                          [](const ::testing::TestParamInfo<Window>& p) {

@@ -268,21 +268,25 @@ TEST(Sections, OrientationLayoutsSetReferenceResolutionsAndPlacements) {
       {"exit", &UIManager::exitPanelCanvas, {1080, 1920}, {1080, 1400}},
       {"currency", &UIManager::currencyPanelCanvas, {1080, 1920}, {1080, 1400}},
       {"main", &UIManager::mainCanvas, {1080, 1920}, {1080, 1920}},
-      {"profile", &UIManager::profileMenuCanvas, {1080, 1920}, {1080, 1600}},
-      {"shop", &UIManager::shopMenuCanvas, {1080, 1920}, {1080, 1800}},
-      {"challenges", &UIManager::challengesMenuCanvas, {1080, 1920}, {1080, 1800}},
-      {"settings", &UIManager::settingsMenuCanvas, {1080, 1920}, {1080, 1600}},
-      {"help", &UIManager::helpPanelCanvas, {1080, 1920}, {1080, 1600}},
-      {"credits", &UIManager::creditsPanelCanvas, {1080, 1920}, {1080, 1600}},
+      // In landscape a layer is as wide as its panel needs with its margins, so a 4:3 window
+      // draws the panel smaller instead of cutting it.
+      {"profile", &UIManager::profileMenuCanvas, {1080, 1920}, {2480, 1600}},
+      {"shop", &UIManager::shopMenuCanvas, {1080, 1920}, {2700 + 2 * 32 * 1800 / 1400.0f + 80, 1800}},
+      {"challenges", &UIManager::challengesMenuCanvas, {1080, 1920}, {2700 + 2 * 32 * 1800 / 1400.0f + 80, 1800}},
+      {"settings", &UIManager::settingsMenuCanvas, {1080, 1920}, {2480, 1600}},
+      {"help", &UIManager::helpPanelCanvas, {1080, 1920}, {2480, 1600}},
+      {"credits", &UIManager::creditsPanelCanvas, {1080, 1920}, {1680, 1600}},
       {"HUD", &UIManager::gameHUDCanvas, {1080, 1920}, {1080, 1600}},
-      {"end", &UIManager::endScreenCanvas, {1080, 1920}, {1080, 1600}},
+      {"end", &UIManager::endScreenCanvas, {1080, 1920}, {1085, 1600}},
   };
   Screens s;
   for (bool landscapeMode : {true, false}) {
     s.setOrientation(landscapeMode);
     for (const Case& c : cases) {
       const Vector2 expected = landscapeMode ? c.landscape : c.portrait;
-      EXPECT_EQ((s.ui->*(c.field))->getComponent<Canvas>()->referenceResolution(), expected) << c.layer;
+      const Vector2 reference = (s.ui->*(c.field))->getComponent<Canvas>()->referenceResolution();
+      EXPECT_NEAR(reference.x, expected.x, 0.01f) << c.layer;
+      EXPECT_NEAR(reference.y, expected.y, 0.01f) << c.layer;
     }
     auto& shop = RectTransform::of(*s.ui->shopMenu);
     {

@@ -77,6 +77,12 @@ bool ClipToMasks(const Graphic& g, Rect& r) {
   return true;
 }
 
+bool Within(const Rect& r, const Rect& area) {
+  constexpr float kSlack = 1;
+  return r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.x + area.width + kSlack &&
+         r.y + r.height <= area.y + area.height + kSlack;
+}
+
 }  // namespace
 
 UiInspector& UiInspector::of(Engine& engine) {
@@ -110,6 +116,15 @@ nlohmann::json DumpInterface(Engine& engine) {
     Rect r = whole;
     if (!ClipToMasks(*g, r)) continue;
     Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
+    // A layer larger than the screen shows the part scrolled to; the rest of the layer is
+    // reached by scrolling (what lies beyond the layer is reported whole: nothing reaches it).
+    if (canvas && canvas->scrollsWhenLarger() && canvas->scrollRange() != Vector2{0, 0} &&
+        Within(r, RectTransform::of(*canvas->gameObject()).worldRect())) {
+      const Vector2 lo = glm::max(r.min(), Vector2{0, 0});
+      const Vector2 hi = glm::min(r.max(), screen);
+      if (hi.x <= lo.x || hi.y <= lo.y) continue;
+      r = Rect::fromMinMax(lo, hi);
+    }
     nlohmann::json e;
     e["path"] = PathOf(g->transform());
     e["kind"] = KindOf(*g);

@@ -77,6 +77,12 @@ void Canvas::setMinimumLayoutSize(Vector2 units) {
   minimumSize_ = {std::max(0.0f, units.x), std::max(0.0f, units.y)};
   changed();
 }
+void Canvas::setLeastScale(float pixelsPerUnit) {
+  const float least = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+  if (least == leastScale_) return;
+  leastScale_ = least;
+  changed();
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -108,21 +114,49 @@ void Canvas::refresh() {
   float s = scaleMode_ == CanvasScaleMode::ConstantPixelSize ? scaleFactor_
                                                              : scaleFor(screen, reference_, matchMode_, match_);
   if (!(s > 0)) s = 1;
-  if (user > 1 && minimumSize_.x > 0 && minimumSize_.y > 0) {
+  const bool minimum = minimumSize_.x > 0 && minimumSize_.y > 0;
+  if (user > 1 && minimum && !scrolls_) {
     const float fit = std::min(screen.x / minimumSize_.x, screen.y / minimumSize_.y);
     s = std::min(s * user, std::max(s, fit));
+  } else if (user < 1) {
+    s = std::max(s * user, std::min(s, leastScale_));
   } else {
     s *= user;
   }
   scale_ = s;
+  Vector2 units = screen / s;
+  if (user > 1 && minimum && scrolls_) units = glm::max(units, minimumSize_);
   RectTransform& rt = RectTransform::of(*gameObject());
   rt.setPivot({0.5f, 0.5f});
-  rt.setSizeDelta(screen / s);
+  rt.setSizeDelta(units);
   Transform& t = transform();
   Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vector3(1);
   auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
   t.setLocalScale({divide(s, parentScale.x), divide(s, parentScale.y), divide(1, parentScale.z)});
-  t.setPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+  const Vector2 range = glm::max(units * s - screen, Vector2{0, 0});
+  // A new range opens the layer at its top.
+  if (range != range_) offset_ = {0, -range.y * 0.5f};
+  range_ = range;
+  place(screen);
+}
+
+void Canvas::place(Vector2 screen) {
+  transform().setPosition({screen.x * 0.5f + offset_.x, screen.y * 0.5f + offset_.y, 0});
+}
+
+void Canvas::setScrollsWhenLarger(bool scrolls) {
+  if (scrolls == scrolls_) return;
+  scrolls_ = scrolls;
+  changed();
+}
+
+void Canvas::scrollBy(Vector2 pixels) {
+  if (range_ == Vector2{0, 0} || !gameObject() || !isRootCanvas()) return;
+  const Vector2 half = range_ * 0.5f;
+  const Vector2 offset = glm::clamp(offset_ + pixels, -half, half);
+  if (offset == offset_) return;
+  offset_ = offset;
+  place(UISystem::of(engine()).screenSize());
 }
 
 // --- CanvasGroup --------------------------------------------------------------------------

@@ -11,7 +11,12 @@
 //   ConstantPixelSize: scaleFactor.
 // Either way times the UI system's interface scale (the player's setting). Above 1 that
 // factor stops where the layer would have fewer layout units than its minimum layout size in
-// either direction (the content it must keep on screen), never below the designed scale.
+// either direction (the content it must keep on screen), never below the designed scale —
+// unless the layer scrolls: then it takes the whole factor, is laid out at least as large as
+// its minimum layout size, and the part that does not fit the screen is reached by dragging
+// the layer or turning the wheel over it (it opens at its top, centred across).
+// Below 1 it stops at the layer's least scale (where its smallest text and target reach the
+// sizes still readable), never above the designed scale.
 // Root canvases draw and take input in sortingOrder (higher on top; equal orders in the order
 // they were first enabled, which for a scene built top-down is the scene's order); inside a
 // canvas, later siblings are on top of earlier ones. A canvas below another one is part of its
@@ -53,6 +58,20 @@ class Canvas final : public Component {
   // default): no limit.
   Vector2 minimumLayoutSize() const { return minimumSize_; }
   void setMinimumLayoutSize(Vector2 units);
+  // Pixels per layout unit an interface scale under 1 takes the layer down to at the least (the
+  // designed scale where that is smaller); 0 (the default): no limit.
+  float leastScale() const { return leastScale_; }
+  void setLeastScale(float pixelsPerUnit);
+  // Whether a larger interface scrolls the layer instead of stopping at its minimum layout size
+  // (root canvases; default false).
+  bool scrollsWhenLarger() const { return scrolls_; }
+  void setScrollsWhenLarger(bool scrolls);
+  // Pixels of the layer beyond the screen on each axis (0 × 0: it fits), and where it stands
+  // within them: (0, 0) centred, ±range / 2 at an edge (+y: scrolled down to its bottom).
+  Vector2 scrollRange() const { return range_; }
+  Vector2 scrollOffset() const { return offset_; }
+  // Moves the layer by screen pixels (a drag's movement; +y moves it up), kept within its range.
+  void scrollBy(Vector2 pixels);
 
   // The scale in use (root canvases; 1 for nested ones until they become roots).
   float scale() const { return scale_; }
@@ -72,6 +91,7 @@ class Canvas final : public Component {
 
  private:
   void changed();
+  void place(Vector2 screen);
 
   int sortingOrder_ = 0;
   CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
@@ -80,6 +100,10 @@ class Canvas final : public Component {
   float match_ = 0;
   float scaleFactor_ = 1;
   Vector2 minimumSize_{0, 0};
+  float leastScale_ = 0;
+  bool scrolls_ = false;
+  Vector2 range_{0, 0};
+  Vector2 offset_{0, 0};
   float scale_ = 1;
   Vector2 appliedScreen_{-1, -1};
   float appliedUserScale_ = 1;

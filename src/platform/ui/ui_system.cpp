@@ -196,6 +196,9 @@ void UISystem::pointerDown(Vector2 position) {
   ScrollRect* scroll = hit ? enabledInParents<ScrollRect>(*hit->gameObject()) : nullptr;
   pointer_.press = selectable;
   pointer_.drag = scroll;
+  // A slider or a scroll bar drags its own handle.
+  const bool plain = !selectable || dynamic_cast<Button*>(selectable);
+  pointer_.layer = scroll || !plain ? nullptr : scrollingLayerOf(hit);
   bool live = selectable && selectable->isInteractable();
   setSelectedGameObject(live ? selectable->gameObject() : nullptr);
   if (live) {
@@ -205,6 +208,7 @@ void UISystem::pointerDown(Vector2 position) {
 }
 
 void UISystem::pointerMove(Vector2 position) {
+  const Vector2 previous = pointer_.position;
   pointer_.position = position;
   Selectable* press = pointer_.press.get();
   ScrollRect* scroll = pointer_.drag.get();
@@ -218,6 +222,17 @@ void UISystem::pointerMove(Vector2 position) {
     }
   }
   if (pointer_.dragging && scroll) scroll->drag(position);
+  if (Canvas* layer = scroll ? nullptr : pointer_.layer.get()) {
+    if (!pointer_.dragging && glm::length(position - pointer_.pressPosition) >= dragThreshold_) {
+      pointer_.dragging = true;
+      pointer_.eligibleForClick = false;
+      if (press) press->setPressed(false);
+      // From the press point, so the layer stays under the finger.
+      layer->scrollBy(position - pointer_.pressPosition);
+    } else if (pointer_.dragging) {
+      layer->scrollBy(position - previous);
+    }
+  }
   if (press && !pointer_.dragging && press->isInteractable()) press->pointerHeldAt(position);
   if (press && pointer_.eligibleForClick) {
     Graphic* hit = raycast(position);
@@ -286,6 +301,16 @@ void UISystem::processWheel(Engine& engine) {
   Graphic* hit = raycast(in->mousePosition());
   if (ScrollRect* scroll = hit ? enabledInParents<ScrollRect>(*hit->gameObject()) : nullptr)
     scroll->scroll(in->mouseScrollDelta());
+  else if (Canvas* layer = scrollingLayerOf(hit))
+    // Turning the wheel away (up) shows what is above: the layer moves down.
+    layer->scrollBy(-in->mouseScrollDelta() * kWheelPixels);
+}
+
+Canvas* UISystem::scrollingLayerOf(Graphic* hit) {
+  Canvas* canvas = hit && hit->canvas() ? hit->canvas()->rootCanvas() : nullptr;
+  if (!canvas || !canvas->scrollsWhenLarger()) return nullptr;
+  const Vector2 range = canvas->scrollRange();
+  return range.x > 0 || range.y > 0 ? canvas : nullptr;
 }
 
 // --- frame hooks --------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 // Its pass runs at step 1 of the frame (beginFrame), right after the input state: root
 // canvases take the screen size, dirty layouts are rebuilt, the pointer is processed (press,
 // drag, release, click), the mouse wheel scrolls the innermost scroll view under the mouse,
-// then scroll views move. So click handlers run before every Update of
+// then scroll views move. A drag or wheel that no scroll view takes moves a layer larger than
+// the screen (Canvas::scrollsWhenLarger). So click handlers run before every Update of
 // the frame, and Update can ask isPointerOverUI() about this frame's input. Handlers may
 // destroy or deactivate any widget: the system keeps only references that read as absent then.
 // At step 9 (render) layouts are brought up to date again and the draw list is rebuilt.
@@ -111,6 +112,7 @@ class UISystem final : public EngineSystem {
     Vector2 position{0, 0};
     Ref<Selectable> press;
     Ref<ScrollRect> drag;
+    Ref<Canvas> layer;  // a scrolling layer the press may drag, where no scroll view takes it
   };
 
   void processPointer(Engine& engine);
@@ -121,6 +123,9 @@ class UISystem final : public EngineSystem {
   bool currentPointer(Vector2& position) const;
   bool hittable(const Graphic& graphic, Vector2 screen) const;
   void collectGraphics(SceneObject& object);
+  // The root canvas of a hit when it scrolls and is larger than the screen; else nullptr.
+  static Canvas* scrollingLayerOf(Graphic* hit);
+  static constexpr float kWheelPixels = 60;  // a wheel notch moves a scrolling layer this far
 
   Engine* engine_ = nullptr;
   ScreenSizeSource screenSource_;

@@ -3,6 +3,7 @@
 
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/orientation_places.h"
+#include "ui/layouts/under_service_panel.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 
@@ -22,6 +23,8 @@ void BuildCurrencyPanel(Kit& kit) {
   // No backdrop: the counters stand over other screens and must not take their clicks.
   SceneObject* layer = kit.layer("CurrencyPanelCanvas", order::kCurrency, false);
   ui.currencyPanelCanvas = layer;
+  kit.neverScrolls(layer);
+  layer->addComponent<UnderServicePanel>();
 
   SceneObject* panel = kit.panel(layer, "CurrencyPanel", TopRight({-grid::kCorner, -grid::kCorner}, {620, 130}));
   ui.currencyPanel = panel;
@@ -62,6 +65,9 @@ void BuildCurrencyPanel(Kit& kit) {
   ui.freeRewardsButton = free;
 
   SceneObject* reward = kit.panel(layer, "FreeRewardPanel", Centre({0, 0}, {800, 700}));
+  // While the reward is announced the menu under it takes no presses: a clear sheet far larger
+  // than any window, under the panel's parts.
+  kit.image(reward, "Blocker", Centre({0, 0}, {40000, 40000}), palette::kClear);
   platform::Text* rewardTitle = kit.title(reward, "Title", Top(grid::kTitleTop, {700, 110}), "Free reward!");
   ui.freeRewardTypeIcon = kit.image(reward, "Icon", Centre({0, 60}, {180, 180}), palette::kText, ui.currencyIcon);
   ui.FreeRewardValueTextUI = kit.text(reward, "Value", Centre({0, -110}, {500, 120}), "0", 100,
@@ -78,8 +84,9 @@ void BuildCurrencyPanel(Kit& kit) {
   LabelInLandscape(collect, {52, 40});
   reward->setActive(false);
   ui.freeRewardPanel = reward;
-  // The layer shares the screen with the main menu's buttons: it keeps the designed size.
-  kit.keepOnScreen(layer, {1080, 1920});
+  // The counters and the button stand in a corner: a larger interface grows them as far as
+  // the reward's panel stays whole.
+  kit.keepOnScreen(layer, {880, 780});
 }
 
 }  // namespace velmora::layout

@@ -21,6 +21,7 @@ namespace {
 constexpr float kColumnGap = grid::Steps(3);
 constexpr float kBodyBottom = grid::Steps(30);
 constexpr float kPictureScale = 1.25f;
+constexpr int kPictureLabel = size::kBody;
 // The left half, for an element drawn `scale` times its size (its rectangle is that much smaller).
 inline Place LeftHalf(float scale) {
   const float width = (2400 - 2 * grid::kSide) / 2.0f - 2 * kColumnGap;
@@ -41,6 +42,11 @@ SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::st
       kit.title(page, "Heading", Band(0, 110), std::string(title), size::kTitle - 8, palette::kAccent);
   SceneObject* area = kit.node(page, "Picture", Band(120, 480));
   DrawPagePicture(kit, area, picture);
+  // The picture's own labels are drawn at its scale, which in a short window is too small for
+  // its names: in landscape they take the body's size.
+  for (platform::Transform* part : area->transform().children())
+    if (auto* label = part->gameObject()->getComponent<platform::Text>(); label && label->fontSize() < kPictureLabel)
+      TextInLandscape(label, {kPictureLabel});
   platform::Text* text = kit.paragraph(page, "Body", Fill(0, 0, 630, 0), std::string(body), size::kBody + 4);
   InLandscape(heading, RightHalf(0, 0, 120), {size::kTitle});
   // The picture is drawn for an area of about 880 x 460: larger, it fills the half's width.

@@ -156,6 +156,9 @@ int ContinueVideoLabelSize(bool landscape, bool available) {
 void BuildGameHUD(Kit& kit) {
   SceneObject* layer = kit.layer("GameHUDCanvas", order::kHUD, false);
   kit.ui().gameHUDCanvas = layer;
+  kit.neverScrolls(layer);
+  // Upright, what must stay whole is the continue panel (the counters stand in the corners).
+  kit.keepOnScreen(layer, {980, 1180});
   BuildHUD(kit, layer);
   BuildContinue(kit, layer);
   BuildResume(kit, layer);

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fit_in_parent.h"
+#include "ui/layouts/readable_floor.h"
 #include "ui/ui_manager.h"
 
 namespace velmora::layout {
@@ -35,6 +36,9 @@ SceneObject* Kit::layer(std::string name, int sortingOrder, bool backdrop) {
   canvas->setReferenceResolution(kLayerReference);
   // A larger interface must not push the design off the screen; panels narrow this down.
   canvas->setMinimumLayoutSize(kLayerReference);
+  root->addComponent<ReadableFloor>();
+  // A larger interface than fits scrolls the layer rather than refusing to grow.
+  canvas->setScrollsWhenLarger(true);
   if (backdrop) image(root, "Backdrop", Fill(), palette::kClear);
   root->setActive(false);
   return root;
@@ -75,6 +79,10 @@ SceneObject* Kit::panel(SceneObject* parent, std::string name, const Place& plac
 
 void Kit::keepOnScreen(SceneObject* layer, Vector2 units) {
   if (auto* canvas = layer ? layer->getComponent<platform::Canvas>() : nullptr) canvas->setMinimumLayoutSize(units);
+}
+
+void Kit::neverScrolls(SceneObject* layer) {
+  if (auto* canvas = layer ? layer->getComponent<platform::Canvas>() : nullptr) canvas->setScrollsWhenLarger(false);
 }
 
 void Kit::cover(SceneObject* menu) {

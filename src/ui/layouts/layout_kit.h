@@ -176,6 +176,9 @@ class Kit {
   // The layout units a layer keeps on screen when the player enlarges the interface (a panel
   // made on the layer sets it to what that panel needs; this overrides it).
   void keepOnScreen(SceneObject* layer, Vector2 units);
+  // A larger interface than fits scrolls a layer; one that stands over others (the counters,
+  // the popups) or is read during a run (the HUD) instead grows only as far as it fits.
+  void neverScrolls(SceneObject* layer);
   // The image a main-menu section folds into (its last child): hidden while the menu is open.
   void cover(SceneObject* menu);
   platform::Text* text(SceneObject* parent, std::string name, const Place& place, std::string text, int fontSize,

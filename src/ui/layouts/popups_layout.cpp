@@ -39,6 +39,7 @@ void BuildPopups(Kit& kit) {
   SceneObject* layer = kit.layer("PopupCanvas", order::kPopups, false);
   layer->setActive(true);
   ui.popupCanvas = layer;
+  kit.neverScrolls(layer);
   SceneObject* band = kit.node(layer, "PopupBand", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kBandTop}, {0, kBandHeight}});
   band->addComponent<platform::RectMask2D>();
   ui.challengePopup = Popup(kit, band, "ChallengePopup", {900, 180}, {0, 200}, "Challenge complete");
