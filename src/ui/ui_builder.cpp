@@ -1,6 +1,7 @@
 #include "ui/ui_builder.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -11,6 +12,7 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   UserInterface out;
   out.manager = host.addComponent<UIManager>();
   layout::Kit kit(engine, *out.manager);
+  platform::UISystem::of(engine).focus().setRingLook({"Sprites/UI/RoundedFrame", layout::palette::kAccent, 12, 0.12f});
   // Creation order is draw order among layers of equal sorting order.
   layout::BuildMainMenu(kit);
   layout::BuildGameHUD(kit);

@@ -95,6 +95,7 @@ class DesktopBackend final : public Backend {
   MixerAudio* mixer() const;  // the sound device in use, if it is the mixer
   Vector2 toPixels(float x, float y) const;  // window points, top-left origin
   void holdPrimary(int source, bool down, Engine& engine);
+  void stickMoved(Engine& engine, int axis, float value);
   void releaseAll(Engine& engine);
   int fingerIndex(int64_t finger, bool create);
 
@@ -108,6 +109,7 @@ class DesktopBackend final : public Backend {
   std::map<int64_t, int> fingers_;    // SDL finger id -> the game's small finger id
   Vector2 mouse_{0, 0};               // the real cursor, in screen pixels
   bool pressedAway_ = false;          // a key or pad holds the primary button off the screen
+  int stick_[2] = {0, 0};             // the left stick as a d-pad: -1, 0 or 1 on x and y
   ScreenOrientation lastShown_ = ScreenOrientation::Portrait;
   bool lastLandscape_ = false;
   int swapInterval_ = -1;

@@ -82,6 +82,7 @@ void BuildAccessibilityPage(Kit& kit) {
   float wideTop = 200;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(panel, row.name, Band(top, 100, 50), "", "", Look::Plain);
+    if (&row == &rows[0]) button->setFirstFocus(true);
     SceneObject* r = button->gameObject();
     // As the settings rows: the switch at the left, the label beside it, the word at the right.
     if (row.toggle) {
