@@ -264,6 +264,12 @@ Image* FocusNavigator::ring(Engine& engine) {
 
 void FocusNavigator::place(Engine& engine, UISystem&) {
   Selectable* s = focused_.get();
+  // A handler or an Update of this frame closed or disabled it: the next frame finds the new
+  // screen's focus; until then the ring shows nowhere.
+  if (s && (!s->gameObject()->activeInHierarchy() || !s->isInteractable())) {
+    focused_ = nullptr;
+    s = nullptr;
+  }
   const bool show = shown_ && s && s->isActiveAndEnabled();
   SceneObject* root = ringObject_.get();
   if (!show) {
