@@ -118,18 +118,26 @@ TEST(FocusNavigation, OnlyWhatTakesInputNowOnTheTopLayerTakesTheFocus) {
     }
     EXPECT_EQ(seen.find('B'), std::string::npos) << c.name << ": " << seen;
   }
-  // A layer above with a button of its own: the layer below takes no focus at all.
-  Focus f([](Engine& e, Transform& canvas) {
-    Grid(e, canvas);
-    SceneObject* top = e.createObject("Dialog");
-    top->addComponent<Canvas>()->setSortingOrder(10);
-    MakeButton(e, "Ok", &top->transform(), {0, -600});
-  });
-  f.key(Key::Tab);
-  EXPECT_EQ(f.focused(), "Ok");
-  f.key(Key::Up);
-  f.key(Key::Tab);
-  EXPECT_EQ(f.focused(), "Ok") << "the dialog's layer keeps the focus";
+  // A dialog's layer above, its backdrop over the screen: the layer below takes no focus; a
+  // strip above that covers nothing leaves it in reach.
+  for (bool backdrop : {true, false}) {
+    Focus f([backdrop](Engine& e, Transform& canvas) {
+      Grid(e, canvas);
+      SceneObject* top = e.createObject("Dialog");
+      top->addComponent<Canvas>()->setSortingOrder(10);
+      if (backdrop) MakeRect(e, "Backdrop", &top->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+                        .gameObject()->addComponent<Image>();
+      MakeButton(e, "Ok", &top->transform(), {0, -600}).setFirstFocus(true);
+    });
+    f.key(Key::Tab);
+    EXPECT_EQ(f.focused(), "Ok");
+    std::string seen;
+    for (int i = 0; i < 7; ++i) {
+      f.key(Key::Tab);
+      seen += f.focused();
+    }
+    EXPECT_EQ(seen, backdrop ? "OkOkOkOkOkOkOk" : "ABCDEFOk") << (backdrop ? "a dialog" : "a strip");
+  }
 }
 
 TEST(FocusNavigation, AScreenOpensOnItsFirstFocusAndTheFocusFollowsWhenItCloses) {

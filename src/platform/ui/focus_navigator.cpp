@@ -37,13 +37,7 @@ bool Below(const SceneObject& object, const SceneObject& ancestor) {
 
 bool Pressed(const InputState& in, Key k) { return in.keyPressed(k); }
 
-// The layer an object is drawn on: its outermost enabled canvas.
-Canvas* LayerOf(const SceneObject& object) {
-  Canvas* layer = nullptr;
-  for (const Transform* t = &object.transform(); t; t = t->parent())
-    if (auto* c = t->gameObject()->getComponent<Canvas>(); c && c->enabled()) layer = c;
-  return layer;
-}
+
 
 }  // namespace
 
@@ -78,18 +72,8 @@ bool FocusNavigator::live(UISystem& ui, Selectable& s) const {
 
 void FocusNavigator::collect(UISystem& ui) {
   candidates_.clear();
-  const std::vector<Canvas*>& layers = ui.layers();
-  int top = -1;
-  for (const auto& ref : ui.selectables()) {
-    Selectable* s = ref.get();
-    if (!s || !live(ui, *s)) continue;
-    Canvas* root = LayerOf(*s->gameObject());
-    const auto at = std::find(layers.begin(), layers.end(), root);
-    const int layer = at == layers.end() ? -1 : static_cast<int>(at - layers.begin());
-    if (layer < top) continue;
-    if (layer > top) candidates_.clear(), top = layer;
-    candidates_.push_back(s);
-  }
+  for (const auto& ref : ui.selectables())
+    if (Selectable* s = ref.get(); s && live(ui, *s)) candidates_.push_back(s);
   // Reading order: rows from the top (elements whose centres lie within half the first one's
   // height of it share a row), left to right in a row.
   std::vector<std::pair<Vector2, Selectable*>> placed;

@@ -2,10 +2,12 @@
 // Keyboard and controller focus: which selectable the keys act on, how they move it, and the
 // ring that shows it.
 //
-// The focus goes only to selectables that take input now: active, interactable, navigable,
-// on the top layer that has any (the highest root canvas), and not hidden under another
-// element, outside a mask or off the screen; inside a scroll view an element below the fold
-// counts, and the view scrolls to show it when it takes the focus. Each frame, after the
+// The focus goes only to selectables that take input now, as a press would find them: active,
+// interactable, navigable, and the topmost hit at their centre, so neither under another
+// element nor below a layer whose backdrop covers the screen (a dialog's), nor outside a mask
+// or off the screen. A layer above that covers nothing (a strip of counters) leaves the one
+// below in reach. Inside a scroll view an element below the fold counts, and the view scrolls
+// to show it when it takes the focus. Each frame, after the
 // pointer:
 //   - arrows and the d-pad move it to the nearest such element in that direction (a slider
 //     takes left / right as a step of its value instead); Tab and Shift+Tab step through them
