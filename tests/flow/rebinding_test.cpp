@@ -129,8 +129,12 @@ TEST(Rebinding, TheBackKeyRebound) {
   Say(g, "key Escape");
   EXPECT_TRUE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "Escape goes back no longer";
   Say(g, "key Q");
+  EXPECT_FALSE(controls.gameObject()->activeInHierarchy()) << "Q does: first the dialog closes";
+  EXPECT_TRUE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "the page under it stays";
+  EXPECT_EQ(Focused(g), "ReducedFlashing") << "back on the page, where it starts";
+  Say(g, "key Q");
   g.advance(1);
-  EXPECT_FALSE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "Q does";
+  EXPECT_FALSE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "then the page";
 }
 
 TEST(Rebinding, AnUnreadableStoredBindingIsTheDefault) {

@@ -13,6 +13,8 @@ using platform::TextAnchor;
 ControlsPanel* BuildControlsPanel(Kit& kit, SceneObject* layer) {
   platform::Image* cover = kit.image(layer, "ControlsCover", Fill(), {0, 0, 0, 0.6f});
   SceneObject* panel = kit.panel(cover->gameObject(), "ControlsPanel", Centre({0, 0}, {900, 760}));
+  // The wide layer is drawn smaller: the dialog grows as the page's rows do.
+  kit.landscape(panel, Centre({0, 0}, {900, 760}), landscape::kControl);
   auto* controls = cover->gameObject()->addComponent<ControlsPanel>();
   platform::Ref<ControlsPanel> self(controls);
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), "Controls");
