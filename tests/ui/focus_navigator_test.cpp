@@ -152,6 +152,23 @@ TEST(FocusNavigation, AScreenOpensOnItsFirstFocusAndTheFocusFollowsWhenItCloses)
   f.s.t->find("D")->setActive(false);
   f.s.t.step(2);
   EXPECT_EQ(f.focused(), "E") << "its element gone, the focus starts again where the screen starts it";
+
+  // A first focus that cannot take input yet ("Loading..."): the focus takes it once it can,
+  // unless the player moved on meanwhile.
+  for (bool moved : {false, true}) {
+    Focus g([](Engine& e, Transform& canvas) {
+      Grid(e, canvas);
+      Button* start = e.find("E")->getComponent<Button>();
+      start->setFirstFocus(true);
+      start->setInteractable(false);
+    });
+    g.key(Key::Down);
+    ASSERT_EQ(g.focused(), "A");
+    if (moved) g.key(Key::Right);
+    g.button("E")->setInteractable(true);
+    g.s.t.step(2);
+    EXPECT_EQ(g.focused(), moved ? "B" : "E") << (moved ? "moved by the player" : "left where it fell");
+  }
 }
 
 TEST(FocusNavigation, ReturnSpaceAndPadAPressTheFocusAndTheFlightNeverSeesThem) {

@@ -43,7 +43,18 @@ bool Pressed(const InputState& in, Key k) { return in.keyPressed(k); }
 
 Selectable* FocusNavigator::focused() const { return focused_.get(); }
 
-void FocusNavigator::focus(Selectable* s) { moveTo(s, shown_); }
+void FocusNavigator::focus(Selectable* s) {
+  moveTo(s, shown_);
+  chosen_ = true;
+}
+
+bool FocusNavigator::firstFocusAround(UISystem& ui) const {
+  for (const auto& ref : ui.selectables())
+    if (const Selectable* s = ref.get();
+        s && s->firstFocus() && s->navigable() && s->isActiveAndEnabled() && s->isInteractable())
+      return true;
+  return false;
+}
 
 Rect FocusNavigator::frameOf(Selectable& s) const {
   const RectTransform* frame = s.focusFrame();
@@ -177,15 +188,18 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   // changed and it starts again.
   Selectable* now = focused_.get();
   const bool layersStand = ui.layers() == roots_;
-  if (!acting && now && layersStand && live(ui, *now)) return;
+  // A screen whose first focus could not take input when it opened ("Loading...") gets it
+  // once it can, unless the player has moved the focus since.
+  const bool firstMayCome = !chosen_ && now && !now->firstFocus() && firstFocusAround(ui);
+  if (!acting && now && layersStand && !firstMayCome && live(ui, *now)) return;
   collect(ui);
   roots_ = ui.layers();
-  if (!now || std::find(candidates_.begin(), candidates_.end(), now) == candidates_.end() || !layersStand) {
-    const bool stays = now && std::find(candidates_.begin(), candidates_.end(), now) != candidates_.end();
-    if (!stays) {
-      moveTo(firstOf(), shown_);
-      now = focused_.get();
-    }
+  const bool stays = now && std::find(candidates_.begin(), candidates_.end(), now) != candidates_.end();
+  Selectable* first = firstOf();
+  if (!stays || (!chosen_ && first && first->firstFocus() && first != now)) {
+    moveTo(first, shown_);
+    chosen_ = false;
+    now = focused_.get();
   }
   if (!acting) return;
   if (!now) {
@@ -220,9 +234,11 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
       slider->setValue(slider->value() + ((way->direction.x > 0) != reversed ? step : -step));
     } else if (Selectable* next = nearest(way->direction)) {
       moveTo(next, true);
+      chosen_ = true;
     }
   } else if (tab) {
     moveTo(stepped(shift ? -1 : 1), true);
+    chosen_ = true;
   } else if (press) {
     ui.setSelectedGameObject(now->gameObject());
     if (auto* button = dynamic_cast<Button*>(now)) button->press();

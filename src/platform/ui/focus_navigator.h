@@ -67,6 +67,7 @@ class FocusNavigator {
 
  private:
   bool live(UISystem& ui, Selectable& s) const;
+  bool firstFocusAround(UISystem& ui) const;
   void collect(UISystem& ui);
   Selectable* firstOf() const;
   Selectable* nearest(Vector2 direction) const;
@@ -78,6 +79,7 @@ class FocusNavigator {
   RingLook look_;
   Ref<Selectable> focused_;
   bool shown_ = false;
+  bool chosen_ = false;  // the player (or the game) put the focus where it is
   std::vector<Selectable*> candidates_;  // transient: this frame's, in reading order
   std::vector<Canvas*> roots_;           // the layers the focus was last chosen among
   Ref<SceneObject> ringObject_;
