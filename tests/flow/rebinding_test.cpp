@@ -131,7 +131,7 @@ TEST(Rebinding, TheBackKeyRebound) {
   Say(g, "key Q");
   EXPECT_FALSE(controls.gameObject()->activeInHierarchy()) << "Q does: first the dialog closes";
   EXPECT_TRUE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "the page under it stays";
-  EXPECT_EQ(Focused(g), "ReducedFlashing") << "back on the page, where it starts";
+  EXPECT_EQ(Focused(g), "Controls") << "back on the row that opened it";
   Say(g, "key Q");
   g.advance(1);
   EXPECT_FALSE(UIManager::Instance()->IsAccessibilityPanelOpen()) << "then the page";

@@ -171,6 +171,29 @@ TEST(FocusNavigation, AScreenOpensOnItsFirstFocusAndTheFocusFollowsWhenItCloses)
   }
 }
 
+TEST(FocusNavigation, ADialogThatClosesGivesTheFocusBackToTheElementItCovered) {
+  SceneObject* dialog = nullptr;
+  Focus f([&dialog](Engine& e, Transform& canvas) {
+    Grid(e, canvas);
+    dialog = e.createObject("Dialog");
+    dialog->addComponent<Canvas>()->setSortingOrder(10);
+    MakeRect(e, "Backdrop", &dialog->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+        .gameObject()->addComponent<Image>();
+    MakeButton(e, "Ok", &dialog->transform(), {0, -600});
+    dialog->setActive(false);
+  });
+  f.key(Key::Down);
+  f.key(Key::Right);
+  f.key(Key::Down);
+  ASSERT_EQ(f.focused(), "E");
+  dialog->setActive(true);
+  f.s.t.step(2);
+  EXPECT_EQ(f.focused(), "Ok");
+  dialog->setActive(false);
+  f.s.t.step(2);
+  EXPECT_EQ(f.focused(), "E") << "where the player left it";
+}
+
 TEST(FocusNavigation, ReturnSpaceAndPadAPressTheFocusAndTheFlightNeverSeesThem) {
   struct Case {
     const char* name;

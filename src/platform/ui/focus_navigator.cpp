@@ -48,6 +48,23 @@ void FocusNavigator::focus(Selectable* s) {
   chosen_ = true;
 }
 
+void FocusNavigator::remember(Selectable* s) {
+  std::erase_if(left_, [s](const Ref<Selectable>& r) { return !r || r.get() == s; });
+  if (left_.size() >= kRemembered) left_.erase(left_.begin());
+  left_.emplace_back(s);
+}
+
+Selectable* FocusNavigator::recalled() {
+  for (size_t i = left_.size(); i-- > 0;) {
+    Selectable* s = left_[i].get();
+    if (s && std::find(candidates_.begin(), candidates_.end(), s) != candidates_.end()) {
+      left_.erase(left_.begin() + static_cast<std::ptrdiff_t>(i));
+      return s;
+    }
+  }
+  return nullptr;
+}
+
 bool FocusNavigator::firstFocusAround(UISystem& ui) const {
   for (const auto& ref : ui.selectables())
     if (const Selectable* s = ref.get();
@@ -196,10 +213,21 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   roots_ = ui.layers();
   const bool stays = now && std::find(candidates_.begin(), candidates_.end(), now) != candidates_.end();
   Selectable* first = firstOf();
-  if (!stays || (!chosen_ && first && first->firstFocus() && first != now)) {
-    moveTo(first, shown_);
-    chosen_ = false;
+  if (!stays) {
+    // Covered by a screen that opened over it, it is where the focus comes back to when that
+    // screen closes; a screen that closed returns the focus to the one below as it was left.
+    if (now && now->gameObject()->activeInHierarchy()) remember(now);
+    if (Selectable* back = recalled()) {
+      moveTo(back, shown_);
+      chosen_ = true;
+    } else {
+      moveTo(first, shown_);
+      chosen_ = false;
+    }
     now = focused_.get();
+  } else if (!chosen_ && first && first->firstFocus() && first != now) {
+    moveTo(first, shown_);
+    now = first;
   }
   if (!acting) return;
   if (!now) {

@@ -16,7 +16,8 @@
 //   - a key the focus acted on is taken from the flight (InputState::consume): the menus'
 //     keys never climb. Where nothing takes the focus (a run in flight) keys are left alone.
 // A screen that opens (the layer or the focused element stops taking input) starts at its
-// first-focus element, else the first in reading order. A first key or button that finds no
+// first-focus element, else the first in reading order; when it closes, the focus goes back to
+// the element it covered (the menu button that opened it). A first key or button that finds no
 // focus only lands it there, without moving; Return, Space and A press it at once.
 //
 // The ring (the UI system draws it above every layer) shows once a key or pad button acts and
@@ -68,6 +69,8 @@ class FocusNavigator {
  private:
   bool live(UISystem& ui, Selectable& s) const;
   bool firstFocusAround(UISystem& ui) const;
+  void remember(Selectable* s);
+  Selectable* recalled();
   void collect(UISystem& ui);
   Selectable* firstOf() const;
   Selectable* nearest(Vector2 direction) const;
@@ -82,6 +85,8 @@ class FocusNavigator {
   bool chosen_ = false;  // the player (or the game) put the focus where it is
   std::vector<Selectable*> candidates_;  // transient: this frame's, in reading order
   std::vector<Canvas*> roots_;           // the layers the focus was last chosen among
+  static constexpr size_t kRemembered = 8;
+  std::vector<Ref<Selectable>> left_;    // focus covered by screens opened over it, latest last
   Ref<SceneObject> ringObject_;
   Ref<Image> ringImage_;
   Rect ring_, ringFrom_;
