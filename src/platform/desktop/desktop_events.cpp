@@ -18,9 +18,6 @@
 namespace platform {
 
 namespace {
-// Who holds the primary button; controllers use their instance ids (0 and up).
-constexpr int kMouse = -1;
-const Vector2 kAwayFromScreen{-1.0e4f, -1.0e4f};
 // How far the stick leans before it counts as a d-pad press, and back before it lets go.
 constexpr float kStickPress = 0.5f;
 constexpr float kStickRelease = 0.3f;
@@ -63,34 +60,10 @@ void DesktopBackend::pressed(Engine& engine) {
   if (AutoPause::of(engine).press()) resumed();
 }
 
-// A key or pad button presses nowhere on the screen: left where the idle cursor happens to
-// be, it would press the interface under it (the pause button) instead of flying.
-void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
-  if (down) pressed(engine);
-  bool wasHeld = !primaryHolders_.empty();
-  if (down) primaryHolders_.insert(source);
-  else primaryHolders_.erase(source);
-  bool held = !primaryHolders_.empty();
-  if (held == wasHeld) return;
-  InputState& in = InputState::of(engine);
-  if (held && source != kMouse) {
-    pressedAway_ = true;
-    in.mouseMove(kAwayFromScreen);
-  }
-  in.mouseButton(0, held);
-  if (!held && pressedAway_) {
-    pressedAway_ = false;
-    in.mouseMove(mouse_);
-  }
-}
-
 // Focus went elsewhere: nothing stays pressed behind the player's back.
 void DesktopBackend::releaseAll(Engine& engine) {
   InputState& in = InputState::of(engine);
   in.releaseAll();
-  primaryHolders_.clear();
-  if (pressedAway_) in.mouseMove(mouse_);
-  pressedAway_ = false;
   fingers_.clear();
   stick_[0] = stick_[1] = 0;
 }
@@ -195,15 +168,20 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
       mouse_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (!pressedAway_) in.mouseMove(mouse_);
+      in.mouseMove(mouse_);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       mouse_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (!pressedAway_) in.mouseMove(mouse_);
-      if (e.button.button == SDL_BUTTON_LEFT) holdPrimary(kMouse, down, engine);
+      in.mouseMove(mouse_);
+      // Keys and controller buttons never press the pointer: where the idle cursor happens to
+      // be, they would press the interface under it instead of flying or of the focused button.
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (down) pressed(engine);
+        in.mouseButton(0, down);
+      }
       else if (e.button.button == SDL_BUTTON_RIGHT) in.mouseButton(1, down);
       else if (e.button.button == SDL_BUTTON_MIDDLE) in.mouseButton(2, down);
       break;
