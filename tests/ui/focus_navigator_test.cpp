@@ -257,6 +257,7 @@ TEST(FocusNavigation, TheRingShowsForKeysHidesForThePointerAndGlides) {
   EXPECT_EQ(f.nav().ringRect(), a);
   f.s.input().keyDown(Key::Right);
   f.s.t.step();
+  f.s.input().keyUp(Key::Right);
   const Rect b = RectTransform::of(*f.s.t->find("B")).worldRect();
   const Rect between = f.nav().ringRect();
   EXPECT_GT(between.x, a.x) << "on its way";
@@ -295,6 +296,17 @@ TEST(FocusNavigation, AScrollViewScrollsToKeepTheFocusedInView) {
   const Rect row = RectTransform::of(*f.s.t->find("Row5")).worldRect();
   EXPECT_GE(row.y, view.y - 0.5f) << "scrolled into the view";
   EXPECT_LE(row.y + row.height, view.y + view.height + 0.5f);
+  // Held, a direction repeats after a pause: up four rows in 0.63 s of frames.
+  f.s.input().padButton(PadButton::DPadUp, true);
+  f.s.t.step();
+  EXPECT_EQ(f.focused(), "Row4") << "the press itself";
+  f.s.t.step(20);
+  EXPECT_EQ(f.focused(), "Row4") << "no repeat before 0.4 s";
+  f.s.t.step(18);  // 0.63 s held
+  EXPECT_EQ(f.focused(), "Row1") << "then one row each 0.1 s";
+  f.s.input().padButton(PadButton::DPadUp, false);
+  f.s.t.step(30);
+  EXPECT_EQ(f.focused(), "Row1") << "and none once let go";
 }
 
 }  // namespace

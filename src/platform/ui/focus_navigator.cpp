@@ -195,6 +195,17 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   const Way* way = nullptr;
   for (const Way& w : kWays)
     if (Pressed(*in, w.key) || in->padPressed(w.pad)) way = &w;
+  // A direction held down repeats, after a pause, as a key held in a text field does (the pad's
+  // d-pad and stick too, which have no repeat of their own).
+  const double clock = engine.time().unscaledTime;
+  if (way) {
+    repeatWay_ = static_cast<int>(way - kWays);
+    repeatAt_ = clock + kRepeatDelay;
+  } else if (repeatWay_ >= 0) {
+    const Way& w = kWays[repeatWay_];
+    if (!in->keyHeldByPlayer(w.key) && !in->padHeldByPlayer(w.pad)) repeatWay_ = -1;
+    else if (clock >= repeatAt_ && focused_) way = &w, repeatAt_ += kRepeatEvery;
+  }
   const bool tab = Pressed(*in, Key::Tab);
   const Key pressKeys[] = {Key::Return, Key::KeypadEnter, Key::Space};
   bool press = in->padPressed(PadButton::A);

@@ -10,8 +10,8 @@
 // to show it when it takes the focus. Each frame, after the
 // pointer:
 //   - arrows and the d-pad move it to the nearest such element in that direction (a slider
-//     takes left / right as a step of its value instead); Tab and Shift+Tab step through them
-//     in reading order, round the ends;
+//     takes left / right as a step of its value instead), again every 0.1 s after 0.4 s held;
+//     Tab and Shift+Tab step through them in reading order, round the ends;
 //   - Return, Keypad Enter, Space and the pad's A press it (a button clicks);
 //   - a key the focus acted on is taken from the flight (InputState::consume): the menus'
 //     keys never climb. Where nothing takes the focus (a run in flight) keys are left alone.
@@ -91,6 +91,9 @@ class FocusNavigator {
   Ref<Image> ringImage_;
   Rect ring_, ringFrom_;
   float glide_ = 1;  // 0..1 along the glide
+  static constexpr double kRepeatDelay = 0.4, kRepeatEvery = 0.1;  // unscaled seconds
+  int repeatWay_ = -1;  // the direction held, if any
+  double repeatAt_ = 0;
 };
 
 }  // namespace platform
