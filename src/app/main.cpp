@@ -389,7 +389,8 @@ int main(int argc, char** argv) {
       "--seed", [&](uint64_t s) { o.seed = s, o.seedGiven = true; }, "Seed the random generator (reproduces a session)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
   app.add_option("--ui-dump", o.uiDump, "At exit, write the visible interface to FILE (JSON)");
-  app.add_option("--input", o.inputFile, "Feed scripted input from FILE (lines: FRAME down X Y | move X Y | up | click PATH | back)")
+  app.add_option("--input", o.inputFile, "Feed scripted input from FILE (lines: FRAME down X Y | move X Y | up | click PATH | back | key NAME | keydown NAME | "
+                 "keyup NAME | pad BUTTON | paddown BUTTON | padup BUTTON, with SDL's key and button names)")
       ->check(CLI::ExistingFile);
   app.add_option("--version-url", o.versionURL, "Fetch the newest version text from URL (http or https); --autoplay, --replay and --verify check only with it")
       ->check([](const std::string& url) {

@@ -141,6 +141,7 @@ void GameManager::BackKey() {
       if (ui) ui->SetupMainMenu(playerData);
       break;
     case GameState::Main_Setting_Sub:
+      if (ui && ui->CloseControlsPanel()) break;
       currentGameState = GameState::Main_Sub;
       if (ui) ui->SetupSettingMenu(playerData);
       break;

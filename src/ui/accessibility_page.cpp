@@ -4,7 +4,9 @@
 
 #include "data/comfort_settings.h"
 #include "platform/services/preferences.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
+#include "ui/controls_panel.h"
 #include "ui/widget_refs.h"
 #include "world/ghost.h"
 
@@ -49,6 +51,7 @@ void AccessibilityPage::Refresh() {
   SetText(paletteStateTextUI, std::string(ColorVisionLabel(c.palette)));
   SetText(screenShakeStateTextUI, OnOff(c.screenShake));
   SetText(ghostStateTextUI, OnOff(GhostOn()));
+  SetText(controlsStateTextUI, ControlsPanel::Summary(platform::InputState::of(engine()).bindings().climb));
   SetText(interfaceScaleValueTextUI, Percent(c.interfaceScale));
   SetText(musicVolumeValueTextUI, Percent(c.musicVolume));
   SetText(effectsVolumeValueTextUI, Percent(c.effectsVolume));
@@ -80,6 +83,15 @@ void AccessibilityPage::ToggleScreenShake() {
 void AccessibilityPage::ToggleGhost() {
   platform::Preferences::setInt(Ghost::kPreference, GhostOn() ? 0 : 1);
   platform::Preferences::saveAtEndOfFrame();
+  Refresh();
+}
+
+void AccessibilityPage::OpenControls() {
+  if (ControlsPanel* c = controlsPanel.get()) c->Open();
+}
+
+void AccessibilityPage::OnEnable() {
+  if (ControlsPanel* c = controlsPanel.get()) c->Close();
   Refresh();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The accessibility and comfort page, opened from the settings menu: reduced flashing, the
-// colour palette, screen shake, the ghost of the best run, the interface scale and the music
-// and effects volumes.
+// colour palette, screen shake, the ghost of the best run, the controls (a dialog of their
+// own), the interface scale and the music and effects volumes.
 //
 // The page changes the comfort settings (data/comfort_settings.h) and shows them; each reader
 // applies its own setting. The interface scale is the page's own to apply: it waits until the
@@ -17,6 +17,7 @@
 
 namespace velmora {
 
+class ControlsPanel;
 struct ComfortSettings;
 
 class AccessibilityPage final : public platform::Component {
@@ -27,6 +28,8 @@ class AccessibilityPage final : public platform::Component {
   // Bound by the page's builder.
   Ref<platform::Text> reducedFlashingStateTextUI, paletteStateTextUI, screenShakeStateTextUI, ghostStateTextUI;
   Ref<platform::Text> interfaceScaleValueTextUI, musicVolumeValueTextUI, effectsVolumeValueTextUI;
+  Ref<platform::Text> controlsStateTextUI;
+  Ref<ControlsPanel> controlsPanel;
   Ref<platform::Slider> interfaceScaleSlider, musicVolumeSlider, effectsVolumeSlider;
   // The switches of the on/off rows, drawn as the settings menu's (each row's own sprite
   // family: "Sprites/Icons/Settings/<row>On" and "...Off").
@@ -42,6 +45,7 @@ class AccessibilityPage final : public platform::Component {
   void ToggleScreenShake();
   // The ghost is a stored preference of its own, read when a run starts.
   void ToggleGhost();
+  void OpenControls();
   void SetInterfaceScale(int percent);
   void SetMusicVolume(int percent);
   void SetEffectsVolume(int percent);
@@ -50,6 +54,8 @@ class AccessibilityPage final : public platform::Component {
   static void ApplyInterfaceScale(platform::Engine& engine);
 
   void Update() override;
+  // The page opens without the controls' dialog over it.
+  void OnEnable() override;
 
  private:
   void change(void (*edit)(ComfortSettings&, int), int value);

@@ -1,6 +1,8 @@
 #include "ui/ui_builder.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
+#include "ui/control_prompts.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -11,6 +13,7 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   UserInterface out;
   out.manager = host.addComponent<UIManager>();
   layout::Kit kit(engine, *out.manager);
+  platform::UISystem::of(engine).focus().setRingLook({"Sprites/UI/RoundedFrame", layout::palette::kAccent, 12, 0.12f});
   // Creation order is draw order among layers of equal sorting order.
   layout::BuildMainMenu(kit);
   layout::BuildGameHUD(kit);
@@ -27,6 +30,16 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   layout::BuildNotificationPanels(kit);
   layout::BuildExitPanel(kit);
   layout::BuildPopups(kit);
+  // The hints say what the device used last presses.
+  auto* prompts = host.addComponent<ControlPrompts>();
+  UIManager& ui = *out.manager;
+  for (const MainMenuContent* menu : {&ui.portrait, &ui.landscape})
+    if (platform::SceneObject* tap = menu->tapToStartTextUI.get())
+      prompts->Watch(tap->getComponent<platform::Text>(), ControlPrompts::Hint::Start);
+  prompts->Watch(ui.holdPromptTextUI.get(), ControlPrompts::Hint::Hold);
+  if (platform::SceneObject* resume = ui.resumeScreenButton.get())
+    if (platform::Transform* label = resume->transform().find("Label"))
+      prompts->Watch(label->gameObject()->getComponent<platform::Text>(), ControlPrompts::Hint::Resume);
   return out;
 }
 

@@ -1,7 +1,9 @@
 #include "ui/ui_manager.h"
 
 #include "data/comfort_settings.h"
+#include "data/control_bindings.h"
 #include "data/player_data.h"
+#include "platform/input/input.h"
 #include "platform/services/application.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
@@ -66,6 +68,7 @@ void UIManager::Awake() {
   // have moved), and the interface scale applies to every screen from the first frame.
   ReloadComfort();
   AccessibilityPage::ApplyInterfaceScale(engine());
+  platform::InputState::of(engine()).setBindings(StoredBindings());
 }
 
 std::string_view UIManager::SectionName(UISections section) {
@@ -214,7 +217,7 @@ void UIManager::applyLayout(bool landscapeMode) {
   Place(creditsPanel, nullptr, landscapeMode ? Vector2{1600, 1450} : panel);
   Place(profileMenu, nullptr, panel);
   Place(settingsMenu, nullptr, panel);
-  Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1240});
+  Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1350});
   for (const auto& arrange : panelArrangements) arrange(landscapeMode);
   // A landscape window narrower than the wide panels are made for (4:3) draws a layer by the
   // width its panel needs, smaller, rather than cutting the panel's sides.

@@ -193,6 +193,8 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void EnableAccessibilityPanel();
   void DisableAccessibilityPanel();
   bool IsAccessibilityPanelOpen() const;
+  // The back key closes the controls' dialog before the page under it: true when it did.
+  bool CloseControlsPanel();
 
   void SetupUpdateAvailablePanel();
   void EnableUpdateAvailablePanel();

@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "ui/accessibility_page.h"
+#include "ui/controls_panel.h"
 #include "ui/paging.h"
 #include "ui/widget_refs.h"
 
@@ -45,6 +46,14 @@ void UIManager::DisableAccessibilityPanel() {
 bool UIManager::IsAccessibilityPanelOpen() const {
   SceneObject* layer = accessibilityPanelCanvas.get();
   return layer && layer->activeSelf();
+}
+
+bool UIManager::CloseControlsPanel() {
+  AccessibilityPage* page = accessibilityPage.get();
+  ControlsPanel* controls = page ? page->controlsPanel.get() : nullptr;
+  if (!controls || !controls->gameObject()->activeInHierarchy()) return false;
+  controls->Close();
+  return true;
 }
 
 void UIManager::SetupCreditsPanel() {

@@ -54,7 +54,7 @@ void PlayerController::Start() {
 bool PlayerController::InputHeld() {
   // A press on a button belongs to the interface, not to the flight.
   if (const platform::UISystem* ui = platform::UISystem::current(); ui && ui->pointerPressingSelectable()) return false;
-  if (Input::getMouseButton(0)) return true;
+  if (Input::getMouseButton(0) || Input::actionHeld(platform::InputAction::Climb)) return true;
   return Input::touchCount() > 0 && Input::getTouch(0).phase == platform::TouchPhase::Stationary;
 }
 

@@ -37,9 +37,9 @@ TEST(DesktopController, PluggedInWhileRunningPlaysAndRumbles) {
 
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
   d.step();
-  EXPECT_TRUE(d.input().mouseDown(0));
+  EXPECT_TRUE(d.input().padPressed(platform::PadButton::A));
   d.step();
-  EXPECT_TRUE(d.input().mouseHeld(0));
+  EXPECT_TRUE(d.input().actionHeld(platform::InputAction::Climb));
 
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
   d.step();
@@ -54,7 +54,7 @@ TEST(DesktopController, PluggedInWhileRunningPlaysAndRumbles) {
   pad.unplug();
   d.step();
   EXPECT_EQ(d.window->controllers().count(), 0u);
-  EXPECT_FALSE(d.input().mouseHeld(0));
+  EXPECT_FALSE(d.input().actionHeld(platform::InputAction::Climb));
   EXPECT_FALSE(platform::Haptics::hapticTick());
 }
 

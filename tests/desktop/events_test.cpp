@@ -1,5 +1,6 @@
-// Window events as the game sees them: focus, pause and quit; keys, buttons and pads as the
-// primary button and the back key; fingers as touches with the phone's phases.
+// Window events as the game sees them: focus, pause and quit; keys and pad buttons by name,
+// climbing and going back through their bindings, the mouse as the primary button; fingers as
+// touches with the phone's phases.
 
 #include <string>
 #include <tuple>
@@ -48,48 +49,112 @@ TEST(DesktopEvents, WindowStateBecomesFocusPauseAndQuit) {
   EXPECT_EQ(probe->events.back(), "quit");
 }
 
-TEST(DesktopEvents, EachSourceHoldsThePrimaryButton) {
+TEST(DesktopEvents, EachClimbSourceHoldsTheClimbAndOnlyTheMousePresses) {
   struct Case {
     const char* name;
     SDL_Event press, release;
+    bool mouse;
   };
   const Case cases[] = {
-      {"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)},
-      {"up arrow", Key(SDLK_UP, true), Key(SDLK_UP, false)},
-      {"left mouse", MouseButton(SDL_BUTTON_LEFT, true, 10, 10), MouseButton(SDL_BUTTON_LEFT, false, 10, 10)},
-      {"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)},
+      {"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false), false},
+      {"up arrow", Key(SDLK_UP, true), Key(SDLK_UP, false), false},
+      {"left mouse", MouseButton(SDL_BUTTON_LEFT, true, 10, 10), MouseButton(SDL_BUTTON_LEFT, false, 10, 10), true},
+      {"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false), false},
+  };
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  const auto climb = platform::InputAction::Climb;
+  for (const Case& c : cases) {
+    d.send(c.press);
+    EXPECT_EQ(d.input().mouseDown(0), c.mouse) << c.name;
+    EXPECT_EQ(d.input().actionHeld(climb), !c.mouse) << c.name;
+    d.step();
+    EXPECT_EQ(d.input().mouseHeld(0) || d.input().actionHeld(climb), true) << c.name;
+    d.send(c.release);
+    EXPECT_FALSE(d.input().mouseHeld(0)) << c.name;
+    EXPECT_FALSE(d.input().actionHeld(climb)) << c.name;
+  }
+}
+
+TEST(DesktopEvents, KeysAndPadButtonsArriveBySdlsNames) {
+  struct Case {
+    const char* name;
+    SDL_Event press, release;
+    platform::Key key;
+    platform::PadButton pad;
+  };
+  using K = platform::Key;
+  using P = platform::PadButton;
+  const Case cases[] = {
+      {"return", Key(SDLK_RETURN, true), Key(SDLK_RETURN, false), K::Return, P::Count},
+      {"tab", Key(SDLK_TAB, true), Key(SDLK_TAB, false), K::Tab, P::Count},
+      {"left shift", Key(SDLK_LSHIFT, true), Key(SDLK_LSHIFT, false), K::LeftShift, P::Count},
+      {"w", Key(SDLK_w, true), Key(SDLK_w, false), K::W, P::Count},
+      {"7", Key(SDLK_7, true), Key(SDLK_7, false), K::Digit7, P::Count},
+      {"keypad enter", Key(SDLK_KP_ENTER, true), Key(SDLK_KP_ENTER, false), K::KeypadEnter, P::Count},
+      {"pad d-pad left", PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+       K::Count, P::DPadLeft},
+      {"pad start", PadButton(SDL_CONTROLLER_BUTTON_START, true), PadButton(SDL_CONTROLLER_BUTTON_START, false), K::Count,
+       P::Start},
   };
   Desktop d;
   ASSERT_TRUE(d.ok());
   for (const Case& c : cases) {
     d.send(c.press);
-    EXPECT_TRUE(d.input().mouseDown(0)) << c.name;
-    d.step();
-    EXPECT_TRUE(d.input().mouseHeld(0)) << c.name;
+    if (c.key != K::Count) {
+      EXPECT_TRUE(d.input().keyPressed(c.key)) << c.name;
+      EXPECT_EQ(d.input().lastDevice(), platform::InputDevice::Keyboard) << c.name;
+    } else {
+      EXPECT_TRUE(d.input().padPressed(c.pad)) << c.name;
+      EXPECT_EQ(d.input().lastDevice(), platform::InputDevice::Pad) << c.name;
+    }
     d.send(c.release);
-    EXPECT_TRUE(d.input().mouseUp(0)) << c.name;
-    EXPECT_FALSE(d.input().mouseHeld(0)) << c.name;
+    EXPECT_TRUE(c.key != K::Count ? d.input().keyReleased(c.key) : d.input().padReleased(c.pad)) << c.name;
   }
 }
 
-TEST(DesktopEvents, PrimaryStaysHeldWhileAnySourceHoldsIt) {
+TEST(DesktopEvents, TheClimbStaysHeldWhileAnySourceHoldsIt) {
   Desktop d;
   ASSERT_TRUE(d.ok());
+  const auto climb = platform::InputAction::Climb;
   d.send(Key(SDLK_SPACE, true));
   d.send(PadButton(SDL_CONTROLLER_BUTTON_A, true, 3));
   d.send(Key(SDLK_SPACE, true, /*repeat=*/true));
   d.send(Key(SDLK_SPACE, false));
-  EXPECT_TRUE(d.input().mouseHeld(0)) << "the pad still holds it";
-  EXPECT_FALSE(d.input().mouseUp(0));
+  EXPECT_TRUE(d.input().actionHeld(climb)) << "the pad still holds it";
   // The pad goes away while its button is down: nothing stays pressed.
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   removed.cdevice.which = 3;
   d.send(removed);
-  EXPECT_FALSE(d.input().mouseHeld(0));
+  d.step();
+  EXPECT_FALSE(d.input().actionHeld(climb));
 }
 
-TEST(DesktopEvents, KeysAndPadsPressAwayFromTheCursor) {
+TEST(DesktopEvents, TheLeftStickLeansAsTheDPad) {
+  Desktop d;
+  ASSERT_TRUE(d.ok());
+  auto axis = [](SDL_GameControllerAxis a, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(a);
+    e.caxis.value = value;
+    return e;
+  };
+  d.send(axis(SDL_CONTROLLER_AXIS_LEFTX, 30000));
+  EXPECT_TRUE(d.input().padPressed(platform::PadButton::DPadRight));
+  d.send(axis(SDL_CONTROLLER_AXIS_LEFTX, 14000));  // easing back, not yet near the middle
+  EXPECT_TRUE(d.input().padHeld(platform::PadButton::DPadRight));
+  d.send(axis(SDL_CONTROLLER_AXIS_LEFTX, 2000));
+  EXPECT_TRUE(d.input().padReleased(platform::PadButton::DPadRight));
+  d.send(axis(SDL_CONTROLLER_AXIS_LEFTY, -30000));  // SDL's y points down: pushed away is up
+  EXPECT_TRUE(d.input().padPressed(platform::PadButton::DPadUp));
+  d.send(axis(SDL_CONTROLLER_AXIS_LEFTY, 30000));  // straight over to down
+  EXPECT_TRUE(d.input().padPressed(platform::PadButton::DPadDown));
+  EXPECT_FALSE(d.input().padHeld(platform::PadButton::DPadUp));
+}
+
+TEST(DesktopEvents, KeysAndPadsNeverPressTheCursor) {
   Desktop d;  // 540 x 960
   ASSERT_TRUE(d.ok());
   SDL_Event move{};
@@ -101,13 +166,14 @@ TEST(DesktopEvents, KeysAndPadsPressAwayFromTheCursor) {
        {std::tuple{"space", Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)},
         std::tuple{"pad A", PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)}}) {
     d.send(press);
-    EXPECT_TRUE(d.input().mouseHeld(0)) << name;
-    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": off the screen while held";
+    EXPECT_FALSE(d.input().mouseHeld(0)) << name;
     move.motion.x = 200;
     d.send(move);
-    EXPECT_LT(d.input().mousePosition().x, 0) << name << ": the cursor's moves wait";
+    EXPECT_EQ(d.input().mousePosition(), platform::Vector2(200, 900)) << name << ": the cursor moves as ever";
     d.send(release);
-    EXPECT_EQ(d.input().mousePosition(), platform::Vector2(200, 900)) << name << ": back at the cursor";
+    EXPECT_FALSE(d.input().mouseUp(0)) << name;
+    move.motion.x = 100;
+    d.send(move);
   }
   // The mouse's own press is where the cursor is.
   d.send(MouseButton(SDL_BUTTON_LEFT, true, 30, 40));
@@ -118,16 +184,20 @@ TEST(DesktopEvents, LosingFocusReleasesEverythingHeld) {
   Desktop d;
   ASSERT_TRUE(d.ok());
   d.send(Key(SDLK_UP, true));
+  d.send(MouseButton(SDL_BUTTON_LEFT, true, 10, 10));
   d.send(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
   d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_FALSE(d.input().mouseHeld(0));
+  EXPECT_FALSE(d.input().keyHeld(platform::Key::Up));
+  EXPECT_FALSE(d.input().actionHeld(platform::InputAction::Climb));
   ASSERT_EQ(d.input().touches().size(), 1u);
   EXPECT_EQ(d.input().touches()[0].phase, TouchPhase::Canceled);
   // The key's release after focus came back changes nothing; a later press works again.
   d.send(Key(SDLK_UP, false));
-  EXPECT_FALSE(d.input().mouseUp(0));
+  EXPECT_FALSE(d.input().keyReleased(platform::Key::Up));
   d.send(Key(SDLK_UP, true));
-  EXPECT_TRUE(d.input().mouseDown(0));
+  EXPECT_TRUE(d.input().keyPressed(platform::Key::Up));
+  EXPECT_TRUE(d.input().actionHeld(platform::InputAction::Climb));
 }
 
 TEST(DesktopEvents, BackKeys) {

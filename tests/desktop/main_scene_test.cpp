@@ -16,6 +16,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/selectable.h"
 #include "scenes/game_scenes.h"
+#include "ui/ui_manager.h"
 #include "world/player_controller.h"
 #include "scenes/main_scene.h"
 #include "support/test_engine.h"
@@ -123,21 +124,17 @@ TEST_F(WindowedGame, SettingsTurnTheWindowAndPaceTheLoopLive) {
   EXPECT_EQ(d->window->windowSize(), (platform::WindowSize{540, 960}));
 }
 
-TEST_F(WindowedGame, SpaceNeverPressesTheButtonUnderAnIdleCursor) {
+TEST_F(WindowedGame, SpacePressesTheFocusNeverTheButtonUnderAnIdleCursor) {
   gm()._CloseFirstRunMenu();
   platform::UISystem* ui = platform::UISystem::current();
   ASSERT_NE(ui, nullptr);
-  // The menu's play button, once the first-run panel has gone from over it.
-  platform::SceneObject* play = d->engine->find("StartButton");
-  ASSERT_NE(play, nullptr);
-  const platform::Vector2 at = platform::RectTransform::of(*play).worldRect().center();
-  auto playUnder = [&] {
-    platform::Graphic* hit = ui->raycast(at);
-    return hit && hit->gameObject()->template getComponentInParent<platform::Button>() ==
-                      play->getComponent<platform::Button>();
-  };
-  for (int i = 0; i < 600 && !playUnder(); ++i) d->step();
-  ASSERT_TRUE(playUnder());
+  // The cursor rests on the shop's button, once the first-run panel has gone from over it.
+  platform::SceneObject* shop = d->engine->find("ShopButton");
+  ASSERT_NE(shop, nullptr);
+  const platform::Vector2 at = platform::RectTransform::of(*shop).worldRect().center();
+  auto shopUnder = [&] { return ui->selectableAt(at) == shop->getComponent<platform::Button>(); };
+  for (int i = 0; i < 600 && !shopUnder(); ++i) d->step();
+  ASSERT_TRUE(shopUnder());
   ASSERT_EQ(gm().currentGameState, GameState::Main);
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
@@ -147,17 +144,12 @@ TEST_F(WindowedGame, SpaceNeverPressesTheButtonUnderAnIdleCursor) {
 
   d->send(Key(SDLK_SPACE, true));
   d->step();
-  EXPECT_TRUE(PlayerController::InputHeld()) << "the key is the flight's, not the button's";
-  EXPECT_EQ(ui->currentSelectedGameObject(), nullptr) << "nothing pressed";
+  EXPECT_EQ(gm().currentGameState, GameState::Game) << "Space pressed the focused Tap to Start";
+  EXPECT_FALSE(PlayerController::InputHeld()) << "the press that started the run is the menu's, not a climb";
   d->send(Key(SDLK_SPACE, false));
-  d->step(2);
-  EXPECT_EQ(gm().currentGameState, GameState::Main) << "releasing it clicked nothing";
-
-  // The mouse itself still clicks there.
-  d->send(MouseButton(SDL_BUTTON_LEFT, true, move.motion.x, move.motion.y));
-  d->send(MouseButton(SDL_BUTTON_LEFT, false, move.motion.x, move.motion.y));
-  d->step(2);
-  EXPECT_EQ(gm().currentGameState, GameState::Game) << "a click on play starts a run";
+  d->send(Key(SDLK_SPACE, true));
+  EXPECT_TRUE(PlayerController::InputHeld()) << "the next press flies";
+  EXPECT_FALSE(UIManager::Instance()->IsSectionOpen(UISections::Shop)) << "the shop under the cursor was never pressed";
 }
 
 TEST_F(WindowedGame, MusicPlaysThroughTheMixer) {

@@ -50,9 +50,9 @@ struct WindowPause : ::testing::Test {
 TEST_F(WindowPause, FocusLossInARunPausesReleasesTheKeyAndResumesWithTheFocus) {
   arm(true);
   d.send(Key(SDLK_SPACE, true));
-  ASSERT_TRUE(d.input().mouseHeld(0));
+  ASSERT_TRUE(d.input().actionHeld(platform::InputAction::Climb));
   d.send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_FALSE(d.input().mouseHeld(0)) << "the held key is let go";
+  EXPECT_FALSE(d.input().actionHeld(platform::InputAction::Climb)) << "the held key is let go";
   EXPECT_TRUE(platform::Application::isPaused());
   EXPECT_TRUE(d.window->asleep()) << "no frames run until the focus is back";
   EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "silent while paused";
@@ -98,10 +98,10 @@ TEST_F(WindowPause, AnUnpluggedPadPausesTheRunUntilThePlayerPressesAgain) {
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
   d.step();
   d.send(Key(SDLK_UP, true));  // a second hand on the keyboard
-  ASSERT_TRUE(d.input().mouseHeld(0));
+  ASSERT_TRUE(d.input().actionHeld(platform::InputAction::Climb));
   pad.unplug();
   d.step();
-  EXPECT_FALSE(d.input().mouseHeld(0)) << "every hold goes with the pad";
+  EXPECT_FALSE(d.input().actionHeld(platform::InputAction::Climb)) << "every hold goes with the pad";
   EXPECT_TRUE(platform::Application::isPaused());
   EXPECT_NE(title().find("paused"), std::string::npos) << title();
   // Focus coming and going is not the player pressing.
@@ -112,7 +112,7 @@ TEST_F(WindowPause, AnUnpluggedPadPausesTheRunUntilThePlayerPressesAgain) {
   EXPECT_TRUE(platform::Application::isPaused());
   d.send(Key(SDLK_SPACE, true));
   EXPECT_FALSE(platform::Application::isPaused());
-  EXPECT_TRUE(d.input().mouseHeld(0)) << "the press that resumes also flies";
+  EXPECT_TRUE(d.input().actionHeld(platform::InputAction::Climb)) << "the press that resumes also flies";
   EXPECT_EQ(title(), "Velmora");
   EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "resume"}));
 }

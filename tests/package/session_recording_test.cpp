@@ -59,6 +59,42 @@ TEST_F(Recorded, EachKindOfInputBecomesTheLineThatReplaysIt) {
   EXPECT_EQ(script->events().size(), 8u);
 }
 
+TEST_F(Recorded, KeysAndControllerButtonsBecomeTheirLinesAndReplayAlike) {
+  t.step(2);
+  input.keyDown(platform::Key::Return);
+  input.keyUp(platform::Key::Return);  // both between two frames
+  t.step();                            // frame 3
+  input.keyDown(platform::Key::LeftShift);
+  t.step();  // 4
+  t.step();  // 5: held: nothing
+  input.keyUp(platform::Key::LeftShift);
+  input.padButton(platform::PadButton::A, true);
+  t.step();  // 6
+  input.padButton(platform::PadButton::A, false);
+  input.padButton(platform::PadButton::DPadLeft, true);
+  input.padButton(platform::PadButton::DPadLeft, false);
+  t.step();  // 7
+  input.keyDown(platform::Key::Escape);
+  t.step();  // 8: a bound back key is its key's line, not a second "back"
+  const std::string lines =
+      "3 key Return\n4 keydown Left Shift\n6 keyup Left Shift\n6 paddown a\n7 padup a\n7 pad dpleft\n"
+      "8 keydown Escape\n";
+  EXPECT_EQ(recorder.events(), lines);
+
+  // Played again, the lines make the same presses in the same frames.
+  TestEngine again;
+  SessionRecorder& copy = SessionRecorder::install(again.engine());
+  std::string error;
+  auto script = platform::InputScript::parse(lines, &error);
+  ASSERT_TRUE(script) << error;
+  platform::InputScriptPlayer::install(again.engine(), std::move(*script));
+  again.step(8);
+  // A tap replays as a press and a release a frame later.
+  EXPECT_EQ(copy.events(),
+            "3 keydown Return\n4 keyup Return\n4 keydown Left Shift\n6 keyup Left Shift\n6 paddown a\n7 padup a\n"
+            "7 paddown dpleft\n8 keydown Escape\n8 padup dpleft\n");
+}
+
 TEST(SessionRecorderCapacity, AFullBufferKeepsWholeLinesAndStops) {
   TestEngine t;
   SessionRecorder& recorder = SessionRecorder::install(t.engine(), 40);

@@ -197,3 +197,151 @@ TEST(Input, WheelNotchesAddUpOverTheFrameAndLastOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Input, KeysAndPadButtonsReportHeldAndTheFrameTheyWentDownOrUp) {
+  struct Case {
+    const char* name;
+    std::function<void(InputState&, bool)> send;
+    std::function<bool(const InputState&)> held, pressed, released;
+    InputDevice device;
+  };
+  const Case cases[] = {
+      {"key", [](InputState& in, bool down) { down ? in.keyDown(Key::W) : in.keyUp(Key::W); },
+       [](const InputState& in) { return in.keyHeld(Key::W); }, [](const InputState& in) { return in.keyPressed(Key::W); },
+       [](const InputState& in) { return in.keyReleased(Key::W); }, InputDevice::Keyboard},
+      {"pad", [](InputState& in, bool down) { in.padButton(PadButton::Y, down); },
+       [](const InputState& in) { return in.padHeld(PadButton::Y); },
+       [](const InputState& in) { return in.padPressed(PadButton::Y); },
+       [](const InputState& in) { return in.padReleased(PadButton::Y); }, InputDevice::Pad},
+  };
+  for (const Case& c : cases) {
+    TestEngine t;
+    InputState& in = InputState::of(t.engine());
+    c.send(in, true);
+    t.step();
+    EXPECT_TRUE(c.pressed(in) && c.held(in)) << c.name;
+    EXPECT_EQ(in.lastDevice(), c.device) << c.name;
+    t.step();
+    EXPECT_TRUE(!c.pressed(in) && c.held(in)) << c.name;
+    c.send(in, false);
+    t.step();
+    EXPECT_TRUE(c.released(in) && !c.held(in)) << c.name;
+    // Pressed and released between two frames: both edges, held until a physics step saw it.
+    c.send(in, true);
+    c.send(in, false);
+    t.step();
+    EXPECT_TRUE(c.pressed(in) && c.released(in) && c.held(in)) << c.name << ": a tap";
+    t.step(3);
+    EXPECT_FALSE(c.held(in)) << c.name << ": the tap ends";
+    in.mouseButton(0, true);
+    t.step();
+    EXPECT_EQ(in.lastDevice(), InputDevice::Pointer) << c.name;
+  }
+}
+
+TEST(Input, ActionsFollowTheBindingsAndNeverWhatTheInterfaceTook) {
+  TestEngine t;
+  InputState& in = InputState::of(t.engine());
+  in.keyDown(Key::Space);
+  t.step();
+  EXPECT_TRUE(Input::actionHeld(InputAction::Climb));
+  in.consume(Key::Space);
+  t.step();
+  EXPECT_FALSE(Input::actionHeld(InputAction::Climb)) << "taken by the interface while held";
+  in.keyUp(Key::Space);
+  t.step();
+  in.keyDown(Key::Space);
+  t.step();
+  EXPECT_TRUE(Input::actionHeld(InputAction::Climb)) << "the next press is the flight's again";
+  in.keyUp(Key::Space);
+
+  InputBindings mine;
+  mine.climb = {{Key::W, Key::Count}, PadButton::X};
+  mine.back = {{Key::Q, Key::Count}, PadButton::Y};
+  in.setBindings(mine);
+  struct Case {
+    const char* name;
+    std::function<void(bool)> send;
+    bool climbs, backs;
+  };
+  const Case cases[] = {
+      {"W", [&](bool d) { d ? in.keyDown(Key::W) : in.keyUp(Key::W); }, true, false},
+      {"pad X", [&](bool d) { in.padButton(PadButton::X, d); }, true, false},
+      {"Space, no longer bound", [&](bool d) { d ? in.keyDown(Key::Space) : in.keyUp(Key::Space); }, false, false},
+      {"pad A, no longer bound", [&](bool d) { in.padButton(PadButton::A, d); }, false, false},
+      {"Q", [&](bool d) { d ? in.keyDown(Key::Q) : in.keyUp(Key::Q); }, false, true},
+      {"pad Y", [&](bool d) { in.padButton(PadButton::Y, d); }, false, true},
+      {"Escape, no longer bound", [&](bool d) { d ? in.keyDown(Key::Escape) : in.keyUp(Key::Escape); }, false, false},
+  };
+  t.step(4);
+  for (const Case& c : cases) {
+    c.send(true);
+    t.step();
+    EXPECT_EQ(in.actionHeld(InputAction::Climb), c.climbs) << c.name;
+    EXPECT_EQ(in.backPressed(), c.backs) << c.name;
+    EXPECT_FALSE(in.deviceBackPressed()) << c.name << ": the device's back key is another thing";
+    c.send(false);
+    t.step(4);
+  }
+}
+
+TEST(Input, ACaptureTakesTheNextPressAndNothingElse) {
+  TestEngine t;
+  InputState& in = InputState::of(t.engine());
+  in.captureNextPress();
+  in.keyDown(Key::Escape);
+  t.step();
+  EXPECT_EQ(in.capturedKey(), Key::Escape);
+  EXPECT_FALSE(in.backPressed()) << "the captured key is no back key";
+  EXPECT_FALSE(in.keyPressed(Key::Escape));
+  EXPECT_FALSE(in.capturing());
+  t.step();
+  EXPECT_EQ(in.capturedKey(), Key::Count) << "on its frame only";
+  in.keyUp(Key::Escape);
+  in.captureNextPress();
+  in.padButton(PadButton::Start, true);
+  t.step();
+  EXPECT_EQ(in.capturedPad(), PadButton::Start);
+  EXPECT_EQ(in.capturedKey(), Key::Count);
+  in.keyDown(Key::Escape);
+  t.step();
+  EXPECT_TRUE(in.backPressed()) << "after the capture, keys mean what they meant";
+}
+
+TEST(Keys, NamesAreSdlsBothWaysWhateverTheCase) {
+  for (int i = 0; i < kKeyCount; ++i) {
+    const auto k = static_cast<Key>(i);
+    EXPECT_EQ(KeyFromName(KeyName(k)), k) << KeyName(k);
+  }
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const auto b = static_cast<PadButton>(i);
+    EXPECT_EQ(PadButtonFromName(PadButtonName(b)), b) << PadButtonName(b);
+  }
+  EXPECT_EQ(KeyFromName("left shift"), Key::LeftShift);
+  EXPECT_EQ(KeyFromName("RETURN"), Key::Return);
+  EXPECT_EQ(PadButtonFromName("DPUP"), PadButton::DPadUp);
+  EXPECT_EQ(KeyFromName("Hyper"), std::nullopt);
+  EXPECT_EQ(KeyFromName(""), std::nullopt);
+  EXPECT_EQ(PadButtonFromName("z"), std::nullopt);
+}
+
+TEST(Keys, ABindingIsStoredAsTextAndABadTextIsRefused) {
+  const InputBindings defaults;
+  for (const ActionBinding& b : {defaults.climb, defaults.back, ActionBinding{{Key::Comma, Key::Count}, PadButton::Count},
+                                 ActionBinding{{Key::Count, Key::Count}, PadButton::Start}}) {
+    ActionBinding read;
+    ASSERT_TRUE(ParseBinding(BindingText(b), read)) << BindingText(b);
+    EXPECT_EQ(read, b) << BindingText(b);
+  }
+  EXPECT_EQ(BindingText(defaults.climb), "Space+Up|a");
+  EXPECT_EQ(KeysText(defaults.back), "Escape, Backspace");
+  for (const char* bad : {"", "Space", "|", "Hyper|a", "Space|zz", "A+B+C|", "+|a"}) {
+    ActionBinding read = defaults.climb;
+    EXPECT_FALSE(ParseBinding(bad, read)) << bad;
+    EXPECT_EQ(read, defaults.climb) << bad << ": left as it was";
+  }
+}
+
+}  // namespace

@@ -50,6 +50,12 @@ TEST(InputScript, RefusesABadLineByItsNumber) {
       {"4 up now", "line 1: expected \"FRAME up\""},
       {"4 click", "line 1: expected \"FRAME click PATH\""},
       {"4 back 2", "line 1: expected \"FRAME back\""},
+      {"4 key", "line 1: expected \"FRAME key NAME\""},
+      {"4 key Hyper", "line 1: unknown key \"Hyper\""},
+      {"4 keydown Left Shift Now", "line 1: unknown key \"Left Shift Now\""},
+      {"4 pad", "line 1: expected \"FRAME pad BUTTON\""},
+      {"4 pad z", "line 1: unknown controller button \"z\""},
+      {"4 padup a b", "line 1: expected \"FRAME padup BUTTON\""},
       {"5 up\n4 up", "line 2: frame 4 comes after frame 5"},
       {"18446744073709551616 up", "line 1: expected a frame number"},
       {"4 down 1e39 2", "line 1: X and Y must be numbers"},
@@ -85,6 +91,53 @@ TEST(InputScript, LoadNamesTheFile) {
   std::string error;
   EXPECT_FALSE(InputScript::load(dir.path() / "none.txt", &error));
   EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST(InputScript, ReadsKeysAndControllerButtonsBySdlsNames) {
+  std::string error;
+  auto script = InputScript::parse(
+      "2 key Return\n3 keydown left shift\n3 keyup Left Shift\n4 pad a\n5 paddown DPUP\n6 padup dpup\n", &error);
+  ASSERT_TRUE(script) << error;
+  const auto& e = script->events();
+  ASSERT_EQ(e.size(), 6u);
+  struct Row {
+    ScriptAction action;
+    int code;
+  };
+  const Row rows[] = {{ScriptAction::Key, static_cast<int>(Key::Return)},
+                      {ScriptAction::KeyDown, static_cast<int>(Key::LeftShift)},
+                      {ScriptAction::KeyUp, static_cast<int>(Key::LeftShift)},
+                      {ScriptAction::Pad, static_cast<int>(PadButton::A)},
+                      {ScriptAction::PadDown, static_cast<int>(PadButton::DPadUp)},
+                      {ScriptAction::PadUp, static_cast<int>(PadButton::DPadUp)}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(e[i].action, rows[i].action) << "line " << i + 1;
+    EXPECT_EQ(e[i].code, rows[i].code) << "line " << i + 1;
+  }
+}
+
+TEST(InputScript, KeysAndButtonsReachTheInputInTheirFrameAndTapsLetGoAFrameLater) {
+  UIScreen s({});
+  auto script = InputScript::parse("3 key Tab\n4 keydown Space\n6 keyup Space\n7 pad b\n");
+  ASSERT_TRUE(script);
+  InputScriptPlayer& player = InputScriptPlayer::install(s.t.engine(), std::move(*script));
+  InputState& input = s.input();
+  s.t.step(2);  // frame 3
+  EXPECT_TRUE(input.keyPressed(Key::Tab));
+  s.t.step();  // 4
+  EXPECT_TRUE(input.keyReleased(Key::Tab));
+  EXPECT_TRUE(input.keyPressed(Key::Space));
+  s.t.step();  // 5
+  EXPECT_TRUE(input.keyHeld(Key::Space));
+  s.t.step();  // 6
+  EXPECT_TRUE(input.keyReleased(Key::Space));
+  s.t.step();  // 7
+  EXPECT_TRUE(input.padPressed(PadButton::B));
+  EXPECT_TRUE(input.backPressed()) << "B is the back key";
+  s.t.step();  // 8
+  EXPECT_TRUE(input.padReleased(PadButton::B));
+  EXPECT_TRUE(player.finished());
+  EXPECT_FALSE(input.mouseHeld(0)) << "no pointer";
 }
 
 TEST(InputScript, EventsReachTheInputInTheirFrame) {

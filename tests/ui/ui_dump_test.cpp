@@ -192,3 +192,40 @@ TEST(UiDump, WritesTheFileOrSaysWhyNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiDump, MarksTheFocusedElementAndWhereItsRingIs) {
+  UIScreen s([](Engine& e, Transform& canvas) {
+    MakeButton(e, "First", &canvas, {0, 300}, {200, 100});
+    MakeButton(e, "Second", &canvas, {0, 0}, {200, 100}).setFirstFocus(true);
+  });
+  auto focusedPaths = [](const nlohmann::json& dump) {
+    std::string out;
+    for (const auto& e : dump["elements"])
+      if (e.value("focused", false)) out += e["path"].get<std::string>() + ";";
+    return out;
+  };
+  s.t.step();  // the scene came in after the first frame's interface pass
+  nlohmann::json dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(focusedPaths(dump), "Canvas/Second;") << "where the screen starts the focus";
+  EXPECT_FALSE(dump.contains("focusRing")) << "no ring before a key";
+  s.input().keyDown(Key::Up);
+  s.t.step();
+  s.input().keyUp(Key::Up);
+  s.t.step(30);
+  dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(focusedPaths(dump), "Canvas/Second;") << "the first key shows the focus, it does not move it";
+  s.input().keyDown(Key::Up);
+  s.t.step();
+  s.input().keyUp(Key::Up);
+  s.t.step(30);
+  dump = DumpInterface(s.t.engine());
+  EXPECT_EQ(focusedPaths(dump), "Canvas/First;");
+  ASSERT_TRUE(dump.contains("focusRing"));
+  const nlohmann::json* first = Element(dump, "Canvas/First");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(dump["focusRing"], (*first)["rect"]) << "the ring around it, in the dump's top-left pixels";
+}
+
+}  // namespace

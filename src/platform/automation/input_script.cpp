@@ -11,6 +11,7 @@
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/input/keys.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_helpers.h"
@@ -67,7 +68,8 @@ bool Fail(std::string* error, int line, const std::string& why) {
 
 bool ParseLine(const Words& w, int line, ScriptEvent& e, std::string_view& path, std::string* error) {
   if (!ReadFrame(w[0], e.frame)) return Fail(error, line, "expected a frame number, found \"" + Shown(w[0]) + "\"");
-  if (w.size() < 2) return Fail(error, line, "expected an event after the frame (down, move, up, click, back)");
+  if (w.size() < 2)
+    return Fail(error, line, "expected an event after the frame (down, move, up, click, back, key, keydown, keyup, pad)");
   const std::string_view action = w[1];
   e.line = line;
   auto expectCount = [&](size_t n, const char* form) {
@@ -90,7 +92,26 @@ bool ParseLine(const Words& w, int line, ScriptEvent& e, std::string_view& path,
     path = w[2];
     return true;
   }
-  return Fail(error, line, "unknown event \"" + Shown(action) + "\" (down, move, up, click, back)");
+  if (action == "key" || action == "keydown" || action == "keyup") {
+    e.action = action == "key" ? ScriptAction::Key : action == "keydown" ? ScriptAction::KeyDown : ScriptAction::KeyUp;
+    if (w.size() < 3) return Fail(error, line, "expected \"FRAME " + std::string(action) + " NAME\"");
+    // A key's name may hold spaces ("Left Shift"): the rest of the line.
+    const std::string_view last = w[w.size() - 1];
+    const std::string_view name(w[2].data(), static_cast<size_t>(last.data() + last.size() - w[2].data()));
+    auto key = w.size() <= 4 ? KeyFromName(name) : std::nullopt;
+    if (!key) return Fail(error, line, "unknown key \"" + Shown(name) + "\" (SDL's names: Space, Return, Up, A, Left Shift...)");
+    e.code = static_cast<uint8_t>(*key);
+    return true;
+  }
+  if (action == "pad" || action == "paddown" || action == "padup") {
+    e.action = action == "pad" ? ScriptAction::Pad : action == "paddown" ? ScriptAction::PadDown : ScriptAction::PadUp;
+    if (!expectCount(3, action == "pad" ? "pad BUTTON" : action == "paddown" ? "paddown BUTTON" : "padup BUTTON")) return false;
+    auto button = PadButtonFromName(w[2]);
+    if (!button) return Fail(error, line, "unknown controller button \"" + Shown(w[2]) + "\" (a, b, x, y, start, dpup...)");
+    e.code = static_cast<uint8_t>(*button);
+    return true;
+  }
+  return Fail(error, line, "unknown event \"" + Shown(action) + "\" (down, move, up, click, back, key, keydown, keyup, pad)");
 }
 
 Transform* FindElement(Engine& engine, std::string_view path) {
@@ -194,7 +215,12 @@ void InputScriptPlayer::endFrame(Engine& engine) { feed(engine, engine.time().fr
 
 void InputScriptPlayer::feed(Engine& engine, uint64_t upToFrame) {
   InputState& input = InputState::of(engine);
-  for (; !pendingUps_.empty() && pendingUps_.front() <= upToFrame; pendingUps_.pop_front()) input.mouseButton(0, false);
+  for (; !pendingUps_.empty() && pendingUps_.front().frame <= upToFrame; pendingUps_.pop_front()) {
+    const Release& r = pendingUps_.front();
+    if (r.of == ScriptAction::Key) input.keyUp(static_cast<Key>(r.code));
+    else if (r.of == ScriptAction::Pad) input.padButton(static_cast<PadButton>(r.code), false);
+    else input.mouseButton(0, false);
+  }
   const float height = UISystem::of(engine).screenSize().y;
   const auto& events = script_.events();
   for (; next_ < events.size() && events[next_].frame <= upToFrame; ++next_) {
@@ -208,6 +234,18 @@ void InputScriptPlayer::feed(Engine& engine, uint64_t upToFrame) {
       case ScriptAction::Move: input.mouseMove(point); break;
       case ScriptAction::Up: input.mouseButton(0, false); break;
       case ScriptAction::Back: input.backKey(); break;
+      case ScriptAction::Key:
+        input.keyDown(static_cast<Key>(e.code));
+        pendingUps_.push_back({e.frame + 1, ScriptAction::Key, e.code});
+        break;
+      case ScriptAction::KeyDown: input.keyDown(static_cast<Key>(e.code)); break;
+      case ScriptAction::KeyUp: input.keyUp(static_cast<Key>(e.code)); break;
+      case ScriptAction::Pad:
+        input.padButton(static_cast<PadButton>(e.code), true);
+        pendingUps_.push_back({e.frame + 1, ScriptAction::Pad, e.code});
+        break;
+      case ScriptAction::PadDown: input.padButton(static_cast<PadButton>(e.code), true); break;
+      case ScriptAction::PadUp: input.padButton(static_cast<PadButton>(e.code), false); break;
       case ScriptAction::Click: {
         const std::string& path = script_.clicks_[nextClick_++].path;
         Transform* t = FindElement(engine, path);
@@ -222,7 +260,7 @@ void InputScriptPlayer::feed(Engine& engine, uint64_t upToFrame) {
         }
         input.mouseMove(rect->worldRect().center());
         input.mouseButton(0, true);
-        pendingUps_.push_back(e.frame + 1);
+        pendingUps_.push_back({e.frame + 1, ScriptAction::Click, 0});
         break;
       }
     }

@@ -7,6 +7,13 @@
 //   20 up                  release it
 //   30 click Canvas/Panel/OkButton   press at the centre of that element, release a frame later
 //   45 back                the device back key
+//   50 key Return          press a key and release it a frame later (SDL's key names, which
+//                          may hold a space: "key Left Shift"; letter case is ignored)
+//   52 keydown Space       press a key and hold it
+//   90 keyup Space         release it
+//   95 pad a               press a controller button and release it a frame later (SDL's
+//                          names: a, b, x, y, start, back, dpup, dpdown, dpleft, dpright ...)
+//   97 paddown a           press a controller button and hold it; "padup a" releases it
 //
 // The first number is the frame in which the event is seen (the engine's frame count: 1 is the
 // first frame stepped). Points are screen pixels with the origin at the top left, as in the
@@ -33,7 +40,7 @@ namespace platform {
 
 class Engine;
 
-enum class ScriptAction : uint8_t { Down, Move, Up, Click, Back };
+enum class ScriptAction : uint8_t { Down, Move, Up, Click, Back, Key, KeyDown, KeyUp, Pad, PadDown, PadUp };
 
 // 24 bytes: a recording holds millions of these, and a line of text can be as short as "1 up".
 struct ScriptEvent {
@@ -41,6 +48,7 @@ struct ScriptEvent {
   Vector2 position{0, 0};  // Down, Move: pixels, origin top left
   int line = 0;            // in the script text, for messages
   ScriptAction action = ScriptAction::Down;
+  uint8_t code = 0;        // Key...: a platform::Key; Pad...: a platform::PadButton
 };
 
 class InputScript {
@@ -90,9 +98,14 @@ class InputScriptPlayer final : public EngineSystem {
   InputScript script_;
   size_t next_ = 0;
   size_t nextClick_ = 0;
-  // Frames of the releases of clicks, in the order of the clicks (so never decreasing): the
-  // due ones are always at the front.
-  std::deque<uint64_t> pendingUps_;
+  // Releases of clicks and of pressed keys and buttons, in the order of their presses (so their
+  // frames never decrease): the due ones are always at the front.
+  struct Release {
+    uint64_t frame;
+    ScriptAction of;  // Click, Key or Pad
+    uint8_t code;
+  };
+  std::deque<Release> pendingUps_;
   int skipped_ = 0;
 };
 

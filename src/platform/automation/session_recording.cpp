@@ -40,7 +40,7 @@ SessionRecorder::SessionRecorder(size_t capacity) : buffer_(new char[capacity]),
 
 SessionRecorder::~SessionRecorder() { CrashReport::detachRecorder(this); }
 
-void SessionRecorder::line(uint64_t frame, std::string_view action, const Vector2* point) {
+void SessionRecorder::line(uint64_t frame, std::string_view action, const Vector2* point, std::string_view name) {
   if (full_) return;
   char text[96];
   char* end = text + sizeof text;
@@ -53,6 +53,11 @@ void SessionRecorder::line(uint64_t frame, std::string_view action, const Vector
     p = std::to_chars(p, end, point->x).ptr;
     *p++ = ' ';
     p = std::to_chars(p, end, point->y).ptr;
+  }
+  if (!name.empty()) {  // key and button names are short (at most 12 characters)
+    *p++ = ' ';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
   }
   *p++ = '\n';
   const size_t n = static_cast<size_t>(p - text);
@@ -86,7 +91,23 @@ void SessionRecorder::beginFrame(Engine& engine) {
   }
   held_ = held;
   last_ = at;
-  if (input.backPressed()) line(frame, "back", nullptr);
+  if (input.deviceBackPressed()) line(frame, "back", nullptr);
+  // A press and release between two frames is one "key" line; a hold, its two edges.
+  auto edges = [&](bool& was, bool heldNow, bool pressed, std::string_view name, const char* tap, const char* down,
+                   const char* up) {
+    if (!was && !heldNow && pressed) line(frame, tap, nullptr, name);
+    else if (heldNow && !was) line(frame, down, nullptr, name);
+    else if (!heldNow && was) line(frame, up, nullptr, name);
+    was = heldNow;
+  };
+  for (int i = 0; i < kKeyCount; ++i) {
+    const auto k = static_cast<Key>(i);
+    edges(keysHeld_[i], input.keyHeldByPlayer(k), input.keyPressed(k), KeyName(k), "key", "keydown", "keyup");
+  }
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const auto b = static_cast<PadButton>(i);
+    edges(padsHeld_[i], input.padHeldByPlayer(b), input.padPressed(b), PadButtonName(b), "pad", "paddown", "padup");
+  }
   frames_.store(frame, std::memory_order_release);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The running session's input, kept in memory as it happens so that a crash can be replayed.
 //
-// Each frame's primary pointer (mouse button 0, which keys and controllers also press, or the
-// first touch) and back key become lines of the scripted-input format (input_script.h):
-//   "12 down 540 960", "14 move 560 900", "20 up", "45 back"
+// Each frame's primary pointer (mouse button 0 or the first touch), the device back key, keys
+// and controller buttons become lines of the scripted-input format (input_script.h):
+//   "12 down 540 960", "14 move 560 900", "20 up", "45 back", "50 keydown Space",
+//   "61 keyup Space", "70 key Return" (pressed and released between two frames), "80 pad a",
+//   "90 paddown a", "99 padup a"
 // so the text after a recording's header replays with --replay. Wheel turns and the other
 // mouse buttons are left out: the script format has no words for them.
 //
@@ -22,6 +24,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
+#include "platform/input/keys.h"
 #include "platform/services/crash_report.h"
 
 namespace platform {
@@ -51,7 +54,7 @@ class SessionRecorder final : public EngineSystem, public CrashRecording {
   void beginFrame(Engine& engine) override;  // runs after the input's own frame view is made
 
  private:
-  void line(uint64_t frame, std::string_view action, const Vector2* point);
+  void line(uint64_t frame, std::string_view action, const Vector2* point, std::string_view name = {});
 
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
@@ -60,6 +63,8 @@ class SessionRecorder final : public EngineSystem, public CrashRecording {
   bool full_ = false;
   bool held_ = false;
   Vector2 last_{0, 0};
+  bool keysHeld_[kKeyCount] = {};
+  bool padsHeld_[kPadButtonCount] = {};
 };
 
 }  // namespace platform

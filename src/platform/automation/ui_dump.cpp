@@ -106,6 +106,9 @@ nlohmann::json DumpInterface(Engine& engine) {
   UiInspector::of(engine).openSections(sections);
   dump["sections"] = sections;
 
+  const Selectable* focused = ui.focus().focused();
+  if (const Rect ring = ui.focus().ringRect(); ring.width > 0)
+    dump["focusRing"] = {{"x", ring.x}, {"y", screen.y - (ring.y + ring.height)}, {"width", ring.width}, {"height", ring.height}};
   nlohmann::json elements = nlohmann::json::array();
   for (const Ref<Graphic>& ref : ui.drawList()) {
     Graphic* g = ref.get();
@@ -136,6 +139,7 @@ nlohmann::json DumpInterface(Engine& engine) {
     e["alpha"] = c.a;
     e["pressable"] = Pressable(*g);
     e["clickable"] = Clickable(ui, *g);
+    if (focused && g->gameObject() == focused->gameObject()) e["focused"] = true;
     if (auto* text = dynamic_cast<Text*>(g)) {
       e["text"] = text->text();
       e["fontSize"] = text->fontSize();

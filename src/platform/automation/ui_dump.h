@@ -7,6 +7,7 @@
 // The dump, as a person would see the screen:
 //   { "screen": { "width": 1080, "height": 1920, "orientation": "portrait" },
 //     "sections": [ "Main", "Currency" ],                 // from the section source, if any
+//     "focusRing": { "x": 400, "y": 1590, "width": 250, "height": 230 },  // while it shows
 //     "elements": [ {
 //         "path": "MainCanvas/PortraitMainMenu/ButtonHolder/ShopButton",
 //         "kind": "Button",            // Button, Slider, Scrollbar, Text or Image
@@ -16,6 +17,7 @@
 //         "color": [1, 0.7, 0.2, 1], "alpha": 1,   // alpha: as drawn (colour × canvas groups)
 //         "pressable": true,           // an interactable widget whose graphic takes presses
 //         "clickable": true,           // a press at its centre would press it
+//         "focused": true,             // the keys' and controller's focus (only on that element)
 //         "text": "Shop", "fontSize": 34, "resolvedFontSize": 34, "bestFit": false,
 //         "fontPx": 34,                // the drawn font size in window pixels
 //         "preferredWidth": 96, "preferredHeight": 40, "fits": true      // texts only

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -94,7 +93,7 @@ class DesktopBackend final : public Backend {
   void suspendSound(bool suspended);
   MixerAudio* mixer() const;  // the sound device in use, if it is the mixer
   Vector2 toPixels(float x, float y) const;  // window points, top-left origin
-  void holdPrimary(int source, bool down, Engine& engine);
+  void stickMoved(Engine& engine, int axis, float value);
   void releaseAll(Engine& engine);
   int fingerIndex(int64_t finger, bool create);
 
@@ -104,10 +103,9 @@ class DesktopBackend final : public Backend {
   // Ended before the context and SDL itself, in the destructor.
   std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
   std::unique_ptr<Controllers> controllers_ = std::make_unique<Controllers>();
-  std::set<int> primaryHolders_;      // mouse, keys and pads holding the primary button
   std::map<int64_t, int> fingers_;    // SDL finger id -> the game's small finger id
   Vector2 mouse_{0, 0};               // the real cursor, in screen pixels
-  bool pressedAway_ = false;          // a key or pad holds the primary button off the screen
+  int stick_[2] = {0, 0};             // the left stick as a d-pad: -1, 0 or 1 on x and y
   ScreenOrientation lastShown_ = ScreenOrientation::Portrait;
   bool lastLandscape_ = false;
   int swapInterval_ = -1;

@@ -1,23 +1,32 @@
-// The window's events as the phone's: pointer, touches and back key into the input service;
-// focus, minimise and close into the application's focus, pause and quit.
+// The window's events as the phone's: pointer, touches and back key into the input service,
+// keys and controller buttons by their SDL names (the left stick as the d-pad); focus,
+// minimise and close into the application's focus, pause and quit.
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/services/auto_pause.h"
 #include "platform/input/input.h"
+#include "platform/input/keys.h"
 #include "platform/services/application.h"
 
 namespace platform {
 
 namespace {
-// Who holds the primary button; controllers use their instance ids (0 and up).
-constexpr int kMouse = -1;
-constexpr int kSpace = -2;
-constexpr int kUpArrow = -3;
-const Vector2 kAwayFromScreen{-1.0e4f, -1.0e4f};
+// How far the stick leans before it counts as a d-pad press, and back before it lets go.
+constexpr float kStickPress = 0.5f;
+constexpr float kStickRelease = 0.3f;
+
+std::optional<Key> KeyOf(SDL_Keycode sym) { return KeyFromName(SDL_GetKeyName(sym)); }
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+  const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+  return name ? PadButtonFromName(name) : std::nullopt;
+}
 }  // namespace
 
 void DesktopBackend::pollEvents(Engine& engine) {
@@ -51,35 +60,32 @@ void DesktopBackend::pressed(Engine& engine) {
   if (AutoPause::of(engine).press()) resumed();
 }
 
-// A key or pad button presses nowhere on the screen: left where the idle cursor happens to
-// be, it would press the interface under it (the pause button) instead of flying.
-void DesktopBackend::holdPrimary(int source, bool down, Engine& engine) {
-  if (down) pressed(engine);
-  bool wasHeld = !primaryHolders_.empty();
-  if (down) primaryHolders_.insert(source);
-  else primaryHolders_.erase(source);
-  bool held = !primaryHolders_.empty();
-  if (held == wasHeld) return;
-  InputState& in = InputState::of(engine);
-  if (held && source != kMouse) {
-    pressedAway_ = true;
-    in.mouseMove(kAwayFromScreen);
-  }
-  in.mouseButton(0, held);
-  if (!held && pressedAway_) {
-    pressedAway_ = false;
-    in.mouseMove(mouse_);
-  }
-}
-
 // Focus went elsewhere: nothing stays pressed behind the player's back.
 void DesktopBackend::releaseAll(Engine& engine) {
   InputState& in = InputState::of(engine);
   in.releaseAll();
-  primaryHolders_.clear();
-  if (pressedAway_) in.mouseMove(mouse_);
-  pressedAway_ = false;
   fingers_.clear();
+  stick_[0] = stick_[1] = 0;
+}
+
+// The left stick moves the focus as the d-pad does: one press each time it leans past the
+// threshold, let go when it comes back near the middle.
+void DesktopBackend::stickMoved(Engine& engine, int axis, float value) {
+  InputState& in = InputState::of(engine);
+  int& dir = stick_[axis];
+  const int now = value > kStickPress ? 1 : value < -kStickPress ? -1 : std::abs(value) < kStickRelease ? 0 : dir;
+  if (now == dir) return;
+  // SDL's y axis points down.
+  auto button = [axis](int d) {
+    if (axis == 0) return d > 0 ? PadButton::DPadRight : PadButton::DPadLeft;
+    return d > 0 ? PadButton::DPadDown : PadButton::DPadUp;
+  };
+  if (dir != 0) in.padButton(button(dir), false);
+  if (now != 0) {
+    pressed(engine);
+    in.padButton(button(now), true);
+  }
+  dir = now;
 }
 
 int DesktopBackend::fingerIndex(int64_t finger, bool create) {
@@ -144,33 +150,38 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
-        case SDLK_SPACE: holdPrimary(kSpace, true, engine); break;
-        case SDLK_UP: holdPrimary(kUpArrow, true, engine); break;
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
         case SDLK_AC_BACK: in.backKey(); break;
         case SDLK_F11: toggleFullscreen(); break;
         case SDLK_F3: renderer_->toggleOverlay(); break;
-        default: break;
+        default:
+          if (auto key = KeyOf(e.key.keysym.sym)) {
+            pressed(engine);
+            in.keyDown(*key);
+          }
+          break;
       }
       break;
     case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_SPACE) holdPrimary(kSpace, false, engine);
-      else if (e.key.keysym.sym == SDLK_UP) holdPrimary(kUpArrow, false, engine);
+      if (auto key = KeyOf(e.key.keysym.sym)) in.keyUp(*key);
       break;
 
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
       mouse_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (!pressedAway_) in.mouseMove(mouse_);
+      in.mouseMove(mouse_);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       mouse_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (!pressedAway_) in.mouseMove(mouse_);
-      if (e.button.button == SDL_BUTTON_LEFT) holdPrimary(kMouse, down, engine);
+      in.mouseMove(mouse_);
+      // Keys and controller buttons never press the pointer: where the idle cursor happens to
+      // be, they would press the interface under it instead of flying or of the focused button.
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (down) pressed(engine);
+        in.mouseButton(0, down);
+      }
       else if (e.button.button == SDL_BUTTON_RIGHT) in.mouseButton(1, down);
       else if (e.button.button == SDL_BUTTON_MIDDLE) in.mouseButton(2, down);
       break;
@@ -214,16 +225,26 @@ void DesktopBackend::handleEvent(Engine& engine, const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED: controllers_->add(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
       // Every hold goes with it, not only the pad's: the player's hands are elsewhere now.
-      if (controllers_->remove(e.cdevice.which)) interrupt(engine, Interruption::ControllerLost);
-      else holdPrimary(e.cdevice.which, false, engine);
+      if (controllers_->remove(e.cdevice.which)) {
+        interrupt(engine, Interruption::ControllerLost);
+      } else {
+        for (int b = 0; b < kPadButtonCount; ++b) in.padButton(static_cast<PadButton>(b), false);
+        stick_[0] = stick_[1] = 0;
+      }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) holdPrimary(e.cbutton.which, down, engine);
-      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && down) in.backKey();
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (auto button = PadButtonOf(e.cbutton.button)) {
+        if (down) pressed(engine);
+        in.padButton(*button, down);
+      }
       break;
     }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickMoved(engine, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1, static_cast<float>(e.caxis.value) / 32767.0f);
+      break;
     default: break;
   }
 }

@@ -22,6 +22,59 @@ void InputState::touchCancel(int id) { queue_.push_back({EventKind::TouchCancel,
 void InputState::backKey() { queue_.push_back({EventKind::Back, 0, {}}); }
 void InputState::releaseAll() { queue_.push_back({EventKind::ReleaseAll, 0, {}}); }
 void InputState::mouseWheel(Vector2 notches) { queue_.push_back({EventKind::Wheel, 0, notches}); }
+void InputState::keyDown(Key k) {
+  if (static_cast<int>(k) < kKeyCount) queue_.push_back({EventKind::KeyDown, static_cast<int>(k), {}});
+}
+void InputState::keyUp(Key k) {
+  if (static_cast<int>(k) < kKeyCount) queue_.push_back({EventKind::KeyUp, static_cast<int>(k), {}});
+}
+void InputState::padButton(PadButton b, bool down) {
+  if (static_cast<int>(b) < kPadButtonCount)
+    queue_.push_back({down ? EventKind::PadDown : EventKind::PadUp, static_cast<int>(b), {}});
+}
+
+const InputState::Switch InputState::kNoSwitch{};
+
+// A key or button event; false when it must wait for the next frame (it would hide an edge).
+bool InputState::switchEvent(Switch& s, bool down, bool isKey, int code) {
+  if (down) {
+    if (s.up) return false;  // released this frame already: the new press is the next frame's
+    if (s.raw) return true;
+    if (capturing_) {
+      capturing_ = false;
+      if (isKey) capturedKey_ = static_cast<Key>(code);
+      else capturedPad_ = static_cast<PadButton>(code);
+      s.raw = true;
+      s.consumed = true;
+      return true;
+    }
+    s.down = true;
+    s.raw = true;
+    lastDevice_ = isKey ? InputDevice::Keyboard : InputDevice::Pad;
+    return true;
+  }
+  if (s.raw) s.up = true;
+  s.raw = false;
+  return true;
+}
+
+void InputState::settle(Switch& s, double now, double stepWait) {
+  const auto stage = static_cast<TapStage>(s.stage);
+  TapStage next = stage;
+  if (s.raw) next = TapStage::None;
+  else if (s.down) next = TapStage::Shown;
+  else if (stage == TapStage::Shown) next = TapStage::WaitingForStep, s.mark = steps_, s.since = now;
+  else if (stage == TapStage::WaitingForStep && (steps_ != s.mark || now - s.since > stepWait)) next = TapStage::None;
+  s.stage = static_cast<uint8_t>(next);
+  s.held = s.raw || next != TapStage::None;
+}
+
+bool InputState::actionHeld(InputAction action) const {
+  const ActionBinding& b = bindings_.of(action);
+  for (Key k : b.keys)
+    if (k != Key::Count && key(k).held && !key(k).consumed) return true;
+  return b.pad != PadButton::Count && pad(b.pad).held && !pad(b.pad).consumed;
+}
 
 void InputState::beginFrame(Engine& engine) {
   // Without physics steps (a stopped clock) a tap still ends, a little later than a step would.
@@ -35,8 +88,16 @@ void InputState::beginFrame(Engine& engine) {
     t.deltaPosition = {0, 0};
   }
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
-  backPressed_ = false;
+  backPressed_ = deviceBack_ = false;
   scrollDelta_ = {0, 0};
+  capturedKey_ = Key::Count;
+  capturedPad_ = PadButton::Count;
+  for (Switch* group : {keys_, pads_})
+    for (int i = 0, n = group == keys_ ? kKeyCount : kPadButtonCount; i < n; ++i) {
+      Switch& sw = group[i];
+      sw.down = sw.up = false;
+      if (!sw.held) sw.consumed = false;
+    }
   // A tap's lift waits until a physics step has run after the frame that first showed it
   // still; a finger that is gone (cancelled) has nothing left to wait for.
   std::erase_if(taps_, [&](TouchTap& tap) {
@@ -66,8 +127,19 @@ void InputState::beginFrame(Engine& engine) {
     }
     // A tap that began and lifted between two frames is held still first.
     if (touch != touches_.end() && e.kind == EventKind::TouchUp && tapping(e.id)) break;
+    bool stop = false;
     switch (e.kind) {
+      case EventKind::KeyDown:
+      case EventKind::KeyUp:
+      case EventKind::PadDown:
+      case EventKind::PadUp: {
+        const bool isKey = e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp;
+        Switch& sw = isKey ? keys_[e.id] : pads_[e.id];
+        if (!switchEvent(sw, e.kind == EventKind::KeyDown || e.kind == EventKind::PadDown, isKey, e.id)) stop = true;
+        break;
+      }
       case EventKind::MouseDown:
+        lastDevice_ = InputDevice::Pointer;
         if (!rawHeld_[e.id]) down_[e.id] = true;
         rawHeld_[e.id] = true;
         break;
@@ -76,9 +148,13 @@ void InputState::beginFrame(Engine& engine) {
         rawHeld_[e.id] = false;
         break;
       case EventKind::MouseMove: mousePosition_ = e.position; break;
-      case EventKind::Back: backPressed_ = true; break;
-      case EventKind::Wheel: scrollDelta_ += e.position; break;
+      case EventKind::Back: backPressed_ = deviceBack_ = true; break;
+      case EventKind::Wheel:
+        scrollDelta_ += e.position;
+        lastDevice_ = InputDevice::Pointer;
+        break;
       case EventKind::TouchDown:
+        lastDevice_ = InputDevice::Pointer;
         if (touch == touches_.end()) touches_.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
         break;
       case EventKind::TouchMove:
@@ -102,8 +178,17 @@ void InputState::beginFrame(Engine& engine) {
         for (Touch& t : touches_)
           if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
         for (TapStage& stage : buttonTaps_) stage = TapStage::None;
+        for (Switch* group : {keys_, pads_})
+          for (int i = 0, n = group == keys_ ? kKeyCount : kPadButtonCount; i < n; ++i) {
+            Switch& sw = group[i];
+            if (sw.raw) sw.up = true;
+            sw.raw = false;
+            sw.stage = static_cast<uint8_t>(TapStage::None);
+          }
+        capturing_ = false;
         break;
     }
+    if (stop) break;
   }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(consumed));
   // A press and release inside one frame still holds: for this frame and the next, and then
@@ -117,6 +202,13 @@ void InputState::beginFrame(Engine& engine) {
     else if (stage == TapStage::WaitingForStep && seen(buttonTapMark_[b], buttonTapSince_[b])) stage = TapStage::None;
     held_[b] = rawHeld_[b] || stage != TapStage::None;
   }
+  for (Switch& sw : keys_) settle(sw, now, stepWait);
+  for (Switch& sw : pads_) settle(sw, now, stepWait);
+  // The back action: the device back key, or a bound key or button that went down.
+  const ActionBinding& back = bindings_.back;
+  for (Key k : back.keys)
+    if (k != Key::Count && key(k).down) backPressed_ = true;
+  if (back.pad != PadButton::Count && pad(back.pad).down) backPressed_ = true;
 }
 
 bool InputState::tapping(int fingerId) const {
@@ -158,6 +250,10 @@ Touch Input::getTouch(int index) {
 bool Input::backKeyPressed() {
   auto* s = current();
   return s && s->backPressed();
+}
+bool Input::actionHeld(InputAction action) {
+  auto* s = current();
+  return s && s->actionHeld(action);
 }
 Vector2 Input::mouseScrollDelta() {
   auto* s = current();

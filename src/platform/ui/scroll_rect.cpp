@@ -250,6 +250,26 @@ void ScrollRect::scroll(Vector2 notches) {
   setContentPosition(position);
 }
 
+void ScrollRect::reveal(const Rect& world) {
+  RectTransform* c = content_.get();
+  if (!c || dragging_ || !isActiveAndEnabled()) return;
+  const Rect view = viewRect().worldRect();
+  const Vector2 scale = c->transform().lossyScale();
+  Vector2 shift{0, 0};  // world pixels the element must move by
+  const float lo[2] = {world.x, world.y}, hi[2] = {world.x + world.width, world.y + world.height};
+  const float vlo[2] = {view.x, view.y}, vhi[2] = {view.x + view.width, view.y + view.height};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (hi[axis] - lo[axis] > vhi[axis] - vlo[axis]) shift[axis] = vhi[axis] - hi[axis];  // too big: show its top / right
+    else if (lo[axis] < vlo[axis]) shift[axis] = vlo[axis] - lo[axis];
+    else if (hi[axis] > vhi[axis]) shift[axis] = vhi[axis] - hi[axis];
+  }
+  if (shift == Vector2(0, 0) || scale.x == 0 || scale.y == 0) return;
+  Vector2 position = c->anchoredPosition() + Vector2(shift.x / scale.x, shift.y / scale.y);
+  if (movement_ != MovementType::Unrestricted) position += calculateOffset(position - c->anchoredPosition());
+  velocity_ = {0, 0};
+  setContentPosition(position);
+}
+
 void ScrollRect::tick(float dt) {
   RectTransform* c = content_.get();
   if (!c) return;

@@ -99,6 +99,9 @@ class ScrollRect final : public Component {
   void endDrag();
   // Wheel notches, as InputState::mouseScrollDelta reports them. Ignored during a drag.
   void scroll(Vector2 notches);
+  // Moves the content the least that brings a world (screen) rectangle inside the view on the
+  // enabled axes, within the content's bounds (keyboard focus keeps its element in sight).
+  void reveal(const Rect& world);
   // One frame of inertia, spring-back and scroll-bar update (the UI system calls it).
   void tick(float unscaledDeltaTime);
 

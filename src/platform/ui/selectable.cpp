@@ -18,6 +18,8 @@ void Selectable::Configure(Fields& f) {
   f.read("selectedColor", colors_.selected);
   f.read("disabledColor", colors_.disabled);
   f.read("colorMultiplier", colors_.colorMultiplier);
+  f.read("navigable", navigable_);
+  f.read("firstFocus", firstFocus_);
 }
 
 void Selectable::OnEnable() {

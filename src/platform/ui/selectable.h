@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event.h"
 
 namespace platform {
@@ -47,13 +48,23 @@ class Selectable : public Component {
   Graphic* targetGraphic() const;
   void setTargetGraphic(Graphic* graphic);
 
+  // Keyboard and controller focus (focus_navigator.h): whether the focus may land here (a
+  // button that belongs to the flight, such as a pause button, says no), whether this is
+  // where its screen's focus starts, and the rectangle the focus ring hugs (its own unless set).
+  bool navigable() const { return navigable_; }
+  void setNavigable(bool v) { navigable_ = v; }
+  bool firstFocus() const { return firstFocus_; }
+  void setFirstFocus(bool v) { firstFocus_ = v; }
+  RectTransform* focusFrame() const { return focusFrame_.get(); }
+  void setFocusFrame(RectTransform* rect) { focusFrame_ = rect; }
+
   State currentState() const;
   bool isPressed() const { return pressed_; }
   // Pushes the state's tint to the target graphic (the UI system does it every frame).
   void refreshLook();
 
   // Optional settings: interactable, transition ("None", "ColorTint"), normalColor,
-  // pressedColor, selectedColor, disabledColor, colorMultiplier.
+  // pressedColor, selectedColor, disabledColor, colorMultiplier, navigable, firstFocus.
   void Configure(Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
@@ -70,6 +81,9 @@ class Selectable : public Component {
 
   bool interactable_ = true;
   bool pressed_ = false;
+  bool navigable_ = true;
+  bool firstFocus_ = false;
+  Ref<RectTransform> focusFrame_;
   SelectionTransition transition_ = SelectionTransition::ColorTint;
   ColorBlock colors_;
   Ref<Graphic> target_;

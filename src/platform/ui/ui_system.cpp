@@ -168,6 +168,11 @@ bool UISystem::currentPointer(Vector2& position) const {
 
 bool UISystem::isPointerOverUI(Vector2 screen) const { return raycast(screen) != nullptr; }
 
+Selectable* UISystem::selectableAt(Vector2 screen) const {
+  Graphic* hit = raycast(screen);
+  return hit ? enabledInParents<Selectable>(*hit->gameObject()) : nullptr;
+}
+
 bool UISystem::isPointerOverUI() const {
   Vector2 p;
   return currentPointer(p) && isPointerOverUI(p);
@@ -321,17 +326,20 @@ void UISystem::beginFrame(Engine& engine) {
   rebuildDrawList();
   processPointer(engine);
   processWheel(engine);
+  dropStale(selectables_);
+  focus_.frame(engine, *this);
   dropStale(scrollRects_);
   float dt = engine.time().unscaledDeltaTime;
   for (size_t i = 0; i < scrollRects_.size(); ++i)
     if (ScrollRect* s = scrollRects_[i].get(); s && s->isActiveAndEnabled()) s->tick(dt);
 }
 
-void UISystem::render(Engine&) {
+void UISystem::render(Engine& engine) {
   updateLayout();
   dropStale(selectables_);
   for (size_t i = 0; i < selectables_.size(); ++i)
     if (Selectable* s = selectables_[i].get(); s && s->isActiveAndEnabled()) s->refreshLook();
+  focus_.place(engine, *this);
   rebuildDrawList();
 }
 

@@ -22,11 +22,13 @@
 // button that is not interactable.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/ui/focus_navigator.h"
 
 namespace platform {
 
@@ -76,6 +78,16 @@ class UISystem final : public EngineSystem {
 
   // The topmost graphic hit at a screen point, or nullptr.
   Graphic* raycast(Vector2 screen) const;
+  // The selectable a press at a screen point would reach (the topmost hit's), or nullptr.
+  Selectable* selectableAt(Vector2 screen) const;
+
+  // --- keyboard and controller focus (focus_navigator.h) -------------------------------
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
+  // Every selectable that was enabled once (entries read as null once destroyed; transient).
+  const std::vector<Ref<Selectable>>& selectables() const { return selectables_; }
+  // The active root canvases, bottom to top, as the draw list was last built (transient).
+  const std::vector<Canvas*>& layers() const { return drawnRoots_; }
   // Every graphic hit, topmost first. `out` is cleared first.
   void raycastAll(Vector2 screen, std::vector<Graphic*>& out) const;
 
@@ -133,6 +145,7 @@ class UISystem final : public EngineSystem {
   float dragThreshold_ = 10;
   Pointer pointer_;
   Ref<SceneObject> selected_;
+  FocusNavigator focus_;
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> rootScratch_;

@@ -1,8 +1,8 @@
-// The accessibility page: four rows that are buttons (reduced flashing, colour palette,
-// screen shake, the ghost of the best run) and three sliders (interface scale, music and
+// The accessibility page: five rows that are buttons (reduced flashing, colour palette,
+// screen shake, the ghost of the best run, the controls) and three sliders (interface scale, music and
 // effects volume), each with its value beside its name. The on/off rows carry the settings
 // menu's switch in the same place, their labels in the same column. Row pitch is tight enough
-// for all seven to fit the panel in both orientations.
+// for all eight to fit the panel in both orientations.
 
 #include <cmath>
 #include <string>
@@ -10,6 +10,7 @@
 #include "data/comfort_settings.h"
 #include "platform/ui/slider.h"
 #include "ui/accessibility_page.h"
+#include "ui/controls_panel.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -51,7 +52,7 @@ platform::Slider* MakeSlider(Kit& kit, SceneObject* parent, std::string name, co
 void BuildAccessibilityPage(Kit& kit) {
   UIManager& ui = kit.ui();
   SceneObject* layer = kit.layer("AccessibilityPanelCanvas", order::kSubMenus);
-  SceneObject* panel = kit.panel(layer, "AccessibilityPanel", Centre({0, 0}, {1004.695f, 1240}));
+  SceneObject* panel = kit.panel(layer, "AccessibilityPanel", Centre({0, 0}, {1004.695f, 1350}));
   auto* page = layer->addComponent<AccessibilityPage>();
   ui.accessibilityPanelCanvas = layer;
   ui.accessibilityPanel = panel;
@@ -76,12 +77,14 @@ void BuildAccessibilityPage(Kit& kit) {
        &AccessibilityPage::screenShakeSwitch},
       {"Ghost", "Ghost of your best run", &AccessibilityPage::ToggleGhost, &AccessibilityPage::ghostStateTextUI,
        &AccessibilityPage::ghostSwitch},
+      {"Controls", "Controls", &AccessibilityPage::OpenControls, &AccessibilityPage::controlsStateTextUI, nullptr},
   };
   // Landscape: the switches in the left column, the sliders in the right one.
   float top = 190;
   float wideTop = 200;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(panel, row.name, Band(top, 100, 50), "", "", Look::Plain);
+    if (&row == &rows[0]) button->setFirstFocus(true);
     SceneObject* r = button->gameObject();
     // As the settings rows: the switch at the left, the label beside it, the word at the right.
     if (row.toggle) {
@@ -138,6 +141,7 @@ void BuildAccessibilityPage(Kit& kit) {
     });
     top += 180;
   }
+  page->controlsPanel = BuildControlsPanel(kit, layer);
   page->Refresh();
 }
 

@@ -73,7 +73,7 @@ void BuildCurrencyPanel(Kit& kit) {
   ui.FreeRewardValueTextUI = kit.text(reward, "Value", Centre({0, -110}, {500, 120}), "0", 100,
                                       TextAnchor::MiddleCenter, palette::kAccent);
   platform::Button* collect =
-      kit.button(reward, "Collect", Bottom(grid::Steps(6), {400, 130}), "Collect", "_CloseFreeRewardsPanel");
+      FirstFocus(kit.button(reward, "Collect", Bottom(grid::Steps(6), {400, 130}), "Collect", "_CloseFreeRewardsPanel"));
   LeastLabel(*collect, 28);
   // Landscape: the reward's icon beside its value.
   InLandscape(reward, Centre({0, 0}, {1300, 640}));

@@ -77,7 +77,7 @@ void BuildEndScreen(Kit& kit) {
   WayOn(ui.doubleRewardButton.get(), Top(470, {640, 150}, kColumn));
   WayOn(kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain),
         Bottom(grid::Steps(8), {400, 150}, -480));
-  WayOn(kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame"),
+  WayOn(FirstFocus(kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame")),
         Bottom(grid::Steps(8), {460, 150}));
   WayOn(kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain),
         Bottom(grid::Steps(8), {400, 150}, 480));

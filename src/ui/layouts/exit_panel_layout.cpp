@@ -20,6 +20,7 @@ void BuildExitPanel(Kit& kit) {
       kit.title(panel, "Question", Top(grid::Steps(10), {700, 120}), std::string(texts::kExitQuestion));
   platform::Button* yes = kit.button(panel, "Yes", Bottom(grid::Steps(9), {300, 130}, -180), "Yes", "QuitGame", Look::Plain);
   platform::Button* no = kit.button(panel, "No", Bottom(grid::Steps(9), {300, 130}, 180), "No", "_CloseExitPanel");
+  no->setFirstFocus(true);  // the safe answer
   // Landscape: a wider dialog, the answers wider apart.
   InLandscape(panel, Centre({0, 0}, {1200, 560}));
   InLandscape(question, Top(grid::Steps(10), {1100, 120}));

@@ -74,7 +74,7 @@ void BuildFirstRunMenu(Kit& kit) {
 
   SceneObject* start = kit.node(menu, "TutorialStart", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody, PagePicture::Flying);
-  Pressable(kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial"),
+  Pressable(FirstFocus(kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial")),
             Bottom(0, {600, 170}, kRightColumn + 300 - 2 * kColumnGap));
   Pressable(kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain),
             Bottom(0, {420, 170}, kRightColumn - 280));
@@ -96,7 +96,7 @@ void BuildFirstRunMenu(Kit& kit) {
 
   SceneObject* end = kit.node(menu, "TutorialEnd", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, end, "Ready", texts::kTutorialEndTitle, texts::kTutorialEndBody, PagePicture::Flying);
-  Pressable(kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu"),
+  Pressable(FirstFocus(kit.button(end, "Play", Bottom(0, {500, 130}), "Let's fly!", "_CloseFirstRunMenu")),
             Bottom(0, {600, 170}, kRightColumn));
   end->setActive(false);
   ui.tutorialEndSection = end;
@@ -105,7 +105,7 @@ void BuildFirstRunMenu(Kit& kit) {
       Pressable(kit.button(menu, "Previous", Bottom(grid::kBottom, {300, 120}, -220), "Back", "_PreviousTip", Look::Plain),
                 Bottom(grid::kBottom, {440, 170}, kRightColumn - 270))
           ->gameObject();
-  ui.nextButton = Pressable(kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip"),
+  ui.nextButton = Pressable(FirstFocus(kit.button(menu, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTip")),
                             Bottom(grid::kBottom, {440, 170}, kRightColumn + 270))
                       ->gameObject();
   AddPageDots(kit, menu, holder, Bottom(200, {400, 30}));

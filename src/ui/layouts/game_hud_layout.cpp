@@ -111,6 +111,7 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
   ui.keyCountLabelTextUI = kit.text(keys->gameObject(), "KeyCount", At({1, 0.5f}, {-90, 0}, {140, 100}), "1",
                                     size::kHeading, TextAnchor::MiddleCenter, palette::kDark);
   ui.continueWithKeyButton = keys;
+  keys->setFirstFocus(true);
   InLandscape(keys, Top(0, {720, 160}));
 
   platform::Button* video = kit.button(buttons, "ContinueWithVideo", Top(190, {700, 150}), "No Ads...",
@@ -118,6 +119,7 @@ void BuildContinue(Kit& kit, SceneObject* layer) {
   ui.watchAdLabelTextUI = ComponentAt<platform::Text>(*video->gameObject(), "Label");
   ui.watchAdLabelTextUI->setBestFit(false);
   ui.continueWithVideoButton = video;
+  video->setFirstFocus(true);
   ui.watchAdLabelTextUI->setFontSize(ContinueVideoLabelSize(false, false));
   InLandscape(video, Top(200, {720, 160}));
 
@@ -137,6 +139,7 @@ void BuildResume(Kit& kit, SceneObject* layer) {
   platform::Button* resume = kit.button(screen, "ResumeButton", Centre({0, -400}, {700, 220}), "Tap to resume",
                                         "_ResumeGameButton", Look::Accent, size::kTitle);
   ui.resumeScreenButton = resume->gameObject();
+  resume->setFirstFocus(true);
   ui.resumetimerTextUI = kit.text(screen, "ResumeTimer", Centre({0, -400}, {400, 300}), "0", 200);
   ui.resumetimerTextUI->setOutline(palette::kHalo);
   // A landscape layer is shorter in units: a smaller count, so that a larger interface scale

@@ -61,7 +61,8 @@ void BuildHelpPanel(Kit& kit) {
                                           "_PreviousTipHelpPanel", Look::Plain)
                                    ->gameObject();
   ui.helpPanelNextButton =
-      kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel")->gameObject();
+      FirstFocus(kit.button(panel, "Next", Bottom(grid::kBottom, {300, 120}, 220), "Next", "_NextTipHelpPanel"))
+          ->gameObject();
   // Under the words, as in portrait under the page.
   kit.landscape(holder, Fill(grid::kSide, grid::kSide, 180, 260));
   const float column = ((kTextColumn + 1) * 0.5f - 0.5f) * (landscape::kPanel.x - 2 * grid::kSide);

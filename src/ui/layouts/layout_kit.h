@@ -152,6 +152,12 @@ inline constexpr int kPopups = 80;
 
 enum class Look { Accent, Plain, Clear };
 
+// Where the keys' focus starts when the button's screen opens.
+inline platform::Button* FirstFocus(platform::Button* button) {
+  button->setFirstFocus(true);
+  return button;
+}
+
 // The drawn icons of the menu's buttons (layout_kit_icons.cpp).
 enum class Pictogram { Profile, Shop, Challenges, Settings, Leaderboards, Achievements };
 

@@ -95,6 +95,8 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
   constexpr float kPulse = 1.1f;
   const float textWidth = std::max(tap->measure("Tap to Start", static_cast<float>(m.tapSize)).x,
                                    tap->measure("Loading...", static_cast<float>(m.tapSize)).x);
+  start->setFirstFocus(true);
+  start->setFocusFrame(&platform::RectTransform::of(*backing->gameObject()));  // the button is mostly clear sky
   platform::RectTransform::of(*backing->gameObject()).setSizeDelta({std::min(900.0f, textWidth * kPulse + 90), static_cast<float>(m.tapSize) + 40});
 
   kit.button(root, "PreviousMode", m.previous, "<", "_SelectPrevGameMode", Look::Plain, 64);

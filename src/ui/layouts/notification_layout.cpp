@@ -44,8 +44,8 @@ void BuildNotificationPanels(Kit& kit) {
   SceneObject* available = Notice(kit, layer, "UpdateAvailablePanel", texts::kUpdateAvailableTitle,
                                   texts::kUpdateAvailableBody);
   Answer(kit.button(available, "Update", Bottom(190, {500, 130}), "Update", "_UpdateGame"), 320);
-  Answer(kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now", "_CloseUpdateAvailablePanel",
-                    Look::Plain),
+  Answer(FirstFocus(kit.button(available, "Later", Bottom(grid::Steps(5), {400, 120}), "Not now",
+                               "_CloseUpdateAvailablePanel", Look::Plain)),
          -320);
   ui.updateAvailablePanel = available;
 
@@ -55,7 +55,8 @@ void BuildNotificationPanels(Kit& kit) {
 
   SceneObject* rate = Notice(kit, layer, "RateUsPanel", texts::kRateUsTitle, texts::kRateUsBody);
   Answer(kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame"), 0);
-  Answer(kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain),
+  Answer(FirstFocus(kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater",
+                               Look::Plain)),
          -580);
   Answer(kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain), 580);
   KeepInLandscape(layer, {2100, 1200});

@@ -50,8 +50,8 @@ void BuildProfileMenu(Kit& kit) {
     top += 135;
     ++index;
   }
-  platform::Button* boards = kit.button(menu, "Leaderboards", Bottom(grid::kBottom, {400, 120}, -220), "Leaderboards",
-                                        "_OpenLeaderboardsMenu", Look::Plain);
+  platform::Button* boards = FirstFocus(kit.button(menu, "Leaderboards", Bottom(grid::kBottom, {400, 120}, -220),
+                                                   "Leaderboards", "_OpenLeaderboardsMenu", Look::Plain));
   platform::Button* medals = kit.button(menu, "Achievements", Bottom(grid::kBottom, {400, 120}, 220), "Achievements",
                                         "_OpenAchievementsMenu", Look::Plain);
   // Under the right column, side by side.

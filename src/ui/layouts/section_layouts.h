@@ -7,6 +7,10 @@
 #include "ui/challenges_screen.h"
 #include "ui/shop_screen.h"
 
+namespace velmora {
+class ControlsPanel;
+}
+
 namespace velmora::layout {
 
 class Kit;
@@ -30,6 +34,8 @@ void BuildSettingsMenu(Kit& kit);
 void BuildHelpPanel(Kit& kit);
 void BuildCreditsPanel(Kit& kit);
 void BuildAccessibilityPage(Kit& kit);
+// The controls' dialog on the accessibility page's layer (hidden until its row is pressed).
+ControlsPanel* BuildControlsPanel(Kit& kit, platform::SceneObject* layer);
 void BuildCurrencyPanel(Kit& kit);
 void BuildFirstRunMenu(Kit& kit);
 void BuildNotificationPanels(Kit& kit);

@@ -40,6 +40,7 @@ void BuildSettingsMenu(Kit& kit) {
   float wideTop = 190;
   for (const Row& row : rows) {
     platform::Button* button = kit.button(menu, row.name, Band(top, 105, grid::Steps(6)), "", row.handler, Look::Plain);
+    if (&row == &rows[0]) button->setFirstFocus(true);
     SettingOption& option = ui.*(row.field);
     const std::string icons = std::string("Sprites/Icons/Settings/") + row.icon;
     option.onStateIcon = icons + "On";

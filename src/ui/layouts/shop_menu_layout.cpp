@@ -161,7 +161,7 @@ ShopScreen BuildShopMenu(Kit& kit) {
 
   SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
   kit.landscape(tabs, TopLeft({grid::kSide, -kTabsTop}, {kTabsWidth, 4 * kTabPitch}));
-  shop.playerTabButton = Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection");
+  shop.playerTabButton = FirstFocus(Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection"));
   shop.themeTabButton = Tab(kit, tabs, "ThemesTab", 1, "Themes", "_OpenShopThemeSection");
   shop.blockTabButton = Tab(kit, tabs, "BlocksTab", 2, "Blocks", "_OpenShopBlockSection");
   shop.powerupTabButton = Tab(kit, tabs, "PowerupsTab", 3, "Power-ups", "_OpenShopPowerupSection");
