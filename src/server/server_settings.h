@@ -1,0 +1,40 @@
+#pragma once
+// How one velmora-server process runs: where it listens, what it lets through, how it verifies.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/verifier.h"
+
+namespace velmora::server {
+
+// The HTML pages served beside the API (GET /, /boards/{board}/{period}, /players/{id}): the
+// board page library renders them from the storage; nothing when the path names no page.
+using PageRenderer = std::function<std::optional<std::string>(const std::string& path)>;
+
+struct ServerSettings {
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0: any free port (tests)
+  int threads = 16;  // connections served at once; a slow client holds one
+  int readTimeoutSeconds = 10;
+  bool timeCheck = true;  // false only for tests: the replay is never skipped
+  int workers = 1;        // verification threads; 0: only runPendingJobs() verifies (tests)
+  VerifierSettings verifier;
+  size_t bodyCap = 512 * 1024;
+  size_t recordingCap = 256 * 1024;
+  int64_t timeWindowSeconds = 300;  // a signed request's time may be this far from ours
+  // Requests per minute (and at once) by signing key, and by address for every request.
+  double keyPerMinute = 120, keyBurst = 30;
+  double addressPerMinute = 1200, addressBurst = 200;
+  // Behind a proxy every request comes from its address: take the client's from the last
+  // X-Forwarded-For entry instead. Only with a proxy that sets it.
+  bool trustForwardedFor = false;
+  PageRenderer pages;
+  // One line per refusal and per rejected run; stderr when empty.
+  std::function<void(const std::string&)> log;
+};
+
+}  // namespace velmora::server

@@ -1,0 +1,162 @@
+#include "server/verifier.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace velmora::server {
+
+namespace {
+
+constexpr size_t kReportCap = 64 * 1024;
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+std::optional<std::string> ReadBounded(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kReportCap + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  const auto got = static_cast<size_t>(in.gcount());
+  if (got > kReportCap) return std::nullopt;
+  text.resize(got);
+  return text;
+}
+
+// Waits for the child up to `seconds`; kills it when the time runs out. The wait status, or
+// nothing on a timeout.
+std::optional<int> WaitFor(pid_t child, double seconds) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  bool finished = false;
+  if (pidfd >= 0) {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{pidfd, POLLIN, 0};
+      const int rc = poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1 << 30)));
+      if (rc > 0) {
+        finished = true;
+        break;
+      }
+      if (rc < 0 && errno != EINTR) break;
+    }
+    close(pidfd);
+  }
+  if (!finished && pidfd >= 0) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!finished && pidfd >= 0) return std::nullopt;
+  return status;
+}
+
+}  // namespace
+
+std::optional<VerifierReport> ParseVerifierReport(const std::string& text) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  try {
+    VerifierReport r;
+    r.result = j.at("result").get<std::string>();
+    if (r.result != "verified" && r.result != "differs" && r.result != "cannot-verify") return std::nullopt;
+    r.reason = j.value("reason", std::string());
+    if (r.result != "cannot-verify") {
+      r.scoreTenths = j.at("scoreTenths").get<int64_t>();
+      r.claimedTenths = j.at("claimedTenths").get<int64_t>();
+      r.difficulty = j.at("difficulty").get<std::string>();
+      r.pilot = j.at("pilot").get<bool>();
+      r.recordedSeconds = j.at("recordedSeconds").get<double>();
+    }
+    r.frames = j.value("frames", int64_t{0});
+    r.powerupsPicked = j.value("powerupsPicked", int64_t{0});
+    r.simulatedSeconds = j.value("simulatedSeconds", 0.0);
+    r.version = j.value("version", std::string());
+    r.contentHash = j.value("contentHash", std::string());
+    return r;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+VerifierOutcome RunVerifier(const VerifierSettings& s, const std::vector<uint8_t>& recording) {
+  std::error_code error;
+  std::filesystem::create_directories(s.scratchRoot, error);
+  std::string pattern = (s.scratchRoot / "verify-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {std::nullopt, "verifier could not start: no scratch folder"};
+  ScratchFolder scratch{pattern};
+  const std::filesystem::path recordingFile = scratch.path / "run.rec";
+  const std::filesystem::path reportFile = scratch.path / "report.json";
+  if (!WriteFile(recordingFile, recording)) return {std::nullopt, "verifier could not start: scratch folder not writable"};
+
+  // Everything the child needs is built before fork: after it only async-signal-safe calls.
+  const std::string binary = s.gameBinary.string();
+  std::vector<std::string> args{binary, "--verify-run", recordingFile.string(), "--report", reportFile.string()};
+  const std::string home = scratch.path.string();
+  std::vector<std::string> env{"HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache",
+                               "XDG_CONFIG_HOME=" + home + "/config", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const rlimit cpu{static_cast<rlim_t>(s.cpuSeconds), static_cast<rlim_t>(s.cpuSeconds) + 1};
+  const rlimit memory{static_cast<rlim_t>(s.memoryMb) << 20, static_cast<rlim_t>(s.memoryMb) << 20};
+  const rlimit noCore{0, 0};
+
+  const pid_t child = fork();
+  if (child < 0) return {std::nullopt, "verifier could not start: fork failed"};
+  if (child == 0) {
+    if (chdir(home.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    setrlimit(RLIMIT_CPU, &cpu);
+    if (s.memoryMb > 0) setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CORE, &noCore);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  const std::optional<int> status = WaitFor(child, s.wallSeconds);
+  if (!status) return {std::nullopt, "verifier timed out"};
+  if (WIFSIGNALED(*status)) {
+    const int sig = WTERMSIG(*status);
+    if (sig == SIGXCPU || sig == SIGKILL) return {std::nullopt, "verifier ran out of CPU time"};
+    return {std::nullopt, "verifier crashed (signal " + std::to_string(sig) + ")"};
+  }
+  if (WIFEXITED(*status) && WEXITSTATUS(*status) == 127) return {std::nullopt, "verifier could not start"};
+  const std::optional<std::string> text = ReadBounded(reportFile);
+  if (!text) return {std::nullopt, "verifier wrote no report"};
+  std::optional<VerifierReport> report = ParseVerifierReport(*text);
+  if (!report) return {std::nullopt, "verifier report is malformed"};
+  return {std::move(report), {}};
+}
+
+}  // namespace velmora::server
