@@ -223,6 +223,10 @@ void SqlStorage::enterBoard(SqlConnection& c, const std::string& part, int64_t p
 
 void SqlStorage::finishRun(int64_t runId, const Verdict& v, int64_t acceptedAtS) {
   transaction<void>([&](SqlConnection& c) {
+    // Two workers settling runs of one player must not both enter a first best: the player's
+    // row is the lock (SQLite's write transaction is one already).
+    if (c.dialect() == SqlDialect::Postgres)
+      c.query("SELECT p.id FROM players p JOIN runs r ON r.player_id = p.id WHERE r.id = $1 FOR UPDATE OF p", {runId});
     c.query("DELETE FROM jobs WHERE run_id = $1", {runId});
     const auto rows = c.query(
         "UPDATE runs SET state = $1, reason = $2, pilot = $3, powerups = $4, recorded_seconds = $5, accepted_at = $6 "

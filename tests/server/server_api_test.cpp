@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "server/crypto.h"
+#include "server/postgres_cluster.h"
 #include "server/server_fixture.h"
 
 using velmora::test::Answer;
@@ -23,7 +24,22 @@ namespace {
 
 std::string Name(const std::string& n) { return json{{"name", n}}.dump(); }
 
-TEST(ServerApi, HealthAndUnknownPaths) {
+// Every case runs on SQLite and on a throwaway PostgreSQL cluster (skipped where its
+// binaries are missing).
+class ServerApi : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    velmora::test::UseDatabase(GetParam());
+    std::string whyNot;
+    if (GetParam() == "postgresql" && !velmora::test::PostgresCluster::shared(whyNot)) GTEST_SKIP() << whyNot;
+  }
+  void TearDown() override { velmora::test::UseDatabase("sqlite"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Databases, ServerApi, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+TEST_P(ServerApi, HealthAndUnknownPaths) {
   ServerFixture f;
   const Answer health = f.get("/v1/health");
   EXPECT_EQ(health.status, 200);
@@ -36,7 +52,7 @@ TEST(ServerApi, HealthAndUnknownPaths) {
   }
 }
 
-TEST(ServerApi, PlayersRegisterRenameAndReadThemselves) {
+TEST_P(ServerApi, PlayersRegisterRenameAndReadThemselves) {
   ServerFixture f;
   TestPlayer ada, bob;
   const Answer made = f.send(ada, "POST", "/v1/players", Name("  Ada  "));
@@ -65,7 +81,7 @@ TEST(ServerApi, PlayersRegisterRenameAndReadThemselves) {
 
 // Each forged or replayed request is refused with its code; nothing of it is stored, the log
 // has one line for it without the body, and the server answers the next request.
-TEST(ServerApi, ForgedStaleAndReplayedRequestsAreRefusedAndLeaveNoTrace) {
+TEST_P(ServerApi, ForgedStaleAndReplayedRequestsAreRefusedAndLeaveNoTrace) {
   ServerFixture f;
   TestPlayer ada, mallory, stranger;
   f.join(ada, "Ada");
@@ -135,7 +151,7 @@ TEST(ServerApi, ForgedStaleAndReplayedRequestsAreRefusedAndLeaveNoTrace) {
   EXPECT_EQ(f.send(ada, "GET", "/v1/me", "", now + 300).status, 200);
 }
 
-TEST(ServerApi, MalformedAndOversizedSubmissionsAreRefusedAndNothingIsStored) {
+TEST_P(ServerApi, MalformedAndOversizedSubmissionsAreRefusedAndNothingIsStored) {
   ServerFixture f;
   TestPlayer ada;
   f.join(ada, "Ada");
@@ -181,7 +197,7 @@ TEST(ServerApi, MalformedAndOversizedSubmissionsAreRefusedAndNothingIsStored) {
 }
 
 // A client that sends half a request and stops holds one connection; the others are served.
-TEST(ServerApi, SlowClientsDoNotStopTheServer) {
+TEST_P(ServerApi, SlowClientsDoNotStopTheServer) {
   ServerFixture f;
   std::vector<int> sockets;
   for (int i = 0; i < 3; ++i) {
@@ -202,7 +218,7 @@ TEST(ServerApi, SlowClientsDoNotStopTheServer) {
   EXPECT_EQ(f.rowCount("runs"), 0);
 }
 
-TEST(ServerApi, TimedRunIsVerifiedListedAndItsRecordingServed) {
+TEST_P(ServerApi, TimedRunIsVerifiedListedAndItsRecordingServed) {
   ServerFixture f;
   TestPlayer ada;
   const int64_t id = f.join(ada, "Ada");
@@ -244,7 +260,7 @@ TEST(ServerApi, TimedRunIsVerifiedListedAndItsRecordingServed) {
   EXPECT_EQ(f.submit(ada, "normal", 572, recording, ticket), -1) << "a ticket times one run only";
 }
 
-TEST(ServerApi, EditedForeignAndMistimedRunsAreRejectedWithTheirReasonAndNeverListed) {
+TEST_P(ServerApi, EditedForeignAndMistimedRunsAreRejectedWithTheirReasonAndNeverListed) {
   ServerFixture f;
   TestPlayer ada, bob;
   f.join(ada, "Ada");
@@ -287,7 +303,7 @@ TEST(ServerApi, EditedForeignAndMistimedRunsAreRejectedWithTheirReasonAndNeverLi
   EXPECT_EQ(f.rowCount("bests"), 0);
 }
 
-TEST(ServerApi, VerifiersThatHangOrSpinAreStoppedAndTheRunRejected) {
+TEST_P(ServerApi, VerifiersThatHangOrSpinAreStoppedAndTheRunRejected) {
   velmora::server::ServerSettings settings;
   settings.verifier.wallSeconds = 0.5;  // the child never finishes, whatever the machine's speed
   settings.verifier.cpuSeconds = 1;
@@ -300,7 +316,7 @@ TEST(ServerApi, VerifiersThatHangOrSpinAreStoppedAndTheRunRejected) {
   EXPECT_EQ(f.run(hang)["reason"], "verifier timed out");
 }
 
-TEST(ServerApi, VerifierThatSpinsRunsOutOfCpuTime) {
+TEST_P(ServerApi, VerifierThatSpinsRunsOutOfCpuTime) {
   velmora::server::ServerSettings settings;
   settings.verifier.wallSeconds = 600;  // the CPU limit ends it first
   settings.verifier.cpuSeconds = 1;
@@ -312,7 +328,7 @@ TEST(ServerApi, VerifierThatSpinsRunsOutOfCpuTime) {
   EXPECT_EQ(f.run(spin)["reason"], "verifier ran out of CPU time");
 }
 
-TEST(ServerApi, OfflineRunsOnlyOnTheAllTimeBoardAndPilotRunsOnlyOnThePilots) {
+TEST_P(ServerApi, OfflineRunsOnlyOnTheAllTimeBoardAndPilotRunsOnlyOnThePilots) {
   ServerFixture f;
   TestPlayer ada, bob;
   const int64_t adaId = f.join(ada, "Ada");
@@ -343,7 +359,7 @@ TEST(ServerApi, OfflineRunsOnlyOnTheAllTimeBoardAndPilotRunsOnlyOnThePilots) {
 
 // Five players on one board: best runs only, ties to the earlier run, the week and the day of
 // each run's acceptance, limits, and the entries around a player.
-TEST(ServerApi, BoardsRankBestsByPeriodAndShowTheNeighbours) {
+TEST_P(ServerApi, BoardsRankBestsByPeriodAndShowTheNeighbours) {
   velmora::server::ServerSettings settings;
   settings.timeCheck = false;
   ServerFixture f(settings);
@@ -418,7 +434,7 @@ TEST(ServerApi, BoardsRankBestsByPeriodAndShowTheNeighbours) {
   }
 }
 
-TEST(ServerApi, AchievementsUnlockOnlyWhenAcceptedRunsReachThem) {
+TEST_P(ServerApi, AchievementsUnlockOnlyWhenAcceptedRunsReachThem) {
   velmora::server::ServerSettings settings;
   settings.timeCheck = false;
   ServerFixture f(settings);
@@ -446,7 +462,7 @@ TEST(ServerApi, AchievementsUnlockOnlyWhenAcceptedRunsReachThem) {
             (json{"achievement_score_50", "achievement_pickup_50_collectibles"}));
 }
 
-TEST(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
+TEST_P(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
   velmora::server::ServerSettings settings;
   settings.keyPerMinute = 6;
   settings.keyBurst = 3;
@@ -480,7 +496,7 @@ TEST(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
   EXPECT_EQ(g.get("/v1/health").status, 200);
 }
 
-TEST(ServerApi, PagesComeFromTheRendererItIsGiven) {
+TEST_P(ServerApi, PagesComeFromTheRendererItIsGiven) {
   velmora::server::ServerSettings settings;
   settings.pages = [](const std::string& path) -> std::optional<std::string> {
     if (path == "/" || path == "/boards/normal/week") return "<!doctype html><title>" + path + "</title>";
@@ -494,7 +510,7 @@ TEST(ServerApi, PagesComeFromTheRendererItIsGiven) {
 }
 
 // One run timed by the real clock with the check on: the "run" is the time the test waits.
-TEST(ServerApi, RealTimeRunWithTheTimeCheckOnIsAccepted) {
+TEST_P(ServerApi, RealTimeRunWithTheTimeCheckOnIsAccepted) {
   ServerFixture f({}, std::make_unique<velmora::server::SystemClock>());
   TestPlayer ada;
   f.join(ada, "Ada");

@@ -4,11 +4,19 @@
 #include <sodium.h>
 
 #include "server/crypto.h"
+#include "server/postgres_cluster.h"
+#include "server/postgres_connection.h"
 #include "server/encoding.h"
 #include "server/sqlite_connection.h"
 #include "server/storage_factory.h"
 
 namespace velmora::test {
+
+namespace {
+std::string gDatabase = "sqlite";
+}
+
+void UseDatabase(const std::string& kind) { gDatabase = kind; }
 
 std::string StandInRun(int64_t scoreTenths, const std::string& difficulty, double seconds, const std::string& extra) {
   return "score " + std::to_string(scoreTenths) + "\ndifficulty " + difficulty + "\nseconds " + std::to_string(seconds) +
@@ -64,7 +72,13 @@ ServerFixture::ServerFixture(server::ServerSettings settings, std::unique_ptr<se
     std::lock_guard lock(logMutex_);
     log_.push_back(line);
   };
-  storage_ = server::OpenStorage("", dir_.path());
+  if (gDatabase == "postgresql") {
+    std::string whyNot;
+    PostgresCluster* cluster = PostgresCluster::shared(whyNot);
+    if (!cluster) throw std::runtime_error(whyNot);
+    url_ = cluster->freshDatabase();
+  }
+  storage_ = server::OpenStorage(url_, dir_.path(), 4);
   server_ = std::make_unique<server::VelmoraServer>(settings, *storage_, *clock_);
   port_ = server_->start();
   if (port_ <= 0) ADD_FAILURE() << "the server did not start";
@@ -131,8 +145,10 @@ int64_t ServerFixture::rowCount(const std::string& table) {
     ADD_FAILURE() << "no table " << table;
     return -1;
   }
-  server::SqliteConnection reader(dir_.path() / "velmora.db");
-  return reader.query("SELECT COUNT(*) FROM " + table, {}).at(0).integer(0);
+  // The table's name is one of the list above, never outside text.
+  const std::string sql = "SELECT COUNT(*) FROM " + table;
+  if (!url_.empty()) return server::PostgresConnection(url_).query(sql, {}).at(0).integer(0);
+  return server::SqliteConnection(dir_.path() / "velmora.db").query(sql, {}).at(0).integer(0);
 }
 
 }  // namespace velmora::test

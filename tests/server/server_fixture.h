@@ -77,6 +77,7 @@ class ServerFixture {
 
  private:
   TempDir dir_;
+  std::string url_;  // the PostgreSQL database, when the fixture uses one
   std::unique_ptr<server::Clock> clock_;
   server::ManualClock* manual_ = nullptr;
   std::unique_ptr<server::Storage> storage_;
@@ -87,5 +88,9 @@ class ServerFixture {
 };
 
 std::string Base64(const std::string& bytes);
+
+// The database the next fixtures use: "sqlite" (the default) or "postgresql" (the program's
+// throwaway cluster).
+void UseDatabase(const std::string& kind);
 
 }  // namespace velmora::test
