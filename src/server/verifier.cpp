@@ -10,9 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace velmora::server {
 
@@ -34,12 +34,19 @@ bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
   return static_cast<bool>(out.flush());
 }
 
+// The child may leave anything at the report's path: a link is not followed.
 std::optional<std::string> ReadBounded(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::string text(kReportCap + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  const auto got = static_cast<size_t>(in.gcount());
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
   if (got > kReportCap) return std::nullopt;
   text.resize(got);
   return text;
@@ -138,6 +145,9 @@ VerifierOutcome RunVerifier(const VerifierSettings& s, const std::vector<uint8_t
       dup2(null, 1);
       dup2(null, 2);
     }
+    // Nothing of the server (its sockets, its database) stays open in the replay.
+    if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+      for (int fd = 3; fd < 4096; ++fd) close(fd);
     setrlimit(RLIMIT_CPU, &cpu);
     if (s.memoryMb > 0) setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_CORE, &noCore);

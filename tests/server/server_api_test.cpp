@@ -281,6 +281,8 @@ TEST_P(ServerApi, EditedForeignAndMistimedRunsAreRejectedWithTheirReasonAndNever
       {"the verifier crashes", 572, StandInRun(572, "normal", 30, "behave crash\n"), 30, "verifier crashed"},
       {"the verifier writes nonsense", 572, StandInRun(572, "normal", 30, "behave garbage\n"), 30, "malformed"},
       {"the verifier writes nothing", 572, StandInRun(572, "normal", 30, "behave silent\n"), 30, "no report"},
+      {"the replay gets none of the server's files", 572, StandInRun(572, "normal", 30, "behave descriptors\n"), 30,
+       ": 0 descriptors open"},
   };
   for (const Case& c : cases) {
     const std::string ticket = f.ticket(ada);

@@ -11,8 +11,11 @@
 //   powerups 3
 //   result cannot-verify   (default: verified when score equals claimed, else differs)
 //   behave hang|spin|crash|garbage|silent   (default: write the report)
+//   behave descriptors   cannot verify, and says how many files it was left open beyond 0-2
 
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     std::string name, value;
     if (words >> name >> value) field[name] = value;
   }
+  in.close();
   const auto get = [&](const char* name, const char* fallback) {
     const auto it = field.find(name);
     return it == field.end() ? std::string(fallback) : it->second;
@@ -49,6 +53,15 @@ int main(int argc, char** argv) {
   }
   if (behave == "crash") std::abort();
   if (behave == "silent") return 0;
+  int descriptors = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    const int own = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] != '.' && fd > 2 && fd != own) ++descriptors;
+    }
+    closedir(dir);
+  }
   std::FILE* out = std::fopen(argv[4], "w");
   if (!out) return 2;
   if (behave == "garbage") {
@@ -59,7 +72,8 @@ int main(int argc, char** argv) {
   const std::string score = get("score", "0");
   const std::string claimed = get("claimed", score.c_str());
   std::string result = get("result", score == claimed ? "verified" : "differs");
-  const std::string reason = result == "verified" ? "" : result == "differs" ? "score differs" : "unknown format";
+  std::string reason = result == "verified" ? "" : result == "differs" ? "score differs" : "unknown format";
+  if (behave == "descriptors") result = "cannot-verify", reason = std::to_string(descriptors) + " descriptors open";
   std::fprintf(out,
                "{\"result\":\"%s\",\"reason\":\"%s\",\"scoreTenths\":%s,\"claimedTenths\":%s,\"difficulty\":\"%s\","
                "\"pilot\":%s,\"recordedSeconds\":%s,\"frames\":%d,\"version\":\"0.3.0\",\"contentHash\":\"00\","
