@@ -76,6 +76,8 @@ void VelmoraServer::installRoutes() {
   s.set_read_timeout(settings_.readTimeoutSeconds, 0);
   s.set_write_timeout(settings_.readTimeoutSeconds, 0);
   s.set_keep_alive_timeout(5);
+  // Answers go out in a few writes; without this each kept-alive request can wait on a delayed ACK.
+  s.set_tcp_nodelay(true);
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (const int64_t wait = addressLimiter_.take(clientAddress(req)); wait > 0) {
       refuse(req, res, {429, "rate-limited", "too many requests from this address", wait});
