@@ -39,15 +39,17 @@ static Verdict Check(const RunRow& run, const VerifierReport& r, bool timeCheck,
     return Reject("submitted score " + std::to_string(run.scoreTenths) + " is not the replay's " +
                   std::to_string(r.scoreTenths));
   if (r.difficulty != run.board) return Reject("recording is of a " + r.difficulty + " run, not " + run.board);
-  if (!std::isfinite(r.recordedSeconds) || r.recordedSeconds < 0) return Reject("recording covers no valid time");
+  // The ticket is asked when the run leaves the menu: the time from there is what it covers.
+  const double recorded = r.runSeconds.value_or(r.recordedSeconds);
+  if (!std::isfinite(recorded) || recorded < 0 || recorded > r.recordedSeconds + 1e-6)
+    return Reject("recording covers no valid time");
   if (timeCheck && run.ticketIssuedAtMs) {
     const double real = double(run.submittedAtMs - *run.ticketIssuedAtMs) / 1000.0;
-    const double allowed = leeway.seconds + leeway.fraction * r.recordedSeconds;
-    if (real > r.recordedSeconds + allowed)
-      return Reject("run took " + Seconds(real) + " of real time but records " + Seconds(r.recordedSeconds) +
-                    " (slowed down)");
-    if (real < r.recordedSeconds - allowed)
-      return Reject("run arrived " + Seconds(real) + " after its ticket but records " + Seconds(r.recordedSeconds) +
+    const double allowed = leeway.seconds + leeway.fraction * recorded;
+    if (real > recorded + allowed)
+      return Reject("run took " + Seconds(real) + " of real time but records " + Seconds(recorded) + " (slowed down)");
+    if (real < recorded - allowed)
+      return Reject("run arrived " + Seconds(real) + " after its ticket but records " + Seconds(recorded) +
                     " (fast-forwarded or precomputed)");
   }
   Verdict v;

@@ -97,6 +97,7 @@ std::optional<VerifierReport> ParseVerifierReport(const std::string& text) {
       r.pilot = j.at("pilot").get<bool>();
       r.recordedSeconds = j.at("recordedSeconds").get<double>();
     }
+    if (j.contains("runSeconds") && j["runSeconds"].is_number()) r.runSeconds = j["runSeconds"].get<double>();
     r.frames = j.value("frames", int64_t{0});
     r.powerupsPicked = j.value("powerupsPicked", int64_t{0});
     r.simulatedSeconds = j.value("simulatedSeconds", 0.0);

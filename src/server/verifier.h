@@ -28,6 +28,9 @@ struct VerifierReport {
   std::string difficulty;
   bool pilot = false;
   double recordedSeconds = 0;
+  // The part of it after the run left the menu, when the game asked its ticket; when the
+  // report has it, the server's timing compares against it.
+  std::optional<double> runSeconds;
   int64_t frames = 0;
   int64_t powerupsPicked = 0;
   double simulatedSeconds = 0;

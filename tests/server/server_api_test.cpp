@@ -225,7 +225,8 @@ TEST_P(ServerApi, TimedRunIsVerifiedListedAndItsRecordingServed) {
   const std::string ticket = f.ticket(ada);
   ASSERT_EQ(ticket.size(), 32u);
   f.manualClock()->advanceMs(30'400);
-  const std::string recording = StandInRun(572, "normal", 30, "powerups 4\n");
+  // A minute in the menu before the run: the ticket times only the run's own 30 s.
+  const std::string recording = StandInRun(572, "normal", 90, "powerups 4\nrun 30\n");
   const int64_t run = f.submit(ada, "normal", 572, recording, ticket);
   ASSERT_GT(run, 0);
   EXPECT_EQ(f.run(run)["state"], "pending");
@@ -277,6 +278,7 @@ TEST_P(ServerApi, EditedForeignAndMistimedRunsAreRejectedWithTheirReasonAndNever
       {"a hard run on the normal board", 572, StandInRun(572, "hard"), 30, "hard run"},
       {"slowed down", 572, StandInRun(572, "normal", 30), 75, "slowed down"},
       {"fast-forwarded", 572, StandInRun(572, "normal", 30), 4, "fast-forwarded"},
+      {"slowed down after a long wait in the menu", 572, StandInRun(572, "normal", 200, "run 30\n"), 75, "slowed down"},
       {"cannot be verified here", 572, StandInRun(572, "normal", 30, "result cannot-verify\n"), 30, "cannot be verified"},
       {"the verifier crashes", 572, StandInRun(572, "normal", 30, "behave crash\n"), 30, "verifier crashed"},
       {"the verifier writes nonsense", 572, StandInRun(572, "normal", 30, "behave garbage\n"), 30, "malformed"},

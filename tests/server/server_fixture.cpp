@@ -59,7 +59,7 @@ ServerFixture::ServerFixture(server::ServerSettings settings, std::unique_ptr<se
   settings.port = 0;
   settings.workers = 0;
   settings.threads = std::max(settings.threads, 4);
-  settings.verifier.gameBinary = VELMORA_STAND_IN_VERIFIER;
+  if (settings.verifier.gameBinary.empty()) settings.verifier.gameBinary = VELMORA_STAND_IN_VERIFIER;
   settings.verifier.scratchRoot = dir_.path() / "scratch";
 #if defined(__SANITIZE_ADDRESS__)
   settings.verifier.memoryMb = 0;  // the sanitizer reserves terabytes of address space

@@ -127,6 +127,10 @@ TEST(ServerVerdicts, ListedOnlyWhenTheReplayAndTheClockAgree) {
     r.recordedSeconds = seconds;
     return VerifierOutcome{r, {}};
   };
+  const auto withRunSeconds = [](VerifierOutcome o, double seconds) {
+    o.report->runSeconds = seconds;
+    return o;
+  };
   const auto run = [](int64_t score, std::optional<double> realSeconds, std::string board = "normal") {
     RunRow r;
     r.scoreTenths = score;
@@ -160,6 +164,12 @@ TEST(ServerVerdicts, ListedOnlyWhenTheReplayAndTheClockAgree) {
       {"another board", run(572, 30, "hard"), report(572, 572, 30), true, false, "normal run, not hard"},
       {"no report", run(572, 30), VerifierOutcome{std::nullopt, "verifier timed out"}, true, false,
        "verifier timed out"},
+      {"time in the menu before the ticket counts for nothing", run(572, 30.0), withRunSeconds(report(572, 572, 95), 30),
+       true, true, ""},
+      {"the run's own time, slowed down", run(572, 40.0), withRunSeconds(report(572, 572, 95), 30), true, false,
+       "slowed down"},
+      {"a run's time longer than the recording's", run(572, 30.0), withRunSeconds(report(572, 572, 20), 30), true,
+       false, "no valid time"},
   };
   for (const Case& c : cases) {
     const Verdict v = JudgeRun(c.run, c.outcome, c.timeCheck);

@@ -8,6 +8,7 @@
 //   difficulty normal
 //   pilot 0
 //   seconds 30.5      the real time the recording covers
+//   run 29.0          the part of it after the run left the menu (runSeconds; absent by default)
 //   powerups 3
 //   result cannot-verify   (default: verified when score equals claimed, else differs)
 //   behave hang|spin|crash|garbage|silent   (default: write the report)
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
                result.c_str(), reason.c_str(), score.c_str(), claimed.c_str(), get("difficulty", "normal").c_str(),
                get("pilot", "0") == "1" ? "true" : "false", get("seconds", "30").c_str(),
                std::atoi(get("seconds", "30").c_str()) * 60, get("powerups", "0").c_str(), get("seconds", "30").c_str());
+  if (field.count("run")) {
+    std::fseek(out, -2, SEEK_CUR);  // reopen the object before its closing brace and newline
+    std::fprintf(out, ",\"runSeconds\":%s}\n", field["run"].c_str());
+  }
   std::fclose(out);
   return result == "verified" ? 0 : result == "differs" ? 1 : 2;
 }
