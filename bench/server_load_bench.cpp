@@ -38,6 +38,8 @@ void BM_ServerLoopbackLoad(benchmark::State& state) {
     settings.keyBurst = 1e9;
     settings.addressPerMinute = 1e9;
     settings.addressBurst = 1e9;
+    settings.submitPerMinute = 1e9;
+    settings.registerPerMinute = 1e9;
     settings.threads = clients + 2;
     auto clock = std::make_unique<velmora::server::SystemClock>();
     ServerFixture f(settings, std::move(clock));

@@ -29,6 +29,9 @@ struct ServerSettings {
   // Requests per minute (and at once) by signing key, and by address for every request.
   double keyPerMinute = 120, keyBurst = 30;
   double addressPerMinute = 1200, addressBurst = 200;
+  // Each submission costs a replay, and each key a row: tighter limits for those two.
+  double submitPerMinute = 20, submitBurst = 20;        // by key
+  double registerPerMinute = 1, registerBurst = 10;     // by address
   // Behind a proxy every request comes from its address: take the client's from the last
   // X-Forwarded-For entry instead. Only with a proxy that sets it.
   bool trustForwardedFor = false;

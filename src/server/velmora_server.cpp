@@ -44,6 +44,8 @@ VelmoraServer::VelmoraServer(ServerSettings settings, Storage& storage, Clock& c
       clock_(clock),
       keyLimiter_(clock, settings_.keyPerMinute, settings_.keyBurst),
       addressLimiter_(clock, settings_.addressPerMinute, settings_.addressBurst),
+      submitLimiter_(clock, settings_.submitPerMinute, settings_.submitBurst),
+      registerLimiter_(clock, settings_.registerPerMinute, settings_.registerBurst),
       http_(std::make_unique<httplib::Server>()) {
   CryptoInit();
   installRoutes();
@@ -169,7 +171,9 @@ void VelmoraServer::refuse(const httplib::Request& req, httplib::Response& res, 
 }
 
 std::variant<VelmoraServer::Caller, VelmoraServer::Refusal> VelmoraServer::authenticate(const httplib::Request& req,
-                                                                                        bool needPlayer) {
+                                                                                        bool needPlayer,
+                                                                                        RateLimiter* perKey,
+                                                                                        RateLimiter* perAddress) {
   const std::string key = req.get_header_value("X-Velmora-Key");
   const std::string time = req.get_header_value("X-Velmora-Time");
   const std::string nonce = req.get_header_value("X-Velmora-Nonce");
@@ -187,6 +191,10 @@ std::variant<VelmoraServer::Caller, VelmoraServer::Refusal> VelmoraServer::authe
     return Refusal{401, "bad-signature", "the signature does not match the request"};
   if (const int64_t wait = keyLimiter_.take(key); wait > 0)
     return Refusal{429, "rate-limited", "too many requests from this player", wait};
+  if (const int64_t wait = perKey ? perKey->take(key) : 0; wait > 0)
+    return Refusal{429, "rate-limited", "too many of these requests from this player", wait};
+  if (const int64_t wait = perAddress ? perAddress->take(clientAddress(req)) : 0; wait > 0)
+    return Refusal{429, "rate-limited", "too many of these requests from this address", wait};
   Caller caller{key, storage_.playerByKey(key)};
   if (needPlayer && !caller.player) return Refusal{401, "unknown-player", "no player has this key"};
   // Last, so a refused request leaves no trace; the window's both sides are kept.
@@ -196,8 +204,9 @@ std::variant<VelmoraServer::Caller, VelmoraServer::Refusal> VelmoraServer::authe
 }
 
 std::optional<VelmoraServer::Caller> VelmoraServer::signedCaller(const httplib::Request& req, httplib::Response& res,
-                                                                 bool needPlayer) {
-  auto result = authenticate(req, needPlayer);
+                                                                 bool needPlayer, RateLimiter* perKey,
+                                                                 RateLimiter* perAddress) {
+  auto result = authenticate(req, needPlayer, perKey, perAddress);
   if (auto* refusal = std::get_if<Refusal>(&result)) {
     refuse(req, res, *refusal, req.get_header_value("X-Velmora-Key"));
     return std::nullopt;

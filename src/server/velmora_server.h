@@ -68,9 +68,12 @@ class VelmoraServer {
   void refuse(const httplib::Request& req, httplib::Response& res, const Refusal& refusal, const std::string& key = "");
   void log(const std::string& line);
   // Checks a signed request; the caller, or why it is refused (nothing is stored then).
-  std::variant<Caller, Refusal> authenticate(const httplib::Request& req, bool needPlayer);
+  // `perKey` and `perAddress` are the endpoint's own limits beside the general ones.
+  std::variant<Caller, Refusal> authenticate(const httplib::Request& req, bool needPlayer, RateLimiter* perKey,
+                                             RateLimiter* perAddress);
   // authenticate() that answers the refusal itself; nothing when it did.
-  std::optional<Caller> signedCaller(const httplib::Request& req, httplib::Response& res, bool needPlayer);
+  std::optional<Caller> signedCaller(const httplib::Request& req, httplib::Response& res, bool needPlayer,
+                                     RateLimiter* perKey = nullptr, RateLimiter* perAddress = nullptr);
 
   void health(const httplib::Request& req, httplib::Response& res);
   void registerPlayer(const httplib::Request& req, httplib::Response& res);
@@ -92,6 +95,8 @@ class VelmoraServer {
   Clock& clock_;
   RateLimiter keyLimiter_;
   RateLimiter addressLimiter_;
+  RateLimiter submitLimiter_;
+  RateLimiter registerLimiter_;
   std::unique_ptr<httplib::Server> http_;
   std::thread listener_;
   std::vector<std::thread> workers_;

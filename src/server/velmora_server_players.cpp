@@ -19,7 +19,7 @@ std::optional<std::string> NameOf(const std::string& body) {
 }  // namespace
 
 void VelmoraServer::registerPlayer(const httplib::Request& req, httplib::Response& res) {
-  const auto caller = signedCaller(req, res, false);
+  const auto caller = signedCaller(req, res, false, nullptr, &registerLimiter_);
   if (!caller) return;
   const auto name = NameOf(req.body);
   if (!name) return refuse(req, res, {400, "bad-name", "a name is 3 to 20 printable characters"}, caller->key);

@@ -34,7 +34,7 @@ void VelmoraServer::ticket(const httplib::Request& req, httplib::Response& res) 
 }
 
 void VelmoraServer::submit(const httplib::Request& req, httplib::Response& res) {
-  const auto caller = signedCaller(req, res, true);
+  const auto caller = signedCaller(req, res, true, &submitLimiter_);
   if (!caller) return;
   const auto refuseBody = [&](const char* message) {
     refuse(req, res, {400, "bad-body", message}, caller->key);

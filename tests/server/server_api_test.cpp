@@ -488,6 +488,29 @@ TEST_P(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
   f.manualClock()->advanceMs(10'000);
   EXPECT_EQ(f.send(ada, "GET", "/v1/me", "").status, 200);
 
+  // Submissions (each costs a replay) and registrations (each a row) have budgets of their own.
+  velmora::server::ServerSettings costly;
+  costly.submitPerMinute = 2;
+  costly.submitBurst = 2;
+  costly.registerPerMinute = 1;
+  costly.registerBurst = 2;
+  ServerFixture h(costly);
+  TestPlayer one, two, three;
+  h.join(one, "One");
+  h.join(two, "Two");
+  const Answer third = h.send(three, "POST", "/v1/players", Name("Three"));
+  EXPECT_EQ(third.status, 429);
+  EXPECT_EQ(third.retryAfter, "60");
+  EXPECT_EQ(h.rowCount("players"), 2);
+  EXPECT_GT(h.submit(one, "normal", 1, StandInRun(1)), 0);
+  EXPECT_GT(h.submit(one, "normal", 2, StandInRun(2)), 0);
+  const int64_t noncesBefore = h.rowCount("nonces");
+  EXPECT_EQ(h.submit(one, "normal", 3, StandInRun(3)), -1);
+  EXPECT_EQ(h.rowCount("runs"), 2);
+  EXPECT_EQ(h.rowCount("nonces"), noncesBefore);
+  EXPECT_GT(h.submit(two, "normal", 3, StandInRun(3)), 0) << "another key's budget";
+  EXPECT_EQ(h.send(one, "GET", "/v1/me", "").status, 200) << "reads are not submissions";
+
   velmora::server::ServerSettings strict;
   strict.addressPerMinute = 60;
   strict.addressBurst = 5;

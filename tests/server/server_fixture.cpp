@@ -55,6 +55,11 @@ ServerFixture::ServerFixture(server::ServerSettings settings, std::unique_ptr<se
     manual_ = manual.get();
     clock_ = std::move(manual);
   }
+  // The tests register and submit far more than a player would; those that test these limits
+  // set their own.
+  const velmora::server::ServerSettings defaults;
+  if (settings.registerBurst == defaults.registerBurst) settings.registerBurst = 1e6;
+  if (settings.submitBurst == defaults.submitBurst) settings.submitBurst = 1e6;
   settings.host = "127.0.0.1";
   settings.port = 0;
   settings.workers = 0;
