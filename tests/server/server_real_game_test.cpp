@@ -25,6 +25,7 @@ TEST(ServerRealGame, RecordingsOfTheGameAreAcceptedOnlyWithTheirOwnScore) {
   ServerFixture f(settings);
   TestPlayer ada;
   f.join(ada, "Ada");
+  velmora::test::TempDir scratch;
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(runs)) {
     if (entry.path().extension() != ".vmrun") continue;
@@ -33,7 +34,7 @@ TEST(ServerRealGame, RecordingsOfTheGameAreAcceptedOnlyWithTheirOwnScore) {
     const std::string bytes = velmora::test::readAll(entry.path());
     // What the game says of the recording, asked the way the server asks it.
     velmora::server::VerifierSettings direct = settings.verifier;
-    direct.scratchRoot = entry.path().parent_path() / "scratch";
+    direct.scratchRoot = scratch.path();
     const auto outcome = velmora::server::RunVerifier(direct, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(outcome.report) << outcome.failure;
     ASSERT_EQ(outcome.report->result, "verified") << outcome.report->reason;
