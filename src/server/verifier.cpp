@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cerrno>
 #include <fstream>
@@ -85,28 +87,51 @@ std::optional<int> WaitFor(pid_t child, double seconds) {
 std::optional<VerifierReport> ParseVerifierReport(const std::string& text) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) return std::nullopt;
-  try {
-    VerifierReport r;
-    r.result = j.at("result").get<std::string>();
-    if (r.result != "verified" && r.result != "differs" && r.result != "cannot-verify") return std::nullopt;
-    r.reason = j.value("reason", std::string());
-    if (r.result != "cannot-verify") {
-      r.scoreTenths = j.at("scoreTenths").get<int64_t>();
-      r.claimedTenths = j.at("claimedTenths").get<int64_t>();
-      r.difficulty = j.at("difficulty").get<std::string>();
-      r.pilot = j.at("pilot").get<bool>();
-      r.recordedSeconds = j.at("recordedSeconds").get<double>();
-    }
-    if (j.contains("runSeconds") && j["runSeconds"].is_number()) r.runSeconds = j["runSeconds"].get<double>();
-    r.frames = j.value("frames", int64_t{0});
-    r.powerupsPicked = j.value("powerupsPicked", int64_t{0});
-    r.simulatedSeconds = j.value("simulatedSeconds", 0.0);
-    r.version = j.value("version", std::string());
-    r.contentHash = j.value("contentHash", std::string());
-    return r;
-  } catch (const nlohmann::json::exception&) {
+  // Typed reads only: a number outside int64 or a fraction where a count belongs is no report.
+  const auto integer = [&](const char* name, bool required, int64_t& out) {
+    const auto it = j.find(name);
+    if (it == j.end()) return !required;
+    if (!it->is_number_integer()) return false;
+    if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)) return false;
+    out = it->get<int64_t>();
+    return true;
+  };
+  const auto real = [&](const char* name, bool required, double& out) {
+    const auto it = j.find(name);
+    if (it == j.end()) return !required;
+    if (!it->is_number()) return false;
+    out = it->get<double>();
+    return true;
+  };
+  const auto string = [&](const char* name, bool required, std::string& out) {
+    const auto it = j.find(name);
+    if (it == j.end()) return !required;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+  };
+  VerifierReport r;
+  if (!string("result", true, r.result)) return std::nullopt;
+  if (r.result != "verified" && r.result != "differs" && r.result != "cannot-verify") return std::nullopt;
+  const bool full = r.result != "cannot-verify";
+  if (!string("reason", false, r.reason) || !integer("scoreTenths", full, r.scoreTenths) ||
+      !integer("claimedTenths", full, r.claimedTenths) || !string("difficulty", full, r.difficulty) ||
+      !real("recordedSeconds", full, r.recordedSeconds) || !integer("frames", false, r.frames) ||
+      !integer("powerupsPicked", false, r.powerupsPicked) || !real("simulatedSeconds", false, r.simulatedSeconds) ||
+      !string("version", false, r.version) || !string("contentHash", false, r.contentHash))
+    return std::nullopt;
+  if (const auto it = j.find("pilot"); it != j.end()) {
+    if (!it->is_boolean()) return std::nullopt;
+    r.pilot = it->get<bool>();
+  } else if (full) {
     return std::nullopt;
   }
+  double runSeconds = 0;
+  if (j.contains("runSeconds")) {
+    if (!real("runSeconds", true, runSeconds)) return std::nullopt;
+    r.runSeconds = runSeconds;
+  }
+  return r;
 }
 
 VerifierOutcome RunVerifier(const VerifierSettings& s, const std::vector<uint8_t>& recording) {

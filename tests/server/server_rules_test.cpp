@@ -10,6 +10,7 @@
 #include "server/encoding.h"
 #include "server/rate_limiter.h"
 #include "server/run_verdict.h"
+#include "server/verifier.h"
 
 using namespace velmora::server;
 
@@ -176,6 +177,41 @@ TEST(ServerVerdicts, ListedOnlyWhenTheReplayAndTheClockAgree) {
     EXPECT_EQ(v.accepted, c.accepted) << c.what << ": " << v.reason;
     EXPECT_NE(v.reason.find(c.reasonHas), std::string::npos) << c.what << ": " << v.reason;
   }
+}
+
+// The verifier is the game, but its report is still read as outside text.
+TEST(ServerVerdicts, ReportsAreReadWithTheirTypesOrNotAtAll) {
+  const std::string full =
+      R"("scoreTenths":572,"claimedTenths":572,"difficulty":"normal","pilot":false,"recordedSeconds":30.5)";
+  struct Case {
+    std::string text;
+    bool read;
+  } cases[] = {
+      {R"({"result":"verified","reason":"",)" + full + "}", true},
+      {R"({"result":"verified",)" + full + R"(,"runSeconds":29,"frames":1830,"powerupsPicked":3})", true},
+      {R"({"result":"cannot-verify","reason":"other version"})", true},
+      {R"({"result":"verified","reason":""})", false},
+      {R"({"result":"maybe",)" + full + "}", false},
+      {R"({"result":"verified","scoreTenths":57.2,"claimedTenths":572,"difficulty":"normal","pilot":false,"recordedSeconds":30})",
+       false},
+      {R"({"result":"verified","scoreTenths":572,"claimedTenths":5799999999999999999999999999,"difficulty":"normal","pilot":false,"recordedSeconds":30})",
+       false},
+      {R"({"result":"verified","scoreTenths":572,"claimedTenths":18446744073709551615,"difficulty":"normal","pilot":false,"recordedSeconds":30})",
+       false},
+      {R"({"result":"verified","scoreTenths":572,"claimedTenths":572,"difficulty":"normal","pilot":"no","recordedSeconds":30})",
+       false},
+      {R"({"result":"verified","scoreTenths":572,"claimedTenths":572,"difficulty":"normal","recordedSeconds":30})", false},
+      {R"({"result":"verified",)" + full + R"(,"frames":1e300})", false},
+      {R"({"result":"verified",)" + full + R"(,"runSeconds":"long"})", false},
+      {"[1]", false},
+      {R"({"result":)", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseVerifierReport(c.text).has_value(), c.read) << c.text;
+  const auto read = ParseVerifierReport(R"({"result":"verified",)" + full + R"(,"runSeconds":29})");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->claimedTenths, 572);
+  EXPECT_EQ(read->runSeconds, 29.0);
+  EXPECT_EQ(read->recordedSeconds, 30.5);
 }
 
 TEST(ServerAchievements, TheServersTableIsTheGames) {
