@@ -6,14 +6,24 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/verifier.h"
 
 namespace velmora::server {
 
-// The HTML pages served beside the API (GET /, /boards/{board}/{period}, /players/{id}): the
-// board page library renders them from the storage; nothing when the path names no page.
-using PageRenderer = std::function<std::optional<std::string>(const std::string& path)>;
+// An answer of the web pages: their own status (404 and 503 pages too), type and headers.
+struct PageAnswer {
+  int status = 200;
+  std::string contentType = "text/html; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// The HTML pages served beside the API: every GET outside /v1/ (/, /boards/..., /players/{id})
+// goes to the board page library, which renders it from the storage.
+using PageRenderer = std::function<PageAnswer(const std::string& path)>;
 
 struct ServerSettings {
   std::string host = "127.0.0.1";

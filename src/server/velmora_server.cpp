@@ -69,9 +69,8 @@ void VelmoraServer::installRoutes() {
   s.Get(R"(/v1/boards/([a-z]{1,16}))", route(&VelmoraServer::board));
   s.Post("/v1/achievements", route(&VelmoraServer::unlockAchievement));
   s.Get(R"(/v1/runs/(\d{1,18})/recording)", route(&VelmoraServer::recording));
-  s.Get("/", route(&VelmoraServer::page));
-  s.Get(R"(/boards/[a-z]{1,16}/[a-z]{1,16})", route(&VelmoraServer::page));
-  s.Get(R"(/players/\d{1,18})", route(&VelmoraServer::page));
+  // Everything else a browser asks for is a page (their routes are the page library's).
+  s.Get(R"(/.*)", route(&VelmoraServer::page));
 
   s.new_task_queue = [threads = settings_.threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   s.set_payload_max_length(settings_.bodyCap);
@@ -219,14 +218,14 @@ void VelmoraServer::health(const httplib::Request&, httplib::Response& res) {
 }
 
 void VelmoraServer::page(const httplib::Request& req, httplib::Response& res) {
-  std::optional<std::string> html;
-  if (settings_.pages) html = settings_.pages(req.path);
-  if (!html) {
-    ReplyJson(res, 404, {{"error", "not-found"}, {"message", "no such page"}});
+  if (req.path.rfind("/v1/", 0) == 0 || !settings_.pages) {
+    ReplyJson(res, 404, {{"error", "not-found"}, {"message", "no such resource"}});
     return;
   }
-  res.status = 200;
-  res.set_content(*html, "text/html; charset=utf-8");
+  const PageAnswer answer = settings_.pages(req.path);
+  for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+  res.status = answer.status;
+  res.set_content(answer.body, answer.contentType);
 }
 
 }  // namespace velmora::server

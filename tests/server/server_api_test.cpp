@@ -525,15 +525,39 @@ TEST_P(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
 
 TEST_P(ServerApi, PagesComeFromTheRendererItIsGiven) {
   velmora::server::ServerSettings settings;
-  settings.pages = [](const std::string& path) -> std::optional<std::string> {
-    if (path == "/" || path == "/boards/normal/week") return "<!doctype html><title>" + path + "</title>";
-    return std::nullopt;
+  settings.pages = [](const std::string& path) {
+    velmora::server::PageAnswer a;
+    a.headers.emplace_back("Content-Security-Policy", "default-src 'none'");
+    if (path == "/" || path == "/boards/normal/week/pilot") {
+      a.body = "<!doctype html><title>" + path + "</title>";
+    } else {
+      a.status = 404;
+      a.body = "<!doctype html><title>Not found</title>";
+    }
+    return a;
   };
   ServerFixture f(settings);
-  EXPECT_EQ(f.get("/").raw, "<!doctype html><title>/</title>");
-  EXPECT_EQ(f.get("/boards/normal/week").status, 200);
-  EXPECT_EQ(f.get("/boards/normal/year").status, 404);
-  EXPECT_EQ(f.get("/players/12").status, 404);
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"/", 200, "<!doctype html><title>/</title>"},
+      {"/boards/normal/week/pilot", 200, "<!doctype html><title>/boards/normal/week/pilot</title>"},
+      {"/players/12", 404, "<!doctype html><title>Not found</title>"},
+  };
+  for (const Case& c : cases) {
+    httplib::Client client("127.0.0.1", f.port());
+    const auto got = client.Get(c.path);
+    ASSERT_TRUE(got) << c.path;
+    EXPECT_EQ(got->status, c.status) << c.path;
+    EXPECT_EQ(got->body, c.body) << c.path;
+    EXPECT_EQ(got->get_header_value("Content-Type"), "text/html; charset=utf-8") << c.path;
+    EXPECT_EQ(got->get_header_value("Content-Security-Policy"), "default-src 'none'") << c.path;
+  }
+  // The API keeps its own answers, also for paths it does not know.
+  EXPECT_EQ(f.get("/v1/health").status, 200);
+  EXPECT_EQ(f.get("/v1/nothing").body["error"], "not-found");
 }
 
 // One run timed by the real clock with the check on: the "run" is the time the test waits.

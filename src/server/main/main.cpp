@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SystemClock clock;
-  // The board pages (GET /, /boards/{board}/{period}, /players/{id}) are rendered by whatever
-  // options->settings.pages holds; unset, those paths answer 404.
+  // The board pages (every GET outside /v1/: /, /boards/..., /players/{id}) are answered by
+  // whatever options->settings.pages holds; unset, those paths answer 404.
   VelmoraServer server(options->settings, *storage, clock);
   std::thread stopper([&] {
     int signal = 0;
