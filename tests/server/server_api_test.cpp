@@ -12,6 +12,7 @@
 #include "server/crypto.h"
 #include "server/postgres_cluster.h"
 #include "server/server_fixture.h"
+#include "server/storage_pages.h"
 
 using velmora::test::Answer;
 using velmora::test::Base64;
@@ -521,6 +522,35 @@ TEST_P(ServerApi, RateLimitsByKeyAndByAddressAnswer429AndStoreNothing) {
   EXPECT_EQ(blocked.retryAfter, "1");
   g.manualClock()->advanceMs(1000);
   EXPECT_EQ(g.get("/v1/health").status, 200);
+}
+
+TEST_P(ServerApi, PagesShowTheStoredBoardsAndPlayers) {
+  ServerFixture f;
+  TestPlayer ada, bob;
+  const int64_t adaId = f.join(ada, "Ada <b>");
+  f.join(bob, "Bob");
+  f.submit(ada, "normal", 572, StandInRun(572));
+  f.submit(bob, "normal", 901, StandInRun(901));
+  f.submit(bob, "hard", 4321, StandInRun(4321, "hard"));
+  ASSERT_EQ(f.verify(), 3);
+  const velmora::server::PageRenderer pages = velmora::server::StoragePages(f.storage(), *f.manualClock());
+
+  const velmora::server::PageAnswer board = pages("/boards/normal/all");
+  ASSERT_EQ(board.status, 200);
+  const size_t bobAt = board.body.find("Bob"), adaAt = board.body.find("Ada &lt;b&gt;");
+  ASSERT_NE(bobAt, std::string::npos);
+  ASSERT_NE(adaAt, std::string::npos);
+  EXPECT_LT(bobAt, adaAt) << "best first";
+  EXPECT_NE(board.body.find("90.1"), std::string::npos);
+  EXPECT_NE(board.body.find("57.2"), std::string::npos);
+  EXPECT_EQ(board.body.find("Ada <b>"), std::string::npos) << "names are escaped";
+
+  const velmora::server::PageAnswer player = pages("/players/" + std::to_string(adaId));
+  ASSERT_EQ(player.status, 200);
+  EXPECT_NE(player.body.find("57.2"), std::string::npos);
+  EXPECT_EQ(player.body.find("432.1"), std::string::npos) << "another player's run";
+  EXPECT_EQ(pages("/players/999999").status, 404);
+  EXPECT_NE(pages("/").body.find("Bob"), std::string::npos) << "the index lists the leaders";
 }
 
 TEST_P(ServerApi, PagesComeFromTheRendererItIsGiven) {

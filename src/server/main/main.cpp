@@ -13,6 +13,7 @@
 #include "server/server_options.h"
 #include "server/sql_connection.h"
 #include "server/storage_factory.h"
+#include "server/storage_pages.h"
 #include "server/velmora_server.h"
 
 int main(int argc, char** argv) {
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   SystemClock clock;
-  // The board pages (every GET outside /v1/: /, /boards/..., /players/{id}) are answered by
-  // whatever options->settings.pages holds; unset, those paths answer 404.
-  VelmoraServer server(options->settings, *storage, clock);
+  ServerSettings settings = options->settings;
+  settings.pages = StoragePages(*storage, clock);
+  VelmoraServer server(settings, *storage, clock);
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
