@@ -12,6 +12,7 @@
 #include "autoplay/recording.h"
 #include "autoplay/replay_verify.h"
 #include "autoplay/run_log.h"
+#include "autoplay/run_recorder.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
 #include "flow/game_manager.h"
@@ -288,6 +289,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     plan.errandEvery = o.errandEvery;
     plan.maxFlightSeconds = o.maxFlightSeconds;
     pilot = &Pilot::install(*engine, plan);
+    // The pilot's runs are recorded as any played run is (kept when one beats a best).
+    RunRecorder::install(*engine).onRunRecorded = o.onRunRecorded;
   }
   RunLog& log = RunLog::install(*engine);
   log.onFrame = o.onFrame;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/recording.h"
+#include "autoplay/run_recorder.h"
 #include "data/game_types.h"
 
 namespace platform {
@@ -53,6 +54,8 @@ struct AutoplayOptions {
   // Hooks for checks (the soak test): after every frame, after every run.
   std::function<void(platform::Engine&)> onFrame;
   std::function<void(platform::Engine&, const RunRecord&)> onRunEnded;
+  // Each run the pilot flew, as its run recording (run_recorder.h).
+  std::function<void(const RunRecorder::FinishedRun&)> onRunRecorded;
 };
 
 struct AutoplayResult {

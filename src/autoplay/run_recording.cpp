@@ -1,0 +1,279 @@
+#include "autoplay/run_recording.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/automation/input_script.h"
+#include "platform/core/fnv1a.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'M', 'R', 'U', 'N', '\r', '\n', '\x1a'};
+constexpr size_t kMaxText = 64;
+// The engine never lets a frame last longer (TimeState::maximumDeltaTime).
+constexpr float kLongestFrame = 1.0f / 3.0f;
+
+class Writer {
+ public:
+  void raw(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  }
+  template <class T>
+  void le(T v) {
+    uint8_t b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+    raw(b, sizeof b);
+  }
+  void f32(float v) { le(std::bit_cast<uint32_t>(v)); }
+  void f64(double v) { le(std::bit_cast<uint64_t>(v)); }
+  void str(const std::string& s) {
+    const size_t n = std::min(s.size(), kMaxText);
+    le(static_cast<uint8_t>(n));
+    raw(s.data(), n);
+  }
+  void blob(const std::optional<std::string>& s) {
+    le(static_cast<uint8_t>(s ? 1 : 0));
+    le(static_cast<uint32_t>(s ? s->size() : 0));
+    if (s) raw(s->data(), s->size());
+  }
+  std::vector<uint8_t> out;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> b) : bytes_(b) {}
+  // Each read names the part it reads, for the message when the bytes run out.
+  bool raw(void* p, size_t n, const char* what) {
+    if (bytes_.size() - pos_ < n) return fail(std::string("it ends inside ") + what + " (truncated)");
+    std::memcpy(p, bytes_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  template <class T>
+  bool le(T& v, const char* what) {
+    uint8_t b[sizeof(T)];
+    if (!raw(b, sizeof b, what)) return false;
+    uint64_t u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<uint64_t>(b[i]) << (8 * i);
+    v = static_cast<T>(u);
+    return true;
+  }
+  bool f32(float& v, const char* what) {
+    uint32_t u = 0;
+    if (!le(u, what)) return false;
+    v = std::bit_cast<float>(u);
+    return true;
+  }
+  bool f64(double& v, const char* what) {
+    uint64_t u = 0;
+    if (!le(u, what)) return false;
+    v = std::bit_cast<double>(u);
+    return true;
+  }
+  bool str(std::string& s, const char* what) {
+    uint8_t n = 0;
+    if (!le(n, what)) return false;
+    if (n > kMaxText) return fail(std::string(what) + " is longer than " + std::to_string(kMaxText) + " characters");
+    s.resize(n);
+    if (!raw(s.data(), n, what)) return false;
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return c > 0x20 && c < 0x7f; }))
+      return fail(std::string(what) + " holds characters that are not printable");
+    return true;
+  }
+  bool blob(std::optional<std::string>& s, size_t cap, const char* what) {
+    uint8_t present = 0;
+    uint32_t n = 0;
+    if (!le(present, what) || !le(n, what)) return false;
+    if (present > 1) return fail(std::string(what) + " is neither present nor absent");
+    if (n > cap) return fail(std::string(what) + " holds " + std::to_string(n) + " bytes, more than the " +
+                             std::to_string(cap) + " it may");
+    if (!present) {
+      if (n) return fail(std::string(what) + " is absent but has a length");
+      s.reset();
+      return true;
+    }
+    s.emplace(n, '\0');
+    return raw(s->data(), n, what);
+  }
+  bool fail(std::string why) {
+    error = std::move(why);
+    return false;
+  }
+  size_t pos() const { return pos_; }
+  size_t left() const { return bytes_.size() - pos_; }
+
+  std::string error;
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+};
+
+bool finiteIn(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+
+}  // namespace
+
+double RunRecording::simulatedSeconds() const {
+  // In the engine's own order: a float frame time added to a double clock, frame by frame.
+  double sum = 0;
+  for (const FrameTimeRun& run : frameTimes)
+    for (uint32_t i = 0; i < run.count; ++i) sum += run.seconds;
+  return sum;
+}
+
+std::vector<uint8_t> EncodeRunRecording(const RunRecording& r) {
+  Writer w;
+  w.raw(kMagic, sizeof kMagic);
+  w.le(RunRecording::kFormat);
+  w.str(r.version);
+  w.str(r.content);
+  w.le(static_cast<uint8_t>(r.difficulty));
+  w.le(static_cast<uint8_t>(r.pilot ? 1 : 0));
+  w.le(r.claimedTenths);
+  w.f32(r.claimedScore);
+  w.le(r.powerupsPicked);
+  w.le(r.random.state);
+  w.le(r.random.inc);
+  w.f64(r.fixedAccumulator);
+  w.f32(r.timeScale);
+  w.le(r.screenWidth);
+  w.le(r.screenHeight);
+  w.le(r.orientation);
+  w.f64(r.recordedSeconds);
+  w.le(r.frames);
+  w.le(static_cast<uint32_t>(r.frameTimes.size()));
+  for (const FrameTimeRun& run : r.frameTimes) {
+    w.le(run.count);
+    w.f32(run.seconds);
+  }
+  w.blob(r.startSave);
+  w.blob(r.startPrefs);
+  w.blob(r.startServices);
+  w.le(static_cast<uint32_t>(r.events.size()));
+  w.raw(r.events.data(), r.events.size());
+  platform::Fnv1a h;
+  h.bytes(w.out.data(), w.out.size());
+  w.le(h.value);
+  return std::move(w.out);
+}
+
+bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::string& error,
+                        const RunRecordingLimits& limits) {
+  r = RunRecording{};
+  if (bytes.size() > limits.maxBytes) {
+    error = "it holds " + std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(limits.maxBytes) +
+            " a run recording may hold";
+    return false;
+  }
+  Reader in(bytes);
+  auto bad = [&](std::string why) {
+    error = std::move(why);
+    return false;
+  };
+  auto failed = [&] { return bad(in.error); };
+
+  char magic[sizeof kMagic];
+  if (!in.raw(magic, sizeof magic, "its signature") || std::memcmp(magic, kMagic, sizeof magic) != 0)
+    return bad("not a run recording (no run recording's signature at its start)");
+  uint16_t format = 0;
+  if (!in.le(format, "its format number")) return failed();
+  if (format != RunRecording::kFormat)
+    return bad("it is in run recording format " + std::to_string(format) + "; this game reads format " +
+               std::to_string(RunRecording::kFormat));
+  // The checksum first: a damaged file is said to be damaged, not misread field by field.
+  if (bytes.size() < sizeof kMagic + 2 + 8) return bad("it ends before its checksum (truncated)");
+  {
+    platform::Fnv1a h;
+    h.bytes(bytes.data(), bytes.size() - 8);
+    uint64_t stored = 0;
+    for (size_t i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(bytes[bytes.size() - 8 + i]) << (8 * i);
+    if (stored != h.value) return bad("its checksum does not match its bytes (damaged or truncated)");
+  }
+  Reader body(bytes.first(bytes.size() - 8));
+  body.raw(magic, sizeof magic, "");
+  body.le(format, "");
+  auto failedBody = [&] { return bad(body.error); };
+
+  uint8_t difficulty = 0, flags = 0, orientation = 0;
+  if (!body.str(r.version, "the game version") || !body.str(r.content, "the content hash")) return failedBody();
+  if (!body.le(difficulty, "the difficulty") || !body.le(flags, "the flags")) return failedBody();
+  if (difficulty > 2) return bad("the difficulty " + std::to_string(difficulty) + " is none of easy, normal and hard");
+  if (flags > 1) return bad("the flags hold bits this game does not know");
+  r.difficulty = difficulty;
+  r.pilot = flags & 1;
+  if (!body.le(r.claimedTenths, "the claimed score") || !body.f32(r.claimedScore, "the claimed score") ||
+      !body.le(r.powerupsPicked, "the power-up count"))
+    return failedBody();
+  if (!std::isfinite(r.claimedScore)) return bad("the claimed score is not a finite number");
+  if (!body.le(r.random.state, "the random generator's state") || !body.le(r.random.inc, "the random generator's state"))
+    return failedBody();
+  if (!body.f64(r.fixedAccumulator, "the fixed-step accumulator") || !body.f32(r.timeScale, "the time scale"))
+    return failedBody();
+  if (!finiteIn(r.fixedAccumulator, 0, 1)) return bad("the fixed-step accumulator is outside 0 to 1 s");
+  if (!finiteIn(r.timeScale, 0, 100)) return bad("the time scale is outside 0 to 100");
+  if (!body.le(r.screenWidth, "the screen size") || !body.le(r.screenHeight, "the screen size") ||
+      !body.le(orientation, "the orientation"))
+    return failedBody();
+  if (r.screenWidth < 1 || r.screenHeight < 1 || r.screenWidth > 16384 || r.screenHeight > 16384)
+    return bad("the screen size " + std::to_string(r.screenWidth) + "x" + std::to_string(r.screenHeight) +
+               " is outside 1 to 16384 pixels");
+  if (orientation > 3) return bad("the orientation " + std::to_string(orientation) + " is no screen orientation");
+  r.orientation = orientation;
+  if (!body.f64(r.recordedSeconds, "the recorded time")) return failedBody();
+  if (!finiteIn(r.recordedSeconds, 0, 1e9)) return bad("the recorded time is not a time");
+
+  uint32_t runs = 0;
+  if (!body.le(r.frames, "the frame count") || !body.le(runs, "the frame times")) return failedBody();
+  if (r.frames < 1) return bad("it holds no frames");
+  if (r.frames > limits.maxFrames)
+    return bad("it holds " + std::to_string(r.frames) + " frames, more than the " + std::to_string(limits.maxFrames) +
+               " a run recording may hold");
+  if (runs > r.frames || runs > body.left() / 8)
+    return bad("it lists " + std::to_string(runs) + " frame times, more than its frames or its bytes hold");
+  r.frameTimes.resize(runs);
+  uint64_t counted = 0;
+  double simulated = 0;
+  for (FrameTimeRun& run : r.frameTimes) {
+    if (!body.le(run.count, "the frame times") || !body.f32(run.seconds, "the frame times")) return failedBody();
+    if (run.count < 1) return bad("a frame time covers no frames");
+    if (!finiteIn(run.seconds, 0, kLongestFrame)) return bad("a frame time is outside 0 to 1/3 s");
+    counted += run.count;
+    if (counted > r.frames) return bad("its frame times cover more frames than its frame count");
+    simulated += static_cast<double>(run.count) * run.seconds;
+  }
+  if (counted != r.frames) return bad("its frame times cover fewer frames than its frame count");
+  if (simulated > limits.maxSimulatedSeconds)
+    return bad("it covers " + std::to_string(static_cast<long long>(simulated)) + " s of play, more than the " +
+               std::to_string(static_cast<long long>(limits.maxSimulatedSeconds)) + " s a run recording may");
+  // Real time never runs slower than the frames (a frame's time is the real time, or less
+  // when the engine capped it), but for the float rounding of each frame's time.
+  if (r.recordedSeconds + 1e-3 + simulated * 1e-6 < simulated) return bad("the recorded time is shorter than its frames take");
+
+  if (!body.blob(r.startSave, limits.maxStartFileBytes, "the start save") ||
+      !body.blob(r.startPrefs, limits.maxStartFileBytes, "the start preferences") ||
+      !body.blob(r.startServices, limits.maxStartFileBytes, "the start game-service file"))
+    return failedBody();
+
+  uint32_t eventBytes = 0;
+  if (!body.le(eventBytes, "the events")) return failedBody();
+  if (eventBytes > body.left())
+    return bad("the events claim " + std::to_string(eventBytes) + " bytes; " + std::to_string(body.left()) +
+               " are left (truncated)");
+  r.events.resize(eventBytes);
+  body.raw(r.events.data(), eventBytes, "the events");
+  if (body.left() != 0) return bad(std::to_string(body.left()) + " bytes follow the events");
+  std::string why;
+  std::optional<platform::InputScript> script = platform::InputScript::parse(r.events, &why);
+  if (!script) return bad("the events: " + why);
+  if (!script->events().empty() && script->events().back().frame > r.frames)
+    return bad("the events go on past its last frame (" + std::to_string(script->events().back().frame) + " > " +
+               std::to_string(r.frames) + ")");
+  return true;
+}
+
+}  // namespace velmora
