@@ -338,7 +338,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
       break;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    engine->step();
+    if (o.frameSeconds) engine->step(o.frameSeconds(time.frameCount + 1));
+    else engine->step();
     frameMs.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -1,0 +1,308 @@
+// One run's recording: every run the pilot flies is recorded from its own scene's load and
+// replays alone, on any data folder, to the same score bit for bit; a recording from anyone
+// is refused with a reason for each malformed part, and one whose score or input was edited
+// replays to another result.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "autoplay/run_recorder.h"
+#include "autoplay/run_recording.h"
+#include "autoplay/run_verify.h"
+#include "autoplay_fixture.h"
+#include "data/player_data.h"
+#include "flow/flow_fixture.h"
+#include "meta/play_services_game_center_manager.h"
+#include "platform/core/fnv1a.h"
+#include "support/test_files.h"
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+RunVerifyResult VerifyBytes(const Bytes& bytes) {
+  TempDir files, work;
+  const fs::path file = files.path() / "run.vmrun";
+  writeAll(file, std::string(bytes.begin(), bytes.end()));
+  RunVerifyOptions v;
+  v.file = file;
+  v.workDir = work.path();
+  return VerifyRun(v);
+}
+
+RunRecording Decoded(const Bytes& bytes) {
+  RunRecording r;
+  std::string error;
+  EXPECT_TRUE(DecodeRunRecording(bytes, r, error)) << error;
+  return r;
+}
+
+// The checksum made right again after an edit, as a forger would.
+Bytes Resealed(Bytes b) {
+  platform::Fnv1a h;
+  h.bytes(b.data(), b.size() - 8);
+  for (size_t i = 0; i < 8; ++i) b[b.size() - 8 + i] = static_cast<uint8_t>(h.value >> (8 * i));
+  return b;
+}
+
+void PutU32(Bytes& b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Where the frame count lies: signature, format, the two texts, then 59 bytes of fixed fields.
+size_t FramesAt(const RunRecording& r) { return 8 + 2 + 1 + r.version.size() + 1 + r.content.size() + 59; }
+
+// The sessions's runs, each as its recording. The session starts from a saved record with a
+// raised multiplier and a hard best out of reach, so a replay that ignored the start data
+// would score otherwise, and the hard run beats no best.
+class RecordedRuns : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    played_ = new TempDir;
+    PlayerData record;
+    record.scoreMultiplierLevel = 4;
+    record.keys = 3;
+    record.highScoreHard = 100000;
+    WriteSave(played_->path(), record);
+    FirstStartDone(played_->path());
+    AutoplayOptions o = SessionOptions(3, 61);
+    o.maxFlightSeconds = 5;
+    runs_ = new std::vector<RunRecorder::FinishedRun>;
+    o.onRunRecorded = [](const RunRecorder::FinishedRun& run) { runs_->push_back(run); };
+    session_ = new AutoplayResult(Session(played_->path(), o));
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    delete runs_;
+    delete played_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(session_->ok) << session_->error;
+    ASSERT_EQ(runs_->size(), 3u);
+  }
+
+  static TempDir* played_;
+  static AutoplayResult* session_;
+  static std::vector<RunRecorder::FinishedRun>* runs_;
+};
+TempDir* RecordedRuns::played_ = nullptr;
+AutoplayResult* RecordedRuns::session_ = nullptr;
+std::vector<RunRecorder::FinishedRun>* RecordedRuns::runs_ = nullptr;
+
+TEST_F(RecordedRuns, EachRunReplaysAloneToItsScoreAndReportsWhatTheServerNeeds) {
+  const auto& runs = session_->report["runs"];
+  const std::string hex = ContentHash().substr(ContentHash().find(':') + 1);
+  for (size_t i = 0; i < runs_->size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    const RunRecorder::FinishedRun& run = (*runs_)[i];
+    const float played = runs[i]["score"].get<float>();
+    EXPECT_EQ(run.score, played);
+    EXPECT_EQ(run.scoreTenths, PlayServicesGameCenterManager::ToLeaderboardValue(played));
+    EXPECT_EQ(DifficultyName(static_cast<int>(run.board)), runs[i]["difficulty"].get<std::string>());
+    EXPECT_TRUE(run.pilot);
+    EXPECT_LE(run.bytes.size(), RunRecordingLimits{}.maxBytes);
+
+    const RunVerifyResult r = VerifyBytes(run.bytes);
+    EXPECT_EQ(r.code, kVerified) << r.reason;
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.score), std::bit_cast<uint32_t>(played));
+    const nlohmann::ordered_json report = RunReportJson(r);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"result", "reason", "scoreTenths", "claimedTenths", "difficulty", "pilot",
+                                              "recordedSeconds", "frames", "version", "contentHash", "powerupsPicked",
+                                              "simulatedSeconds"}));
+    EXPECT_EQ(report["result"], "verified");
+    EXPECT_EQ(report["reason"], "");
+    EXPECT_EQ(report["scoreTenths"], run.scoreTenths);
+    EXPECT_EQ(report["claimedTenths"], run.scoreTenths);
+    EXPECT_EQ(report["difficulty"], runs[i]["difficulty"]);
+    EXPECT_EQ(report["pilot"], true);
+    EXPECT_EQ(report["version"], VELMORA_VERSION);
+    EXPECT_EQ(report["contentHash"], hex);
+    EXPECT_EQ(report["powerupsPicked"], r.recording.powerupsPicked);
+    // Headless frames are 1/60 s of real time each; the replay's clock adds them as floats.
+    const int frames = report["frames"].get<int>();
+    EXPECT_GT(frames, 60);
+    EXPECT_NEAR(report["recordedSeconds"].get<double>(), frames / 60.0, 1e-9);
+    EXPECT_NEAR(report["simulatedSeconds"].get<double>(), frames / 60.0, 1e-3);
+  }
+}
+
+TEST_F(RecordedRuns, ARunIsKeptOnlyWhenItBeatsTheBestOfItsDifficulty) {
+  const fs::path replays = played_->path() / "data" / "Replays";
+  const struct {
+    const char* file;
+    size_t run;  // in the session; SIZE_MAX: none kept
+  } cases[] = {{"run-best-easy.vmrun", 0}, {"run-best-normal.vmrun", 1}, {"run-best-hard.vmrun", SIZE_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.run == SIZE_MAX) {
+      EXPECT_FALSE(fs::exists(replays / c.file)) << "the hard run stayed below the best";
+      continue;
+    }
+    const Bytes& bytes = (*runs_)[c.run].bytes;
+    EXPECT_EQ(readAll(replays / c.file), std::string(bytes.begin(), bytes.end()));
+  }
+}
+
+// What a stranger's file may hold: each malformed part refused with its reason (2), and each
+// well-formed edit of what decides the run replayed to another result (1).
+TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
+  const Bytes good = (*runs_)[2].bytes;
+  const RunRecording base = Decoded(good);
+  auto edited = [&](const std::function<void(RunRecording&)>& edit) {
+    RunRecording r = base;
+    edit(r);
+    return EncodeRunRecording(r);
+  };
+  auto patched = [&](const std::function<void(Bytes&)>& edit, bool reseal) {
+    Bytes b = good;
+    edit(b);
+    return reseal ? Resealed(std::move(b)) : b;
+  };
+  const size_t eventsLengthAt = good.size() - 8 - base.events.size() - 4;
+  Bytes trailing = good;
+  trailing.insert(trailing.end() - 8, {1, 2, 3});
+  trailing = Resealed(std::move(trailing));
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"empty file", {}, kCannotVerify, "signature"},
+      {"a session recording", Bytes{'#', ' ', 's', 'e', 'e', 'd', ' ', '1', '\n'}, kCannotVerify, "signature"},
+      {"over the size cap", Bytes(RunRecordingLimits{}.maxBytes + 1, 0), kCannotVerify, "more than"},
+      {"truncated", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), kCannotVerify, "checksum"},
+      {"a byte flipped", patched([](Bytes& b) { b[b.size() / 2] ^= 0x40; }, false), kCannotVerify, "checksum"},
+      {"score edited, checksum left", patched([&](Bytes& b) { b[FramesAt(base) - 57] ^= 1; }, false), kCannotVerify, "checksum"},
+      {"format 2", patched([](Bytes& b) { b[8] = 2; }, true), kCannotVerify, "format 2"},
+      {"other game version", edited([](RunRecording& r) { r.version = "0.0.1"; }), kCannotVerify, "recorded with velmora 0.0.1"},
+      {"other content", edited([](RunRecording& r) { r.content = "fnv1a64:0000000000000000"; }), kCannotVerify, "other game content"},
+      {"unprintable version", edited([](RunRecording& r) { r.version = "0.3\x01"; }), kCannotVerify, "not printable"},
+      {"no difficulty", edited([](RunRecording& r) { r.difficulty = 3; }), kCannotVerify, "difficulty 3"},
+      {"frames over the limit", edited([](RunRecording& r) {
+         r.frames = RunRecordingLimits{}.maxFrames + 1;
+         r.frameTimes = {{r.frames, 1 / 60.0f}};
+       }), kCannotVerify, "frames, more than"},
+      {"simulated time over the limit", edited([](RunRecording& r) {
+         r.frames = RunRecordingLimits{}.maxFrames;
+         r.frameTimes = {{r.frames, 1 / 3.0f}};
+         r.recordedSeconds = 1e6;
+       }), kCannotVerify, "s of play"},
+      {"frame-time count past its bytes", patched([&](Bytes& b) { PutU32(b, FramesAt(base) + 4, 0xFFFFFFF0u); }, true),
+       kCannotVerify, "frame times, more than"},
+      {"frame times short of the frames", edited([](RunRecording& r) { r.frames += 1; }), kCannotVerify, "fewer frames"},
+      {"a frame of no number", edited([](RunRecording& r) { r.frameTimes[0].seconds = std::nanf(""); }), kCannotVerify,
+       "outside 0 to 1/3"},
+      {"real time shorter than its frames", edited([](RunRecording& r) { r.recordedSeconds = 0; }), kCannotVerify, "shorter"},
+      {"start save over its cap", edited([](RunRecording& r) { r.startSave = std::string(70000, 'x'); }), kCannotVerify,
+       "start save holds 70000 bytes"},
+      {"events length past the end", patched([&](Bytes& b) { PutU32(b, eventsLengthAt, 0x00FFFFFFu); }, true),
+       kCannotVerify, "truncated"},
+      {"bytes after the events", trailing, kCannotVerify, "follow the events"},
+      {"an event that is no input", edited([](RunRecording& r) { r.events += "3 jump\n"; }), kCannotVerify, "the events: line"},
+      {"events past the last frame", edited([](RunRecording& r) { r.events += std::to_string(r.frames + 5) + " up\n"; }),
+       kCannotVerify, "past its last frame"},
+      // Well formed, but not what was played:
+      {"score edited", edited([](RunRecording& r) { r.claimedTenths += 10, r.claimedScore += 1; }), kScoreDiffers, "claims"},
+      {"score a tenth up", edited([](RunRecording& r) { r.claimedTenths += 1; }), kScoreDiffers, "claims"},
+      {"other difficulty", edited([](RunRecording& r) { r.difficulty = (r.difficulty + 1) % 3; }), kScoreDiffers, "claims"},
+      {"input edited: a press moved a frame later", edited([](RunRecording& r) {
+         const size_t at = r.events.find(" down ", r.events.size() / 2);
+         const size_t start = r.events.rfind('\n', at) + 1;
+         const uint64_t frame = std::stoull(r.events.substr(start, at - start));
+         r.events.replace(start, at - start, std::to_string(frame + 1));
+       }), kScoreDiffers, ""},
+      {"other random state", edited([](RunRecording& r) { r.random.state ^= 1; }), kScoreDiffers, ""},
+      {"without its start save", edited([](RunRecording& r) { r.startSave.reset(); }), kScoreDiffers, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunVerifyResult r = VerifyBytes(c.bytes);
+    EXPECT_EQ(r.code, c.code) << r.reason;
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+    EXPECT_FALSE(r.reason.empty());
+    EXPECT_EQ(r.reason.find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(RunReportJson(r)["result"], c.code == kCannotVerify ? "cannot-verify" : "differs");
+  }
+}
+
+// A window's frames last unevenly (and the fixed steps fall differently in each): the frame
+// times travel in the recording, and the replay steps by them.
+TEST(RunRecording, AnUnevenlyTimedRunReplaysByItsOwnFrameTimes) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  AutoplayOptions o = SessionOptions(1, 5);
+  o.difficulty = GameMode::Hard;
+  o.maxFlightSeconds = 4;
+  double realSeconds = 0;
+  o.frameSeconds = [&](uint64_t frame) {
+    static constexpr double kTimes[] = {1 / 45.0, 1 / 75.0, 1 / 61.0, 1 / 58.0, 0.4};  // 0.4: a stall, capped
+    const double t = kTimes[frame % 7 == 0 ? 4 : frame % 4];
+    realSeconds += t;
+    return t;
+  };
+  std::vector<RunRecorder::FinishedRun> runs;
+  double realAtEnd = 0;
+  o.onRunRecorded = [&](const RunRecorder::FinishedRun& run) { runs.push_back(run), realAtEnd = realSeconds; };
+  AutoplayResult session = Session(dir.path(), o);
+  ASSERT_TRUE(session.ok) << session.error;
+  ASSERT_EQ(runs.size(), 1u);
+  const RunRecording rec = Decoded(runs[0].bytes);
+  EXPECT_GT(rec.frameTimes.size(), 100u);
+  EXPECT_LT(rec.recordedSeconds, realAtEnd) << "the frames before the scene's load are not the run's";
+  EXPECT_GT(rec.recordedSeconds, rec.simulatedSeconds() + 1) << "the stalls count in full";
+  const RunVerifyResult r = VerifyBytes(runs[0].bytes);
+  EXPECT_EQ(r.code, kVerified) << r.reason;
+  EXPECT_EQ(std::bit_cast<uint32_t>(r.score), std::bit_cast<uint32_t>(runs[0].score));
+}
+
+// Recordings made by one build replay alike in another: scripts/test runs the optimised
+// build's suite first, which leaves its runs in $VELMORA_RUN_EXCHANGE/optimised; the
+// sanitizer build's suite, next, replays them and must get the same scores bit for bit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(RecordedRuns, RunsRecordedByTheOptimisedBuildReplayAlikeInTheSanitizerBuild) {
+  const char* exchange = std::getenv("VELMORA_RUN_EXCHANGE");
+  if (!exchange || !*exchange) GTEST_SKIP() << "VELMORA_RUN_EXCHANGE names no folder (scripts/test sets it)";
+  const fs::path optimised = fs::path(exchange) / "optimised";
+  if (!kSanitized) {
+    fs::remove_all(optimised);
+    fs::create_directories(optimised);
+    for (size_t i = 0; i < runs_->size(); ++i) {
+      const Bytes& b = (*runs_)[i].bytes;
+      writeAll(optimised / ("run-" + std::to_string(i + 1) + ".vmrun"), std::string(b.begin(), b.end()));
+    }
+    return;
+  }
+  const std::vector<std::string> names = namesIn(optimised);
+  ASSERT_EQ(names.size(), runs_->size()) << "the optimised build's suite runs first and leaves its runs in " << optimised;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string bytes = readAll(optimised / name);
+    const RunVerifyResult r = VerifyBytes(Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(r.code, kVerified) << r.reason;
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.score), std::bit_cast<uint32_t>(r.recording.claimedScore));
+  }
+}
+
+}  // namespace
+}  // namespace velmora::test
