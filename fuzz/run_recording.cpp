@@ -1,0 +1,31 @@
+// Fuzzes the reader of run recordings, which a board's server takes from anyone: a refusal
+// always says why, and what is accepted holds only what a replay can play within its limits
+// and encodes back to the very same bytes.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "autoplay/run_recording.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const velmora::RunRecordingLimits limits;
+  velmora::RunRecording run;
+  std::string error;
+  if (!velmora::DecodeRunRecording({data, size}, run, error, limits)) {
+    if (error.empty() || error.find('\n') != std::string::npos) std::abort();
+    return 0;
+  }
+  if (run.frames < 1 || run.frames > limits.maxFrames || run.difficulty < 0 || run.difficulty > 2) std::abort();
+  uint64_t frames = 0;
+  for (const velmora::FrameTimeRun& t : run.frameTimes) {
+    if (t.count < 1 || !std::isfinite(t.seconds) || t.seconds < 0 || t.seconds > 1.0f / 3.0f) std::abort();
+    frames += t.count;
+  }
+  if (frames != run.frames || run.simulatedSeconds() > limits.maxSimulatedSeconds + 1) std::abort();
+  const std::vector<uint8_t> again = velmora::EncodeRunRecording(run);
+  if (again.size() != size || !std::equal(again.begin(), again.end(), data)) std::abort();
+  return 0;
+}
