@@ -290,7 +290,9 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     plan.maxFlightSeconds = o.maxFlightSeconds;
     pilot = &Pilot::install(*engine, plan);
     // The pilot's runs are recorded as any played run is (kept when one beats a best).
-    RunRecorder::install(*engine).onRunRecorded = o.onRunRecorded;
+    RunRecorder::Settings recorder;
+    recorder.lines = [pilot] { return std::string_view(pilot->script()); };
+    RunRecorder::install(*engine, recorder).onRunRecorded = o.onRunRecorded;
   }
   RunLog& log = RunLog::install(*engine);
   log.onFrame = o.onFrame;

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/services/application.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
 
@@ -18,7 +19,7 @@ namespace velmora {
 
 RunRecorder& RunRecorder::install(platform::Engine& engine, Settings settings) {
   // Its lines are what a run's recording holds; it must see each frame's input first.
-  platform::SessionRecorder::install(engine);
+  if (!settings.lines) platform::SessionRecorder::install(engine);
   RunRecorder* recorder = engine.system<RunRecorder>();
   if (!recorder) recorder = engine.addSystem(std::make_unique<RunRecorder>(settings));
   return *recorder;
@@ -27,6 +28,7 @@ RunRecorder& RunRecorder::install(platform::Engine& engine, Settings settings) {
 RunRecorder::RunRecorder(Settings settings) : settings_(settings) {
   current_.events.reserve(settings_.eventBytes);
   current_.frameTimes.reserve(settings_.frameTimeRuns);
+  current_.appChanges.reserve(settings_.appChanges);
 }
 
 void RunRecorder::sceneUnloaded(platform::Engine& engine) {
@@ -59,23 +61,48 @@ void RunRecorder::line(uint64_t frame, std::string_view rest) {
 }
 
 void RunRecorder::takeLines(platform::Engine& engine) {
-  const platform::SessionRecorder* session = engine.system<platform::SessionRecorder>();
-  if (!session) return;
-  const std::string_view all = session->events();
+  std::string_view all;
+  if (settings_.lines) all = settings_.lines();
+  else if (const platform::SessionRecorder* session = engine.system<platform::SessionRecorder>()) all = session->events();
+  const uint64_t now = engine.time().frameCount;
   while (linesTaken_ < all.size()) {
     const size_t end = all.find('\n', linesTaken_);
     if (end == std::string_view::npos) break;
     const std::string_view text = all.substr(linesTaken_, end - linesTaken_);
-    linesTaken_ = end + 1;
     uint64_t frame = 0;
     const auto [afterNumber, ec] = std::from_chars(text.data(), text.data() + text.size(), frame);
-    if (ec != std::errc() || afterNumber == text.data() + text.size()) continue;
+    if (ec != std::errc() || afterNumber == text.data() + text.size()) {
+      linesTaken_ = end + 1;
+      continue;
+    }
+    // A line for a later frame (the pilot writes the next frame's input ahead) waits: that
+    // frame may be the first of the next scene.
+    if (frame > now) break;
+    linesTaken_ = end + 1;
     const std::string_view rest = text.substr(static_cast<size_t>(afterNumber - text.data()) + 1);
     if (rest.starts_with("down ")) held_ = true, heldAt_ = rest.substr(5);
     else if (rest.starts_with("move ")) heldAt_ = rest.substr(5);
     else if (rest == "up") held_ = false;
     if (recording_ && frame >= baseFrame_) line(frame - baseFrame_ + 1, rest);
   }
+}
+
+void RunRecorder::noteAppChanges() {
+  // The backend reports them before the frame's events are delivered; the replay reports them
+  // at the start of the same frame, in this order.
+  const bool focused = platform::Application::isFocused(), paused = platform::Application::isPaused();
+  auto note = [&](AppChange change) {
+    if (!recording_) return;
+    if (current_.appChanges.size() == settings_.appChanges) {
+      overflowed_ = true;
+      return;
+    }
+    current_.appChanges.push_back({static_cast<uint32_t>(current_.frames + 1), change});
+  };
+  if (focused != focused_) note(focused ? AppChange::FocusGained : AppChange::FocusLost);
+  if (paused != paused_) note(paused ? AppChange::Paused : AppChange::Resumed);
+  focused_ = focused;
+  paused_ = paused;
 }
 
 void RunRecorder::endFrame(platform::Engine& engine) {
@@ -87,11 +114,16 @@ void RunRecorder::endFrame(platform::Engine& engine) {
       // The buffers keep their room; the rest is this scene's start.
       std::string events = std::move(current_.events);
       std::vector<FrameTimeRun> times = std::move(current_.frameTimes);
+      std::vector<AppChangeAt> changes = std::move(current_.appChanges);
       events.clear();
       times.clear();
       current_ = std::move(s.run);
       current_.events = std::move(events);
       current_.frameTimes = std::move(times);
+      current_.appChanges = std::move(changes);
+      current_.appChanges.clear();
+      current_.startFocused = focused_;
+      current_.startPaused = paused_;
       baseFrame_ = s.frame;
       overflowed_ = !s.startKnown;
       ended_ = false;
@@ -100,6 +132,7 @@ void RunRecorder::endFrame(platform::Engine& engine) {
     }
   }
   takeLines(engine);
+  noteAppChanges();
   if (!recording_) return;
 
   const platform::TimeState& t = engine.time();

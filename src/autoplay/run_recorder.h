@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/recording.h"
@@ -49,6 +50,11 @@ class RunRecorder final : public platform::EngineSystem {
     bool keepBests = true;
     size_t eventBytes = size_t(192) << 10;  // input lines of one scene
     size_t frameTimeRuns = size_t(32) << 10;  // changes of frame time in one scene
+    size_t appChanges = 1024;                  // focus and pause changes in one scene
+    // Where the input lines come from (scripted-input lines, whole lines, growing): empty for
+    // the session's own input recording (SessionRecorder, installed with this); the pilot's
+    // script in a headless autoplay session, which holds the same lines already.
+    std::function<std::string_view()> lines;
   };
 
   static RunRecorder& install(platform::Engine& engine, Settings settings);
@@ -68,6 +74,7 @@ class RunRecorder final : public platform::EngineSystem {
 
  private:
   void takeLines(platform::Engine& engine);
+  void noteAppChanges();
   void line(uint64_t frame, std::string_view rest);
   void finish(platform::Engine& engine);
   void keepBest(const FinishedRun& run) const;
@@ -89,6 +96,7 @@ class RunRecorder final : public platform::EngineSystem {
   // The pointer as the session's lines left it, for a press held across a scene load.
   bool held_ = false;
   std::string heldAt_;        // "X Y" of the last down or move
+  bool focused_ = false, paused_ = false;  // the application as last seen
   std::optional<FinishedRun> last_;
   int unrecorded_ = 0;
 };

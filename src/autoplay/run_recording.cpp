@@ -156,6 +156,12 @@ std::vector<uint8_t> EncodeRunRecording(const RunRecording& r) {
   w.blob(r.startServices);
   w.le(static_cast<uint32_t>(r.events.size()));
   w.raw(r.events.data(), r.events.size());
+  w.le(static_cast<uint8_t>((r.startFocused ? 1 : 0) | (r.startPaused ? 2 : 0)));
+  w.le(static_cast<uint32_t>(r.appChanges.size()));
+  for (const AppChangeAt& c : r.appChanges) {
+    w.le(c.frame);
+    w.le(static_cast<uint8_t>(c.change));
+  }
   platform::Fnv1a h;
   h.bytes(w.out.data(), w.out.size());
   w.le(h.value);
@@ -266,7 +272,27 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
                " are left (truncated)");
   r.events.resize(eventBytes);
   body.raw(r.events.data(), eventBytes, "the events");
-  if (body.left() != 0) return bad(std::to_string(body.left()) + " bytes follow the events");
+  uint8_t app = 0;
+  uint32_t changes = 0;
+  if (!body.le(app, "the application's state") || !body.le(changes, "the focus and pause changes")) return failedBody();
+  if (app > 3) return bad("the application's state holds bits this game does not know");
+  r.startFocused = app & 1;
+  r.startPaused = app & 2;
+  if (changes > body.left() / 5)
+    return bad("it lists " + std::to_string(changes) + " focus and pause changes, more than its bytes hold");
+  r.appChanges.resize(changes);
+  uint32_t lastFrame = 1;
+  for (AppChangeAt& c : r.appChanges) {
+    uint8_t kind = 0;
+    if (!body.le(c.frame, "the focus and pause changes") || !body.le(kind, "the focus and pause changes"))
+      return failedBody();
+    if (kind > 3) return bad("a focus or pause change of kind " + std::to_string(kind) + " is none this game knows");
+    if (c.frame < lastFrame || c.frame > r.frames)
+      return bad("the focus and pause changes go back in time or past its last frame (frame " + std::to_string(c.frame) + ")");
+    c.change = static_cast<AppChange>(kind);
+    lastFrame = c.frame;
+  }
+  if (body.left() != 0) return bad(std::to_string(body.left()) + " bytes follow the focus and pause changes");
   std::string why;
   std::optional<platform::InputScript> script = platform::InputScript::parse(r.events, &why);
   if (!script) return bad("the events: " + why);

@@ -15,6 +15,8 @@
 //   3 x blob (u8 present, u32 length, bytes): the save, preference and game-service files
 //   u32 length, then the input events as scripted-input lines (input_script.h), frame 1
 //      being the frame the scene loaded in
+//   u8 the application at the load (1: focused, 2: paused)
+//   u32 n, then n x (u32 frame, u8 kind): focus and pause changes (AppChange), in order
 //   u64 FNV-1a of every byte before it (str: u8 length, bytes)
 // The events are the scripted-input format, so new kinds of input lines need no change here.
 //
@@ -47,6 +49,14 @@ struct FrameTimeRun {
   float seconds = 0;
 };
 
+// A change of the application's focus or pause, as the backend reported it in that frame.
+enum class AppChange : uint8_t { FocusLost = 0, FocusGained = 1, Paused = 2, Resumed = 3 };
+
+struct AppChangeAt {
+  uint32_t frame = 0;
+  AppChange change = AppChange::FocusLost;
+};
+
 struct RunRecording {
   static constexpr uint16_t kFormat = 1;
   std::string version;  // at most 64 printable characters
@@ -66,6 +76,8 @@ struct RunRecording {
   std::vector<FrameTimeRun> frameTimes;  // their counts add up to frames
   std::optional<std::string> startSave, startPrefs, startServices;  // nullopt: no such file
   std::string events;
+  bool startFocused = true, startPaused = false;
+  std::vector<AppChangeAt> appChanges;  // frames never go backwards, none past frames
 
   // The replay's simulated seconds: every frame at its recorded time.
   double simulatedSeconds() const;

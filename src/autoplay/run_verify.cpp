@@ -10,6 +10,7 @@
 #include "flow/game_manager.h"
 #include "meta/play_services_game_center_manager.h"
 #include "platform/automation/input_script.h"
+#include "platform/core/engine_system.h"
 #include "platform/core/file_read.h"
 #include "platform/core/screen.h"
 #include "platform/engine.h"
@@ -37,6 +38,27 @@ RunVerifyResult& differs(RunVerifyResult& r, std::string why) {
 std::string scoreText(float score, int64_t tenths) {
   return FormatScoreText(score) + " (" + std::to_string(tenths) + " tenths)";
 }
+
+// Reports the recorded focus and pause changes at the start of their frames, as the
+// backend did, so the frame's events deliver them.
+class AppChangePlayer final : public platform::EngineSystem {
+ public:
+  explicit AppChangePlayer(std::vector<AppChangeAt> changes) : changes_(std::move(changes)) {}
+  void beginFrame(platform::Engine& engine) override {
+    for (; next_ < changes_.size() && changes_[next_].frame <= engine.time().frameCount; ++next_) {
+      switch (changes_[next_].change) {
+        case AppChange::FocusLost: platform::Application::notifyFocus(false); break;
+        case AppChange::FocusGained: platform::Application::notifyFocus(true); break;
+        case AppChange::Paused: platform::Application::notifyPause(true); break;
+        case AppChange::Resumed: platform::Application::notifyPause(false); break;
+      }
+    }
+  }
+
+ private:
+  std::vector<AppChangeAt> changes_;
+  size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -78,6 +100,11 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
   platform::Screen::setOrientation(static_cast<platform::ScreenOrientation>(rec.orientation));
   platform::Screen::setResolution(rec.screenWidth, rec.screenHeight);
   platform::Application::reset();
+  // The application as it was at the load, told before any engine runs, so no component hears it.
+  if (platform::Engine::current() == nullptr) {
+    platform::Application::notifyFocus(rec.startFocused);
+    platform::Application::notifyPause(rec.startPaused);
+  }
   auto engine = std::make_unique<platform::Engine>(std::make_unique<platform::HeadlessBackend>(1.0 / 60.0, false));
   platform::Preferences::attach(*engine);
   RegisterGameComponents();
@@ -86,6 +113,7 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
   RegisterGameScenes(*engine, scenes);
   engine->scenes().loadScene("Main");
   platform::InputScriptPlayer::install(*engine, std::move(*script));
+  engine->addSystem(std::make_unique<AppChangePlayer>(rec.appChanges));
   engine->time().timeScale = rec.timeScale;
   engine->setFixedAccumulator(rec.fixedAccumulator);
   platform::Random::restoreState(rec.random);

@@ -17,7 +17,9 @@
 #include "autoplay_fixture.h"
 #include "data/player_data.h"
 #include "flow/flow_fixture.h"
+#include "flow/game_manager.h"
 #include "meta/play_services_game_center_manager.h"
+#include "platform/services/application.h"
 #include "platform/core/fnv1a.h"
 #include "support/test_files.h"
 
@@ -167,7 +169,8 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
     edit(b);
     return reseal ? Resealed(std::move(b)) : b;
   };
-  const size_t eventsLengthAt = good.size() - 8 - base.events.size() - 4;
+  // The events' length, then the events, the application's state and its changes, the checksum.
+  const size_t eventsLengthAt = good.size() - 8 - 5 * base.appChanges.size() - 5 - base.events.size() - 4;
   Bytes trailing = good;
   trailing.insert(trailing.end() - 8, {1, 2, 3});
   trailing = Resealed(std::move(trailing));
@@ -207,7 +210,11 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
        "start save holds 70000 bytes"},
       {"events length past the end", patched([&](Bytes& b) { PutU32(b, eventsLengthAt, 0x00FFFFFFu); }, true),
        kCannotVerify, "truncated"},
-      {"bytes after the events", trailing, kCannotVerify, "follow the events"},
+      {"bytes after its last part", trailing, kCannotVerify, "bytes follow the focus and pause changes"},
+      {"a change of no kind", edited([](RunRecording& r) { r.appChanges.push_back({1, static_cast<AppChange>(9)}); }),
+       kCannotVerify, "of kind 9"},
+      {"a change past the last frame", edited([](RunRecording& r) { r.appChanges.push_back({r.frames + 1, AppChange::Paused}); }),
+       kCannotVerify, "past its last frame"},
       {"an event that is no input", edited([](RunRecording& r) { r.events += "3 jump\n"; }), kCannotVerify, "the events: line"},
       {"events past the last frame", edited([](RunRecording& r) { r.events += std::to_string(r.frames + 5) + " up\n"; }),
        kCannotVerify, "past its last frame"},
@@ -235,16 +242,22 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
   }
 }
 
-// A window's frames last unevenly (and the fixed steps fall differently in each): the frame
-// times travel in the recording, and the replay steps by them.
-TEST(RunRecording, AnUnevenlyTimedRunReplaysByItsOwnFrameTimes) {
+// A window's frames last unevenly (and the fixed steps fall differently in each), and a
+// window loses its focus and pauses: the frame times and those changes travel in the
+// recording, and the replay steps by them.
+TEST(RunRecording, AnUnevenlyTimedAndPausedRunReplaysByItsOwnFrameTimes) {
   TempDir dir;
   FirstStartDone(dir.path());
   AutoplayOptions o = SessionOptions(1, 5);
   o.difficulty = GameMode::Hard;
   o.maxFlightSeconds = 4;
   double realSeconds = 0;
+  uint64_t flying = 0;  // the first frame the run was seen flying
   o.frameSeconds = [&](uint64_t frame) {
+    const GameManager* gm = GameManager::Instance();
+    if (!flying && gm && gm->isGameStarted) flying = frame;
+    if (flying && frame == flying + 20) platform::Application::notifyFocus(false), platform::Application::notifyPause(true);
+    if (flying && frame == flying + 40) platform::Application::notifyFocus(true), platform::Application::notifyPause(false);
     static constexpr double kTimes[] = {1 / 45.0, 1 / 75.0, 1 / 61.0, 1 / 58.0, 0.4};  // 0.4: a stall, capped
     const double t = kTimes[frame % 7 == 0 ? 4 : frame % 4];
     realSeconds += t;
@@ -258,6 +271,12 @@ TEST(RunRecording, AnUnevenlyTimedRunReplaysByItsOwnFrameTimes) {
   ASSERT_EQ(runs.size(), 1u);
   const RunRecording rec = Decoded(runs[0].bytes);
   EXPECT_GT(rec.frameTimes.size(), 100u);
+  ASSERT_EQ(rec.appChanges.size(), 4u);
+  EXPECT_EQ(rec.appChanges[0].change, AppChange::FocusLost);
+  EXPECT_EQ(rec.appChanges[1].change, AppChange::Paused);
+  EXPECT_EQ(rec.appChanges[2].change, AppChange::FocusGained);
+  EXPECT_EQ(rec.appChanges[3].change, AppChange::Resumed);
+  EXPECT_EQ(rec.appChanges[3].frame - rec.appChanges[0].frame, 20u);
   EXPECT_LT(rec.recordedSeconds, realAtEnd) << "the frames before the scene's load are not the run's";
   EXPECT_GT(rec.recordedSeconds, rec.simulatedSeconds() + 1) << "the stalls count in full";
   const RunVerifyResult r = VerifyBytes(runs[0].bytes);
