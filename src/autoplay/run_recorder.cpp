@@ -198,10 +198,10 @@ void RunRecorder::finish(platform::Engine& engine) {
 }
 
 void RunRecorder::keepBest(const FinishedRun& run) const {
-  const std::filesystem::path dir = platform::Paths::persistentDataPath() / "Replays";
+  const std::filesystem::path dir = platform::Paths::persistentDataPath() / "Runs";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path file = dir / (std::string("run-best-") + DifficultyName(static_cast<int>(run.board)) + ".vmrun");
+  const std::filesystem::path file = dir / (std::string("best-") + DifficultyName(static_cast<int>(run.board)) + ".vmrun");
   std::string error;
   const std::string_view bytes(reinterpret_cast<const char*>(run.bytes.data()), run.bytes.size());
   if (!platform::WriteFileAtomically(file, bytes, &error)) platform::Log::warning("run recording: " + error);

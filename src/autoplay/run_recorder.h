@@ -8,7 +8,7 @@
 // every frame's time and the session's input lines (SessionRecorder, which it installs), all
 // in buffers allocated once at install. When the run's end screen comes, the recording is
 // encoded: it becomes lastRun(), is handed to onRunRecorded, and is written to
-// <data>/Replays/run-best-<difficulty>.vmrun when the run beat the best of its difficulty.
+// <data>/Runs/best-<difficulty>.vmrun when the run beat the best of its difficulty.
 // Nothing else is written. A scene that outlasts the buffers (about 9 minutes of frames in a
 // window, 32 K frame times) records nothing for its run, with a log line.
 //

@@ -138,11 +138,11 @@ TEST_F(RecordedRuns, EachRunReplaysAloneToItsScoreAndReportsWhatTheServerNeeds) 
 }
 
 TEST_F(RecordedRuns, ARunIsKeptOnlyWhenItBeatsTheBestOfItsDifficulty) {
-  const fs::path replays = played_->path() / "data" / "Replays";
+  const fs::path replays = played_->path() / "data" / "Runs";
   const struct {
     const char* file;
     size_t run;  // in the session; SIZE_MAX: none kept
-  } cases[] = {{"run-best-easy.vmrun", 0}, {"run-best-normal.vmrun", 1}, {"run-best-hard.vmrun", SIZE_MAX}};
+  } cases[] = {{"best-easy.vmrun", 0}, {"best-normal.vmrun", 1}, {"best-hard.vmrun", SIZE_MAX}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     if (c.run == SIZE_MAX) {
