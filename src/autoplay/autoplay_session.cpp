@@ -292,7 +292,9 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     // The pilot's runs are recorded as any played run is (kept when one beats a best).
     RunRecorder::Settings recorder;
     recorder.lines = [pilot] { return std::string_view(pilot->script()); };
-    RunRecorder::install(*engine, recorder).onRunRecorded = o.onRunRecorded;
+    RunRecorder& runs = RunRecorder::install(*engine, recorder);
+    runs.onRunRecorded = o.onRunRecorded;
+    runs.onRunStarted = o.onRunStarted;
   }
   RunLog& log = RunLog::install(*engine);
   log.onFrame = o.onFrame;

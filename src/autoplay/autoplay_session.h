@@ -59,6 +59,7 @@ struct AutoplayOptions {
   std::function<double(uint64_t frame)> frameSeconds;
   // Each run the pilot flew, as its run recording (run_recorder.h).
   std::function<void(const RunRecorder::FinishedRun&)> onRunRecorded;
+  std::function<void(GameMode)> onRunStarted;  // as RunRecorder::onRunStarted
 };
 
 struct AutoplayResult {

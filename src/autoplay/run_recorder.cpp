@@ -14,6 +14,7 @@
 #include "platform/services/application.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
+#include "platform/services/preferences.h"
 
 namespace velmora {
 
@@ -45,6 +46,12 @@ void RunRecorder::sceneUnloaded(platform::Engine& engine) {
   s.startKnown = files.startKnown;
   s.run.startSave = std::move(files.startSave);
   s.run.startPrefs = std::move(files.startPrefs);
+  // The next scene reads the preferences as they are now, saved or not (a "play again" asks
+  // for a run straight away in a write that lands at the end of this frame).
+  if (platform::Preferences::dirty()) {
+    s.run.startPrefs = platform::Preferences::text();
+    if (!s.run.startPrefs) s.startKnown = false;
+  }
   s.run.startServices = std::move(files.startServices);
   pending_ = std::move(s);
 }
@@ -80,10 +87,21 @@ void RunRecorder::takeLines(platform::Engine& engine) {
     if (frame > now) break;
     linesTaken_ = end + 1;
     const std::string_view rest = text.substr(static_cast<size_t>(afterNumber - text.data()) + 1);
+    const std::string pressAt = heldThroughLoad_ ? heldAt_ : std::string();
     if (rest.starts_with("down ")) held_ = true, heldAt_ = rest.substr(5);
     else if (rest.starts_with("move ")) heldAt_ = rest.substr(5);
     else if (rest == "up") held_ = false;
-    if (recording_ && frame >= baseFrame_) line(frame - baseFrame_ + 1, rest);
+    if (!recording_ || frame < baseFrame_) continue;
+    if (heldThroughLoad_) {
+      heldThroughLoad_ = false;
+      if (frame == baseFrame_ && rest == "up") continue;  // released as the scene came: no press in it
+      line(1, "down " + pressAt);
+    }
+    line(frame - baseFrame_ + 1, rest);
+  }
+  if (heldThroughLoad_ && recording_ && now >= baseFrame_) {
+    heldThroughLoad_ = false;
+    line(1, "down " + heldAt_);
   }
 }
 
@@ -127,8 +145,12 @@ void RunRecorder::endFrame(platform::Engine& engine) {
       baseFrame_ = s.frame;
       overflowed_ = !s.startKnown;
       ended_ = false;
-      // A press held through the load is still down in the scene's first frame.
-      if (held_) line(1, "down " + heldAt_);
+      started_ = false;
+      // The first main scene takes --portrait or --landscape over the record's setting.
+      if (const GameManager* gm = GameManager::Instance()) current_.launchOrientation = std::clamp(gm->launchOrientation, -1, 1);
+      // A press held through the load is still down in the scene's first frame, unless it
+      // ends in that frame (the press on "Play again" that reloaded it): takeLines decides.
+      heldThroughLoad_ = held_;
     }
   }
   takeLines(engine);
@@ -147,6 +169,13 @@ void RunRecorder::endFrame(platform::Engine& engine) {
     overflowed_ = true;
 
   const GameManager* gm = GameManager::Instance();
+  if (started_) {
+    current_.runSeconds += t.realDeltaSeconds;
+  } else if (gm && gm->currentGameState == GameState::Game) {
+    started_ = true;
+    current_.runStartFrame = current_.frames;
+    if (onRunStarted) onRunStarted(static_cast<GameMode>(std::clamp(gm->playerData.selectedDifficulty, 0, 2)));
+  }
   if (!ended_ && gm && gm->currentGameState == GameState::End) finish(engine);
 }
 
@@ -158,7 +187,8 @@ void RunRecorder::finish(platform::Engine& engine) {
   const RunRecordingLimits limits;
   auto tooLarge = [&](const std::optional<std::string>& file) { return file && file->size() > limits.maxStartFileBytes; };
   std::string why;
-  if (overflowed_) why = "its scene outlasted the recording's buffers, or a start file could not be read";
+  if (!started_) why = "it ended without leaving the menu";
+  else if (overflowed_) why = "its scene outlasted the recording's buffers, or a start file could not be read";
   else if (session && session->full()) why = "the session's input recording is full";
   else if (tooLarge(current_.startSave) || tooLarge(current_.startPrefs) || tooLarge(current_.startServices))
     why = "a file it started from is larger than a run recording may carry";

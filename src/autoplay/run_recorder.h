@@ -12,7 +12,9 @@
 // Nothing else is written. A scene that outlasts the buffers (about 9 minutes of frames in a
 // window, 32 K frame times) records nothing for its run, with a log line.
 //
-// For the online client: submit what lastRun() holds after a run has ended.
+// For the online client: ask a ticket at onRunStarted, submit what lastRun() holds (or what
+// onRunRecorded hands over) once the run has ended. The recorder of an engine is
+// engine.system<RunRecorder>().
 //
 //   RunRecorder& recorder = RunRecorder::install(engine);   // before the first frame
 //   ...
@@ -66,6 +68,10 @@ class RunRecorder final : public platform::EngineSystem {
   const FinishedRun* lastRun() const { return last_ ? &*last_ : nullptr; }
   // Called once per recorded run, in the frame its end screen came.
   std::function<void(const FinishedRun&)> onRunRecorded;
+  // Called in the frame a run leaves the menu (the moment a run played online asks its server
+  // ticket): the recording's runSeconds count from here, and the server compares them with
+  // the time since that ticket.
+  std::function<void(GameMode board)> onRunStarted;
   // Runs that ended but could not be recorded (a buffer filled, a start file too large).
   int unrecordedRuns() const { return unrecorded_; }
 
@@ -90,12 +96,14 @@ class RunRecorder final : public platform::EngineSystem {
   bool recording_ = false;   // a main scene's frames and input are going into current_
   bool overflowed_ = false;  // a buffer filled: this scene's run cannot be recorded
   bool ended_ = false;       // this scene's run has ended
+  bool started_ = false;     // this scene's run has left the menu
   RunRecording current_;
   uint64_t baseFrame_ = 0;    // the engine frame that is frame 1 of current_
   size_t linesTaken_ = 0;     // bytes of the session's input lines read so far
   // The pointer as the session's lines left it, for a press held across a scene load.
   bool held_ = false;
   std::string heldAt_;        // "X Y" of the last down or move
+  bool heldThroughLoad_ = false;  // held when the scene loaded; its first frame not yet seen
   bool focused_ = false, paused_ = false;  // the application as last seen
   std::optional<FinishedRun> last_;
   int unrecorded_ = 0;

@@ -144,7 +144,10 @@ std::vector<uint8_t> EncodeRunRecording(const RunRecording& r) {
   w.le(r.screenWidth);
   w.le(r.screenHeight);
   w.le(r.orientation);
+  w.le(static_cast<uint8_t>(r.launchOrientation + 1));
   w.f64(r.recordedSeconds);
+  w.le(r.runStartFrame);
+  w.f64(r.runSeconds);
   w.le(r.frames);
   w.le(static_cast<uint32_t>(r.frameTimes.size()));
   for (const FrameTimeRun& run : r.frameTimes) {
@@ -230,8 +233,14 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
                " is outside 1 to 16384 pixels");
   if (orientation > 3) return bad("the orientation " + std::to_string(orientation) + " is no screen orientation");
   r.orientation = orientation;
+  uint8_t launch = 0;
+  if (!body.le(launch, "the launch orientation")) return failedBody();
+  if (launch > 2) return bad("the launch orientation " + std::to_string(launch) + " is none of portrait and landscape");
+  r.launchOrientation = launch - 1;
   if (!body.f64(r.recordedSeconds, "the recorded time")) return failedBody();
   if (!finiteIn(r.recordedSeconds, 0, 1e9)) return bad("the recorded time is not a time");
+  if (!body.le(r.runStartFrame, "the run's start") || !body.f64(r.runSeconds, "the run's time")) return failedBody();
+  if (!finiteIn(r.runSeconds, 0, 1e9)) return bad("the run's time is not a time");
 
   uint32_t runs = 0;
   if (!body.le(r.frames, "the frame count") || !body.le(runs, "the frame times")) return failedBody();
@@ -242,23 +251,37 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
   if (runs > r.frames || runs > body.left() / 8)
     return bad("it lists " + std::to_string(runs) + " frame times, more than its frames or its bytes hold");
   r.frameTimes.resize(runs);
+  if (r.runStartFrame < 1 || r.runStartFrame > r.frames)
+    return bad("the run starts in frame " + std::to_string(r.runStartFrame) + ", outside its frames");
   uint64_t counted = 0;
-  double simulated = 0;
+  double simulated = 0, simulatedInRun = 0;
+  bool capped = false, cappedInRun = false;  // a frame the engine cut short: real time went on
   for (FrameTimeRun& run : r.frameTimes) {
     if (!body.le(run.count, "the frame times") || !body.f32(run.seconds, "the frame times")) return failedBody();
     if (run.count < 1) return bad("a frame time covers no frames");
     if (!finiteIn(run.seconds, 0, kLongestFrame)) return bad("a frame time is outside 0 to 1/3 s");
+    const uint64_t inRun = counted + run.count > r.runStartFrame ? counted + run.count - std::max<uint64_t>(counted, r.runStartFrame) : 0;
     counted += run.count;
     if (counted > r.frames) return bad("its frame times cover more frames than its frame count");
     simulated += static_cast<double>(run.count) * run.seconds;
+    simulatedInRun += static_cast<double>(inRun) * run.seconds;
+    capped = capped || run.seconds == kLongestFrame;
+    cappedInRun = cappedInRun || (inRun > 0 && run.seconds == kLongestFrame);
   }
   if (counted != r.frames) return bad("its frame times cover fewer frames than its frame count");
   if (simulated > limits.maxSimulatedSeconds)
     return bad("it covers " + std::to_string(static_cast<long long>(simulated)) + " s of play, more than the " +
                std::to_string(static_cast<long long>(limits.maxSimulatedSeconds)) + " s a run recording may");
-  // Real time never runs slower than the frames (a frame's time is the real time, or less
-  // when the engine capped it), but for the float rounding of each frame's time.
-  if (r.recordedSeconds + 1e-3 + simulated * 1e-6 < simulated) return bad("the recorded time is shorter than its frames take");
+  // A frame's time is its real time, but for the float rounding, or less when the engine
+  // capped it: so real time is never shorter than the frames, and longer only past capped ones.
+  auto slack = [](double seconds) { return 1e-3 + seconds * 1e-6; };
+  if (r.recordedSeconds + slack(simulated) < simulated) return bad("the recorded time is shorter than its frames take");
+  if (!capped && r.recordedSeconds > simulated + slack(simulated))
+    return bad("the recorded time is longer than its frames take, and none was cut short");
+  if (r.runSeconds + slack(simulatedInRun) < simulatedInRun) return bad("the run's time is shorter than its frames take");
+  if (!cappedInRun && r.runSeconds > simulatedInRun + slack(simulatedInRun))
+    return bad("the run's time is longer than its frames take, and none was cut short");
+  if (r.runSeconds > r.recordedSeconds + slack(r.recordedSeconds)) return bad("the run's time is longer than the recorded time");
 
   if (!body.blob(r.startSave, limits.maxStartFileBytes, "the start save") ||
       !body.blob(r.startPrefs, limits.maxStartFileBytes, "the start preferences") ||

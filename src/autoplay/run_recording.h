@@ -10,7 +10,9 @@
 //   i64 claimed score in tenths  u32 claimed score (the float's bits)  u32 powerups picked
 //   u64 u64 the random generator's state and increment when the scene loaded
 //   f64 fixed-step accumulator  f32 time scale  u16 u16 screen pixels  u8 orientation
+//   u8 the orientation the scene was asked for at launch (0 none, 1 portrait, 2 landscape)
 //   f64 real seconds covered (pauses included)
+//   u32 the frame the run started in (its state became the game's)  f64 real seconds after it
 //   u32 frames  u32 n, then n x (u32 count, u32 frame seconds as float bits)
 //   3 x blob (u8 present, u32 length, bytes): the save, preference and game-service files
 //   u32 length, then the input events as scripted-input lines (input_script.h), frame 1
@@ -71,7 +73,12 @@ struct RunRecording {
   float timeScale = 1;
   uint16_t screenWidth = 0, screenHeight = 0;
   uint8_t orientation = 0;  // a platform::ScreenOrientation
+  int launchOrientation = -1;  // --portrait (0) or --landscape (1) for the first main scene; -1 none
   double recordedSeconds = 0;  // real time, the frames at their recorded rate, pauses included
+  // The frame (from 1) in which the run started, leaving the menu: when a run played online
+  // asks its server ticket. The real seconds of the frames after it, up to the end screen.
+  uint32_t runStartFrame = 1;
+  double runSeconds = 0;
   uint32_t frames = 0;
   std::vector<FrameTimeRun> frameTimes;  // their counts add up to frames
   std::optional<std::string> startSave, startPrefs, startServices;  // nullopt: no such file

@@ -110,6 +110,7 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
   RegisterGameComponents();
   GameSceneOptions scenes;
   scenes.checkForUpdates = false;  // the network never decides what the replay shows
+  scenes.orientation = rec.launchOrientation;
   RegisterGameScenes(*engine, scenes);
   engine->scenes().loadScene("Main");
   platform::InputScriptPlayer::install(*engine, std::move(*script));
@@ -119,7 +120,7 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
   platform::Random::restoreState(rec.random);
 
   bool ended = false;
-  uint64_t endedAt = 0;
+  uint64_t endedAt = 0, startedAt = 0;
   int difficulty = -1;
   for (const FrameTimeRun& run : rec.frameTimes) {
     for (uint32_t i = 0; i < run.count && !ended; ++i) {
@@ -130,6 +131,7 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
       engine->step(static_cast<double>(run.seconds));
       ++r.framesPlayed;
       const GameManager* gm = GameManager::Instance();
+      if (!startedAt && gm && gm->currentGameState == GameState::Game) startedAt = r.framesPlayed;
       if (gm && gm->currentGameState == GameState::End) {
         ended = true;
         endedAt = r.framesPlayed;
@@ -150,6 +152,9 @@ RunVerifyResult VerifyRun(const RunVerifyOptions& o) {
   if (endedAt != rec.frames)
     return differs(r, "the replayed run ends in frame " + std::to_string(endedAt) + ", the recorded one in frame " +
                           std::to_string(rec.frames));
+  if (startedAt != rec.runStartFrame)
+    return differs(r, "the replayed run leaves the menu in frame " + std::to_string(startedAt) + ", the recorded one in frame " +
+                          std::to_string(rec.runStartFrame));
   if (difficulty != rec.difficulty)
     return differs(r, std::string("the replayed run is on ") + DifficultyName(difficulty) + ", the recording claims " +
                           DifficultyName(rec.difficulty));
@@ -172,6 +177,7 @@ nlohmann::ordered_json RunReportJson(const RunVerifyResult& r) {
   j["difficulty"] = DifficultyName(r.decoded ? rec.difficulty : 1);
   j["pilot"] = r.decoded && rec.pilot;
   j["recordedSeconds"] = r.decoded ? rec.recordedSeconds : 0.0;
+  j["runSeconds"] = r.decoded ? rec.runSeconds : 0.0;
   j["frames"] = r.decoded ? rec.frames : 0;
   j["version"] = r.decoded ? rec.version : std::string();
   // The hash's digits, without the name of its kind.

@@ -49,7 +49,9 @@ struct RunVerifyResult {
 RunVerifyResult VerifyRun(const RunVerifyOptions& options);
 
 // {"result","reason","scoreTenths","claimedTenths","difficulty","pilot","recordedSeconds",
-//  "frames","version","contentHash","powerupsPicked","simulatedSeconds"}
+//  "runSeconds","frames","version","contentHash","powerupsPicked","simulatedSeconds"}:
+// recordedSeconds is the real time of every frame recorded (from the scene's load), runSeconds
+// that of the frames after the run left the menu, when an online run asks its ticket.
 nlohmann::ordered_json RunReportJson(const RunVerifyResult& result);
 
 // What `velmora --verify-run` prints: the verdict on out, the reason on err.

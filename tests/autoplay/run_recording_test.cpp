@@ -58,8 +58,8 @@ void PutU32(Bytes& b, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Where the frame count lies: signature, format, the two texts, then 59 bytes of fixed fields.
-size_t FramesAt(const RunRecording& r) { return 8 + 2 + 1 + r.version.size() + 1 + r.content.size() + 59; }
+// Where the frame count lies: signature, format, the two texts, then 72 bytes of fixed fields.
+size_t FramesAt(const RunRecording& r) { return 8 + 2 + 1 + r.version.size() + 1 + r.content.size() + 72; }
 
 // The sessions's runs, each as its recording. The session starts from a saved record with a
 // raised multiplier and a hard best out of reach, so a replay that ignored the start data
@@ -118,7 +118,7 @@ TEST_F(RecordedRuns, EachRunReplaysAloneToItsScoreAndReportsWhatTheServerNeeds) 
     std::vector<std::string> keys;
     for (const auto& [key, value] : report.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"result", "reason", "scoreTenths", "claimedTenths", "difficulty", "pilot",
-                                              "recordedSeconds", "frames", "version", "contentHash", "powerupsPicked",
+                                              "recordedSeconds", "runSeconds", "frames", "version", "contentHash", "powerupsPicked",
                                               "simulatedSeconds"}));
     EXPECT_EQ(report["result"], "verified");
     EXPECT_EQ(report["reason"], "");
@@ -134,6 +134,9 @@ TEST_F(RecordedRuns, EachRunReplaysAloneToItsScoreAndReportsWhatTheServerNeeds) 
     EXPECT_GT(frames, 60);
     EXPECT_NEAR(report["recordedSeconds"].get<double>(), frames / 60.0, 1e-9);
     EXPECT_NEAR(report["simulatedSeconds"].get<double>(), frames / 60.0, 1e-3);
+    // The run's own time: the frames after it left the menu.
+    EXPECT_GT(r.recording.runStartFrame, 1u);
+    EXPECT_NEAR(report["runSeconds"].get<double>(), (frames - r.recording.runStartFrame) / 60.0, 1e-9);
   }
 }
 
@@ -185,7 +188,7 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
       {"over the size cap", Bytes(RunRecordingLimits{}.maxBytes + 1, 0), kCannotVerify, "more than"},
       {"truncated", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), kCannotVerify, "checksum"},
       {"a byte flipped", patched([](Bytes& b) { b[b.size() / 2] ^= 0x40; }, false), kCannotVerify, "checksum"},
-      {"score edited, checksum left", patched([&](Bytes& b) { b[FramesAt(base) - 57] ^= 1; }, false), kCannotVerify, "checksum"},
+      {"score edited, checksum left", patched([&](Bytes& b) { b[FramesAt(base) - 70] ^= 1; }, false), kCannotVerify, "checksum"},
       {"format 2", patched([](Bytes& b) { b[8] = 2; }, true), kCannotVerify, "format 2"},
       {"other game version", edited([](RunRecording& r) { r.version = "0.0.1"; }), kCannotVerify, "recorded with velmora 0.0.1"},
       {"other content", edited([](RunRecording& r) { r.content = "fnv1a64:0000000000000000"; }), kCannotVerify, "other game content"},
@@ -206,6 +209,12 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
       {"a frame of no number", edited([](RunRecording& r) { r.frameTimes[0].seconds = std::nanf(""); }), kCannotVerify,
        "outside 0 to 1/3"},
       {"real time shorter than its frames", edited([](RunRecording& r) { r.recordedSeconds = 0; }), kCannotVerify, "shorter"},
+      {"real time longer though no frame was cut short", edited([](RunRecording& r) { r.recordedSeconds += 60; }),
+       kCannotVerify, "recorded time is longer"},
+      {"the run's time doubled", edited([](RunRecording& r) { r.runSeconds *= 2; }), kCannotVerify, "run's time is longer"},
+      {"the run's time halved", edited([](RunRecording& r) { r.runSeconds /= 2; }), kCannotVerify, "run's time is shorter"},
+      {"a run starting past its frames", edited([](RunRecording& r) { r.runStartFrame = r.frames + 1; }), kCannotVerify,
+       "outside its frames"},
       {"start save over its cap", edited([](RunRecording& r) { r.startSave = std::string(70000, 'x'); }), kCannotVerify,
        "start save holds 70000 bytes"},
       {"events length past the end", patched([&](Bytes& b) { PutU32(b, eventsLengthAt, 0x00FFFFFFu); }, true),
@@ -228,6 +237,10 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
          const uint64_t frame = std::stoull(r.events.substr(start, at - start));
          r.events.replace(start, at - start, std::to_string(frame + 1));
        }), kScoreDiffers, ""},
+      {"the run's start a frame later", edited([](RunRecording& r) {
+         r.runStartFrame += 1;
+         r.runSeconds -= 1 / 60.0;
+       }), kScoreDiffers, "leaves the menu in frame"},
       {"other random state", edited([](RunRecording& r) { r.random.state ^= 1; }), kScoreDiffers, ""},
       {"without its start save", edited([](RunRecording& r) { r.startSave.reset(); }), kScoreDiffers, ""},
   };
@@ -239,6 +252,30 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
     EXPECT_FALSE(r.reason.empty());
     EXPECT_EQ(r.reason.find('\n'), std::string::npos) << "one line";
     EXPECT_EQ(RunReportJson(r)["result"], c.code == kCannotVerify ? "cannot-verify" : "differs");
+  }
+}
+
+// "Play again" starts the next run in the first frame of the reloaded scene, from a request
+// that the preferences hold but have not written yet: the recording carries what the game
+// reads, not what is on disk.
+TEST(RunRecording, ARunPlayedAgainFromTheEndScreenReplays) {
+  TempDir dir;
+  FirstStartDone(dir.path());
+  AutoplayOptions o = SessionOptions(3, 9);
+  o.difficulty = GameMode::Hard;
+  o.maxFlightSeconds = 3;
+  std::vector<RunRecorder::FinishedRun> runs;
+  o.onRunRecorded = [&](const RunRecorder::FinishedRun& run) { runs.push_back(run); };
+  AutoplayResult session = Session(dir.path(), o);
+  ASSERT_TRUE(session.ok) << session.error;
+  ASSERT_EQ(runs.size(), 3u);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    const RunVerifyResult r = VerifyBytes(runs[i].bytes);
+    EXPECT_EQ(r.code, kVerified) << r.reason;
+    if (i > 0) {
+      EXPECT_EQ(r.recording.runStartFrame, 1u) << "played again: the run starts with its scene";
+    }
   }
 }
 
@@ -264,7 +301,9 @@ TEST(RunRecording, AnUnevenlyTimedAndPausedRunReplaysByItsOwnFrameTimes) {
     return t;
   };
   std::vector<RunRecorder::FinishedRun> runs;
-  double realAtEnd = 0;
+  double realAtEnd = 0, realAtStart = 0;
+  std::vector<GameMode> started;
+  o.onRunStarted = [&](GameMode board) { started.push_back(board), realAtStart = realSeconds; };
   o.onRunRecorded = [&](const RunRecorder::FinishedRun& run) { runs.push_back(run), realAtEnd = realSeconds; };
   AutoplayResult session = Session(dir.path(), o);
   ASSERT_TRUE(session.ok) << session.error;
@@ -279,6 +318,8 @@ TEST(RunRecording, AnUnevenlyTimedAndPausedRunReplaysByItsOwnFrameTimes) {
   EXPECT_EQ(rec.appChanges[3].frame - rec.appChanges[0].frame, 20u);
   EXPECT_LT(rec.recordedSeconds, realAtEnd) << "the frames before the scene's load are not the run's";
   EXPECT_GT(rec.recordedSeconds, rec.simulatedSeconds() + 1) << "the stalls count in full";
+  EXPECT_EQ(started, std::vector<GameMode>{GameMode::Hard});
+  EXPECT_NEAR(rec.runSeconds, realAtEnd - realAtStart, 1e-9) << "the run's time counts from its start";
   const RunVerifyResult r = VerifyBytes(runs[0].bytes);
   EXPECT_EQ(r.code, kVerified) << r.reason;
   EXPECT_EQ(std::bit_cast<uint32_t>(r.score), std::bit_cast<uint32_t>(runs[0].score));
