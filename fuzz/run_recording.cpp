@@ -8,15 +8,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "autoplay/run_recording.h"
+#include <algorithm>
+#include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#include "autoplay/run_recording.h"
+#include "platform/core/fnv1a.h"
+
+namespace {
+
+void check(const uint8_t* data, size_t size) {
   const velmora::RunRecordingLimits limits;
   velmora::RunRecording run;
   std::string error;
   if (!velmora::DecodeRunRecording({data, size}, run, error, limits)) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
-    return 0;
+    return;
   }
   if (run.frames < 1 || run.frames > limits.maxFrames || run.difficulty < 0 || run.difficulty > 2) std::abort();
   uint64_t frames = 0;
@@ -27,5 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (frames != run.frames || run.simulatedSeconds() > limits.maxSimulatedSeconds + 1) std::abort();
   const std::vector<uint8_t> again = velmora::EncodeRunRecording(run);
   if (again.size() != size || !std::equal(again.begin(), again.end(), data)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  check(data, size);
+  // Past the checksum too: the same bytes with their last eight made the right checksum, as
+  // anyone can make them.
+  if (size >= 8) {
+    std::vector<uint8_t> sealed(data, data + size);
+    platform::Fnv1a h;
+    h.bytes(sealed.data(), size - 8);
+    for (size_t i = 0; i < 8; ++i) sealed[size - 8 + i] = static_cast<uint8_t>(h.value >> (8 * i));
+    check(sealed.data(), size);
+  }
   return 0;
 }
