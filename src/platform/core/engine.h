@@ -119,11 +119,11 @@ class Engine {
   bool launchSceneStarted() const { return launchStarted_; }
 
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   // Time accumulated towards the next fixed step (seconds, below fixedDeltaTime): part of what
   // a replay of a stretch of play must start from, since it decides which frames step physics.
   double fixedAccumulator() const { return fixedAccumulator_; }
   void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
-  const TimeState& time() const { return time_; }
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return scenes_; }
   Backend& backend() { return *backend_; }
