@@ -224,7 +224,9 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
   if (!body.f64(r.fixedAccumulator, "the fixed-step accumulator") || !body.f32(r.timeScale, "the time scale"))
     return failedBody();
   if (!finiteIn(r.fixedAccumulator, 0, 1)) return bad("the fixed-step accumulator is outside 0 to 1 s");
-  if (!finiteIn(r.timeScale, 0, 100)) return bad("the time scale is outside 0 to 100");
+  // The game never runs faster than real time; a larger scale would buy more physics steps a
+  // frame than the frame limits allow for.
+  if (!finiteIn(r.timeScale, 0, 1)) return bad("the time scale is outside 0 to 1");
   if (!body.le(r.screenWidth, "the screen size") || !body.le(r.screenHeight, "the screen size") ||
       !body.le(orientation, "the orientation"))
     return failedBody();

@@ -70,7 +70,7 @@ struct RunRecording {
   uint32_t powerupsPicked = 0;  // collectibles of the run, as the game counted them
   platform::Random::State random;
   double fixedAccumulator = 0;
-  float timeScale = 1;
+  float timeScale = 1;  // 0 to 1
   uint16_t screenWidth = 0, screenHeight = 0;
   uint8_t orientation = 0;  // a platform::ScreenOrientation
   int launchOrientation = -1;  // --portrait (0) or --landscape (1) for the first main scene; -1 none

@@ -193,6 +193,7 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
       {"other game version", edited([](RunRecording& r) { r.version = "0.0.1"; }), kCannotVerify, "recorded with velmora 0.0.1"},
       {"other content", edited([](RunRecording& r) { r.content = "fnv1a64:0000000000000000"; }), kCannotVerify, "other game content"},
       {"unprintable version", edited([](RunRecording& r) { r.version = "0.3\x01"; }), kCannotVerify, "not printable"},
+      {"time sped up", edited([](RunRecording& r) { r.timeScale = 2; }), kCannotVerify, "time scale is outside 0 to 1"},
       {"no difficulty", edited([](RunRecording& r) { r.difficulty = 3; }), kCannotVerify, "difficulty 3"},
       {"frames over the limit", edited([](RunRecording& r) {
          r.frames = RunRecordingLimits{}.maxFrames + 1;
