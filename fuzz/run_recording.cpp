@@ -1,11 +1,12 @@
 // Fuzzes the reader of run recordings, which a board's server takes from anyone: a refusal
 // always says why, and what is accepted holds only what a replay can play within its limits
-// and encodes back to the very same bytes.
+// and encodes to a file that reads back the same.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <algorithm>
@@ -31,8 +32,19 @@ void check(const uint8_t* data, size_t size) {
     frames += t.count;
   }
   if (frames != run.frames || run.simulatedSeconds() > limits.maxSimulatedSeconds + 1) std::abort();
+  // What it holds encodes to a file that reads back the same, and encodes again to those very
+  // bytes (a file may spell a frame time otherwise than the writer would).
   const std::vector<uint8_t> again = velmora::EncodeRunRecording(run);
-  if (again.size() != size || !std::equal(again.begin(), again.end(), data)) std::abort();
+  velmora::RunRecording back;
+  if (!velmora::DecodeRunRecording(again, back, error, limits)) std::abort();
+  if (back.frames != run.frames || back.frameTimes.size() != run.frameTimes.size() || back.events != run.events ||
+      back.claimedTenths != run.claimedTenths || back.startSave != run.startSave || back.appChanges.size() != run.appChanges.size())
+    std::abort();
+  for (size_t i = 0; i < run.frameTimes.size(); ++i)
+    if (back.frameTimes[i].count != run.frameTimes[i].count ||
+        std::memcmp(&back.frameTimes[i].seconds, &run.frameTimes[i].seconds, sizeof(float)) != 0)
+      std::abort();
+  if (velmora::EncodeRunRecording(back) != again) std::abort();
 }
 
 }  // namespace

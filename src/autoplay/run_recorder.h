@@ -9,8 +9,8 @@
 // in buffers allocated once at install. When the run's end screen comes, the recording is
 // encoded: it becomes lastRun(), is handed to onRunRecorded, and is written to
 // <data>/Runs/best-<difficulty>.vmrun when the run beat the best of its difficulty.
-// Nothing else is written. A scene that outlasts the buffers (about 9 minutes of frames in a
-// window, 32 K frame times) records nothing for its run, with a log line.
+// Nothing else is written. A scene that outlasts the buffers or the file's 256 KiB (about half
+// an hour of a window's frames, a byte or two each) records nothing for its run, with a log line.
 //
 // For the online client: ask a ticket at onRunStarted, submit what lastRun() holds (or what
 // onRunRecorded hands over) once the run has ended. The recorder of an engine is
@@ -51,7 +51,7 @@ class RunRecorder final : public platform::EngineSystem {
     // Write the recording of a run that beats the best of its difficulty into the data folder.
     bool keepBests = true;
     size_t eventBytes = size_t(192) << 10;  // input lines of one scene
-    size_t frameTimeRuns = size_t(32) << 10;  // changes of frame time in one scene
+    size_t frameTimeRuns = size_t(128) << 10;  // changes of frame time in one scene (a window's: every frame)
     size_t appChanges = 1024;                  // focus and pause changes in one scene
     // Where the input lines come from (scripted-input lines, whole lines, growing): empty for
     // the session's own input recording (SessionRecorder, installed with this); the pilot's

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/automation/input_script.h"
 #include "platform/core/fnv1a.h"
@@ -17,8 +18,30 @@ constexpr size_t kMaxText = 64;
 // The engine never lets a frame last longer (TimeState::maximumDeltaTime).
 constexpr float kLongestFrame = 1.0f / 3.0f;
 
+// A frame time of whole microseconds (as a window's frames are) is written as the change from
+// the last such time, a few bits; any other as its float.
+std::optional<int64_t> wholeMicroseconds(float seconds) {
+  const int64_t us = std::llround(static_cast<double>(seconds) * 1e6);
+  if (MicrosecondsToFrameTime(us) != seconds || std::signbit(seconds)) return std::nullopt;
+  return us;
+}
+
+// The low bits of a frame time's code: its time follows as a float (else the code's upper bits
+// are the change in whole microseconds), and a count of frames follows (else one frame).
+constexpr uint64_t kFloatTime = 1, kManyFrames = 2;
+
+uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+int64_t unzigzag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
+
 class Writer {
  public:
+  void varint(uint64_t v) {
+    while (v >= 0x80) {
+      out.push_back(static_cast<uint8_t>(v | 0x80));
+      v >>= 7;
+    }
+    out.push_back(static_cast<uint8_t>(v));
+  }
   void raw(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     out.insert(out.end(), b, b + n);
@@ -62,6 +85,17 @@ class Reader {
     for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<uint64_t>(b[i]) << (8 * i);
     v = static_cast<T>(u);
     return true;
+  }
+  // At most five bytes (35 bits): every count and code of the format fits.
+  bool varint(uint64_t& v, const char* what) {
+    v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      uint8_t b = 0;
+      if (!raw(&b, 1, what)) return false;
+      v |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return fail(std::string(what) + " holds a number longer than five bytes");
   }
   bool f32(float& v, const char* what) {
     uint32_t u = 0;
@@ -118,6 +152,10 @@ bool finiteIn(double v, double lo, double hi) { return std::isfinite(v) && v >= 
 
 }  // namespace
 
+float MicrosecondsToFrameTime(int64_t microseconds) {
+  return static_cast<float>(static_cast<double>(microseconds) * 1e-6);
+}
+
 double RunRecording::simulatedSeconds() const {
   // In the engine's own order: a float frame time added to a double clock, frame by frame.
   double sum = 0;
@@ -150,9 +188,14 @@ std::vector<uint8_t> EncodeRunRecording(const RunRecording& r) {
   w.f64(r.runSeconds);
   w.le(r.frames);
   w.le(static_cast<uint32_t>(r.frameTimes.size()));
+  int64_t lastUs = 0;
   for (const FrameTimeRun& run : r.frameTimes) {
-    w.le(run.count);
-    w.f32(run.seconds);
+    const uint64_t many = run.count > 1 ? kManyFrames : 0;
+    const std::optional<int64_t> us = wholeMicroseconds(run.seconds);
+    w.varint(us ? zigzag(*us - lastUs) << 2 | many : kFloatTime | many);
+    if (many) w.varint(run.count);
+    if (us) lastUs = *us;
+    else w.f32(run.seconds);
   }
   w.blob(r.startSave);
   w.blob(r.startPrefs);
@@ -250,7 +293,7 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
   if (r.frames > limits.maxFrames)
     return bad("it holds " + std::to_string(r.frames) + " frames, more than the " + std::to_string(limits.maxFrames) +
                " a run recording may hold");
-  if (runs > r.frames || runs > body.left() / 8)
+  if (runs > r.frames || runs > body.left() / 2)
     return bad("it lists " + std::to_string(runs) + " frame times, more than its frames or its bytes hold");
   r.frameTimes.resize(runs);
   if (r.runStartFrame < 1 || r.runStartFrame > r.frames)
@@ -258,9 +301,22 @@ bool DecodeRunRecording(std::span<const uint8_t> bytes, RunRecording& r, std::st
   uint64_t counted = 0;
   double simulated = 0, simulatedInRun = 0;
   bool capped = false, cappedInRun = false;  // a frame the engine cut short: real time went on
+  int64_t lastUs = 0;
   for (FrameTimeRun& run : r.frameTimes) {
-    if (!body.le(run.count, "the frame times") || !body.f32(run.seconds, "the frame times")) return failedBody();
-    if (run.count < 1) return bad("a frame time covers no frames");
+    uint64_t code = 0, count = 1;
+    if (!body.varint(code, "the frame times")) return failedBody();
+    if ((code & kManyFrames) && !body.varint(count, "the frame times")) return failedBody();
+    if (count < 1) return bad("a frame time covers no frames");
+    if (count > r.frames) return bad("its frame times cover more frames than its frame count");
+    run.count = static_cast<uint32_t>(count);
+    if (code & kFloatTime) {
+      if (code >> 2) return bad("a frame time of kind " + std::to_string(code) + " is none this game knows");
+      if (!body.f32(run.seconds, "the frame times")) return failedBody();
+    } else {
+      lastUs += unzigzag(code >> 2);
+      if (lastUs < 0 || lastUs > 1000000) return bad("a frame time is outside 0 to 1/3 s");
+      run.seconds = MicrosecondsToFrameTime(lastUs);
+    }
     if (!finiteIn(run.seconds, 0, kLongestFrame)) return bad("a frame time is outside 0 to 1/3 s");
     const uint64_t inRun = counted + run.count > r.runStartFrame ? counted + run.count - std::max<uint64_t>(counted, r.runStartFrame) : 0;
     counted += run.count;

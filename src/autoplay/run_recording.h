@@ -3,7 +3,8 @@
 // main scene it was played in to its end screen, so that anyone (a board's server) can replay
 // it headless and check its score.
 //
-// Binary, little-endian, every length checked against what is left before it is used:
+// Binary, little-endian (varint: 7 bits a byte, low first, at most five), every length checked
+// against what is left before it is used:
 //   "VMRUN\r\n\x1a"  u16 format (1)
 //   str version  str content           the game that played it, ContentHash() of its content
 //   u8 difficulty (0 easy, 1 normal, 2 hard)  u8 flags (1: the pilot flew it)
@@ -13,7 +14,10 @@
 //   u8 the orientation the scene was asked for at launch (0 none, 1 portrait, 2 landscape)
 //   f64 real seconds covered (pauses included)
 //   u32 the frame the run started in (its state became the game's)  f64 real seconds after it
-//   u32 frames  u32 n, then n x (u32 count, u32 frame seconds as float bits)
+//   u32 frames  u32 n, then n frame times, each a varint code, then (code & 2) a varint count
+//      of frames (else one), then (code & 1) the seconds as float bits; without bit 1 the
+//      code's upper bits are the zigzag change in whole microseconds from the last such frame
+//      time (a window's frames: a byte or two each)
 //   3 x blob (u8 present, u32 length, bytes): the save, preference and game-service files
 //   u32 length, then the input events as scripted-input lines (input_script.h), frame 1
 //      being the frame the scene loaded in
@@ -58,6 +62,9 @@ struct AppChangeAt {
   uint32_t frame = 0;
   AppChange change = AppChange::FocusLost;
 };
+
+// The frame time of a frame of whole microseconds, as the desktop backend gives it.
+float MicrosecondsToFrameTime(int64_t microseconds);
 
 struct RunRecording {
   static constexpr uint16_t kFormat = 1;

@@ -174,6 +174,11 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
   };
   // The events' length, then the events, the application's state and its changes, the checksum.
   const size_t eventsLengthAt = good.size() - 8 - 5 * base.appChanges.size() - 5 - base.events.size() - 4;
+  // The first frame time's code, after the frame count and the number of frame times.
+  const uint32_t firstCount = base.frameTimes.at(0).count;
+  const size_t firstCodeAt = FramesAt(base) + 8;
+  ASSERT_GT(firstCount, 1u);
+  ASSERT_EQ(good[firstCodeAt], 3) << "a headless frame time is a float, for many frames";
   Bytes trailing = good;
   trailing.insert(trailing.end() - 8, {1, 2, 3});
   trailing = Resealed(std::move(trailing));
@@ -204,11 +209,14 @@ TEST_F(RecordedRuns, EditedAndMalformedRecordingsAreRefusedWithTheirReason) {
          r.frameTimes = {{r.frames, 1 / 3.0f}};
          r.recordedSeconds = 1e6;
        }), kCannotVerify, "s of play"},
-      {"frame-time count past its bytes", patched([&](Bytes& b) { PutU32(b, FramesAt(base) + 4, 0xFFFFFFF0u); }, true),
+      {"frame-time count past its bytes", patched([&](Bytes& b) { PutU32(b, FramesAt(base) + 4, 0x00FFFFF0u); }, true),
        kCannotVerify, "frame times, more than"},
       {"frame times short of the frames", edited([](RunRecording& r) { r.frames += 1; }), kCannotVerify, "fewer frames"},
       {"a frame of no number", edited([](RunRecording& r) { r.frameTimes[0].seconds = std::nanf(""); }), kCannotVerify,
        "outside 0 to 1/3"},
+      {"a frame of a second", edited([](RunRecording& r) { r.frameTimes[0].seconds = 1; }), kCannotVerify,
+       "outside 0 to 1/3"},
+      {"a frame time of no kind", patched([&](Bytes& b) { b[firstCodeAt] = 7; }, true), kCannotVerify, "of kind 7"},
       {"real time shorter than its frames", edited([](RunRecording& r) { r.recordedSeconds = 0; }), kCannotVerify, "shorter"},
       {"real time longer though no frame was cut short", edited([](RunRecording& r) { r.recordedSeconds += 60; }),
        kCannotVerify, "recorded time is longer"},
@@ -296,7 +304,9 @@ TEST(RunRecording, AnUnevenlyTimedAndPausedRunReplaysByItsOwnFrameTimes) {
     if (!flying && gm && gm->isGameStarted) flying = frame;
     if (flying && frame == flying + 20) platform::Application::notifyFocus(false), platform::Application::notifyPause(true);
     if (flying && frame == flying + 40) platform::Application::notifyFocus(true), platform::Application::notifyPause(false);
-    static constexpr double kTimes[] = {1 / 45.0, 1 / 75.0, 1 / 61.0, 1 / 58.0, 0.4};  // 0.4: a stall, capped
+    // Whole microseconds a little apart, as the desktop backend gives them; 0.4: a stall,
+    // capped (no whole microseconds then).
+    static constexpr double kTimes[] = {16667e-6, 16650e-6, 16690e-6, 16661e-6, 0.4};
     const double t = kTimes[frame % 7 == 0 ? 4 : frame % 4];
     realSeconds += t;
     return t;
@@ -311,6 +321,16 @@ TEST(RunRecording, AnUnevenlyTimedAndPausedRunReplaysByItsOwnFrameTimes) {
   ASSERT_EQ(runs.size(), 1u);
   const RunRecording rec = Decoded(runs[0].bytes);
   EXPECT_GT(rec.frameTimes.size(), 100u);
+  {
+    // Two bytes for a frame time of whole microseconds, five for one that is not.
+    RunRecording bare = rec, even = rec;
+    bare.events.clear(), even.events.clear();
+    bare.startSave = bare.startPrefs = bare.startServices = even.startSave = even.startPrefs = even.startServices =
+        std::nullopt;
+    even.frameTimes = {{rec.frames, 1 / 60.0f}};
+    const double perFrame = static_cast<double>(EncodeRunRecording(bare).size() - EncodeRunRecording(even).size()) / rec.frames;
+    EXPECT_LT(perFrame, 2.5);
+  }
   ASSERT_EQ(rec.appChanges.size(), 4u);
   EXPECT_EQ(rec.appChanges[0].change, AppChange::FocusLost);
   EXPECT_EQ(rec.appChanges[1].change, AppChange::Paused);
