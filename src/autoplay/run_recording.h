@@ -1,5 +1,5 @@
 #pragma once
-// One run's recording: the smallest file that replays that run alone, from the load of the
+// One run's recording: a small file that replays that run alone, from the load of the
 // main scene it was played in to its end screen, so that anyone (a board's server) can replay
 // it headless and check its score.
 //
@@ -15,9 +15,9 @@
 //   f64 real seconds covered (pauses included)
 //   u32 the frame the run started in (its state became the game's)  f64 real seconds after it
 //   u32 frames  u32 n, then n frame times, each a varint code, then (code & 2) a varint count
-//      of frames (else one), then (code & 1) the seconds as float bits; without bit 1 the
-//      code's upper bits are the zigzag change in whole microseconds from the last such frame
-//      time (a window's frames: a byte or two each)
+//      of frames (else one), then (code & 1) the seconds as float bits; otherwise code >> 2
+//      is the zigzag change in whole microseconds from the last such frame time (a window's
+//      frames: a byte or two each)
 //   3 x blob (u8 present, u32 length, bytes): the save, preference and game-service files
 //   u32 length, then the input events as scripted-input lines (input_script.h), frame 1
 //      being the frame the scene loaded in
