@@ -43,6 +43,8 @@
 #include "autoplay/pilot.h"
 #include "autoplay/recording.h"
 #include "autoplay/replay_verify.h"
+#include "autoplay/run_recorder.h"
+#include "autoplay/run_verify.h"
 #include "autoplay/scratch_dir.h"
 #include "platform/core/log.h"
 #include "world/ghost.h"
@@ -73,6 +75,7 @@ struct Options {
   std::string recordFile;
   std::string replayFile;
   std::string verifyFile;
+  std::string verifyRunFile;
   bool ghost = false;
   bool noGhost = false;
   bool exitAfterMenu = false;
@@ -233,6 +236,35 @@ int verifySession(const Options& o) {
   return rc;
 }
 
+// Replays one run's recording on a scratch data root; the exit code says how it went, and
+// --report gets the verdict as JSON.
+int verifyRun(const Options& o) {
+  catchStopSignals();
+  std::string error;
+  velmora::RunVerifyResult r;
+  if (auto scratch = velmora::ScratchDir::create(&error)) {
+    velmora::RunVerifyOptions v;
+    v.file = o.verifyRunFile;
+    v.workDir = scratch->path();
+    v.stopRequested = stopSignalled;
+    useInstalledContent();
+    platform::Log::setStderr(false);  // the replayed game's own log lines would bury the verdict
+    r = velmora::VerifyRun(v);
+    platform::Log::setStderr(true);
+  } else {
+    r.reason = error;
+  }
+  velmora::PrintRunVerdict(o.verifyRunFile, r, std::cout, std::cerr);
+  int rc = r.code;
+  if (!o.reportFile.empty() &&
+      !platform::WriteFileAtomically(o.reportFile, velmora::RunReportJson(r).dump() + "\n", &error)) {
+    std::cerr << "velmora: --report " << o.reportFile << ": " << error << "\n";
+    rc = velmora::kCannotVerify;
+  }
+  raiseStopSignal();
+  return rc;
+}
+
 // Headless autoplay or the replay of a recording: runs the session, writes what was asked.
 // A replay plays a recording that may be anyone's: it runs on a scratch folder laid out from
 // the recording's start files, and the player's own folders are never opened.
@@ -327,6 +359,7 @@ int play(const Options& o) {
   const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
   platform::Random::initState(seed);
   recordSession(engine, seed);
+  velmora::RunRecorder::install(engine);
   if (o.testCrashFrame) engine.addSystem(std::make_unique<TestCrash>(o.testCrashFrame));
   platform::Preferences::attach(engine);
   if (o.portrait) platform::Screen::setOrientation(platform::ScreenOrientation::Portrait);
@@ -434,6 +467,11 @@ int main(int argc, char** argv) {
                  "be verified here)")
       ->excludes(autoplay)
       ->excludes(replay);
+  app.add_option("--verify-run", o.verifyRunFile,
+                 "Replay one run's recording headless and check its score (exit 0: it matches, 1: it differs, 2: it "
+                 "cannot be verified here); with --report, write the verdict to FILE (JSON)")
+      ->excludes(autoplay)
+      ->excludes(replay);
   auto* ghost = app.add_flag("--ghost", o.ghost, "Show the ghost of the kept best run in runs (stored as the setting)");
   app.add_flag("--no-ghost", o.noGhost, "Hide the ghost of the kept best run (stored as the setting)")->excludes(ghost);
 
@@ -455,6 +493,7 @@ int main(int argc, char** argv) {
   // The scratch folders of replays that died (killed, aborted) before removing their own.
   velmora::ScratchDir::SweepStale();
   if (!o.verifyFile.empty()) return verifySession(o);
+  if (!o.verifyRunFile.empty()) return verifyRun(o);
   if ((o.autoplay && o.headless) || !o.replayFile.empty()) return autoplaySession(o);
   return play(o);
 }

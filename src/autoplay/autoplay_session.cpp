@@ -12,6 +12,7 @@
 #include "autoplay/recording.h"
 #include "autoplay/replay_verify.h"
 #include "autoplay/run_log.h"
+#include "autoplay/run_recorder.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
 #include "flow/game_manager.h"
@@ -288,6 +289,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     plan.errandEvery = o.errandEvery;
     plan.maxFlightSeconds = o.maxFlightSeconds;
     pilot = &Pilot::install(*engine, plan);
+    // The pilot's runs are recorded as any played run is (kept when one beats a best).
+    RunRecorder::Settings recorder;
+    recorder.lines = [pilot] { return std::string_view(pilot->script()); };
+    RunRecorder& runs = RunRecorder::install(*engine, recorder);
+    runs.onRunRecorded = o.onRunRecorded;
+    runs.onRunStarted = o.onRunStarted;
   }
   RunLog& log = RunLog::install(*engine);
   log.onFrame = o.onFrame;
@@ -335,7 +342,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
       break;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    engine->step();
+    if (o.frameSeconds) engine->step(o.frameSeconds(time.frameCount + 1));
+    else engine->step();
     frameMs.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

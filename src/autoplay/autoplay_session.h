@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/recording.h"
+#include "autoplay/run_recorder.h"
 #include "data/game_types.h"
 
 namespace platform {
@@ -53,6 +54,12 @@ struct AutoplayOptions {
   // Hooks for checks (the soak test): after every frame, after every run.
   std::function<void(platform::Engine&)> onFrame;
   std::function<void(platform::Engine&, const RunRecord&)> onRunEnded;
+  // The real seconds of each frame (given the frame about to run, from 1); empty: 1/60 s each.
+  // Tests stand in a window's uneven frames with it.
+  std::function<double(uint64_t frame)> frameSeconds;
+  // Each run the pilot flew, as its run recording (run_recorder.h).
+  std::function<void(const RunRecorder::FinishedRun&)> onRunRecorded;
+  std::function<void(GameMode)> onRunStarted;  // as RunRecorder::onRunStarted
 };
 
 struct AutoplayResult {

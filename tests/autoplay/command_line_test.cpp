@@ -14,6 +14,7 @@
 #include <regex>
 #include <thread>
 
+#include "autoplay/run_recording.h"
 #include "autoplay/scratch_dir.h"
 #include "autoplay_fixture.h"
 #include "data/player_data.h"
@@ -323,6 +324,50 @@ TEST(AutoplayNetwork, NoVersionCheckUnlessAnAddressIsGiven) {
     if (c.address) EXPECT_GE(checks, 1);
     else EXPECT_EQ(checks, 0);
   }
+}
+
+// --verify-run from outside: the exit code and the report say how the run replayed, the
+// player's files stay as they were and no scratch folder is left.
+TEST_F(Recorded, VerifyRunExitsAsVerifyAndWritesItsReport) {
+  Sandbox box;
+  const std::string kept = readAll(played_->path() / "data" / "Runs" / "best-easy.vmrun");
+  ASSERT_FALSE(kept.empty());
+  RunRecording run;
+  std::string error;
+  ASSERT_TRUE(DecodeRunRecording({reinterpret_cast<const uint8_t*>(kept.data()), kept.size()}, run, error)) << error;
+  run.claimedTenths += 10;
+  const std::vector<uint8_t> edited = EncodeRunRecording(run);
+  const struct {
+    const char* what;
+    std::string bytes;  // "": no file at all
+    int code;
+    const char* result;
+  } cases[] = {
+      {"the kept best run", kept, 0, "verified"},
+      {"its score edited", std::string(edited.begin(), edited.end()), 1, "differs"},
+      {"truncated", kept.substr(0, kept.size() - 3), 2, "cannot-verify"},
+      {"missing", "", 2, "cannot-verify"},
+  };
+  const auto before = Snapshot(played_->path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = box.root.path() / "run.vmrun", report = box.root.path() / "report.json";
+    fs::remove(file);
+    fs::remove(report);
+    if (!c.bytes.empty()) writeAll(file, c.bytes);
+    Ended e = RunProgram(box, {"--verify-run", file.string(), "--report", report.string(), "--data-dir", played_->path().string()});
+    EXPECT_EQ(e.code, c.code) << e.out << e.err;
+    const auto verdict = nlohmann::json::parse(readAll(report));
+    EXPECT_EQ(verdict["result"], c.result);
+    if (c.code == 0) {
+      EXPECT_NE(e.out.find("verified"), std::string::npos) << e.out;
+      EXPECT_EQ(e.err, "");
+    } else {
+      EXPECT_NE(e.err.find(c.code == 1 ? "does not match" : "cannot verify"), std::string::npos) << e.err;
+    }
+    EXPECT_TRUE(box.scratchFolders().empty());
+  }
+  EXPECT_EQ(Snapshot(played_->path()), before);
 }
 
 }  // namespace

@@ -577,6 +577,7 @@ void Engine::step(double realSeconds) {
   ++t.frameCount;
   float dt = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(t.maximumDeltaTime)));
   t.unscaledDeltaTime = dt;
+  t.realDeltaSeconds = std::max(realSeconds, 0.0);
   t.deltaTime = dt * t.timeScale;
   t.time += t.deltaTime;
   t.unscaledTime += dt;

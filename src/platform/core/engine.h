@@ -120,6 +120,10 @@ class Engine {
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
+  // Time accumulated towards the next fixed step (seconds, below fixedDeltaTime): part of what
+  // a replay of a stretch of play must start from, since it decides which frames step physics.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return scenes_; }
   Backend& backend() { return *backend_; }

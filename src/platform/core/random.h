@@ -16,6 +16,15 @@ class Random {
   static float value();
   static uint32_t nextBits();
 
+  // The generator's whole state, so that a stretch of play can be replayed from its middle.
+  struct State {
+    uint64_t state = 0;
+    uint64_t inc = 1;
+  };
+  static State saveState() { return {state_, inc_}; }
+  // inc must be odd (every state saveState gives is); an even one is made odd.
+  static void restoreState(State s) { state_ = s.state, inc_ = s.inc | 1u; }
+
   // Maps raw generator bits onto [lo, hi]: bits 0 gives lo, 0xFFFFFFFF gives hi exactly.
   static float floatFromBits(uint32_t bits, float lo, float hi);
 

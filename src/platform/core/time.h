@@ -15,6 +15,7 @@ struct TimeState {
   double fixedTime = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
+  double realDeltaSeconds = 0;   // this frame's real duration before the cap (pauses and stalls included)
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;

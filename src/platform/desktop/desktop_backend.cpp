@@ -310,7 +310,9 @@ double DesktopBackend::frameSeconds() {
   } else {
     deadlineNs_ = now;
   }
-  double seconds = static_cast<double>(now - lastFrameNs_) * 1e-9;
+  // Whole microseconds, no finer than any frame is felt: a run's recording keeps each frame's
+  // time in a byte or two.
+  const double seconds = static_cast<double>((now - lastFrameNs_ + 500) / 1000) * 1e-6;
   lastFrameNs_ = now;
   return seconds;
 }

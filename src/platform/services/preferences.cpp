@@ -212,6 +212,19 @@ void load(Store& s) {
   }
 }
 
+// The file's text for what the store holds; false when it cannot be encoded.
+bool encodeStore(const Store& s, std::string& text) {
+  json root = json::object();
+  for (const auto& [key, value] : s.values) root[encodeKey(key)] = encodeValue(value);
+  try {
+    text = root.dump(2) + "\n";
+  } catch (const json::exception& e) {  // not expected: every string is checked above
+    Log::error(std::string("preferences: cannot encode: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
 bool saveNow(Store& s) {
   if (!s.dirty) return true;
   if (s.blocked) {
@@ -219,15 +232,8 @@ bool saveNow(Store& s) {
     s.refusalLogged = true;
     return false;
   }
-  json root = json::object();
-  for (const auto& [key, value] : s.values) root[encodeKey(key)] = encodeValue(value);
   std::string text;
-  try {
-    text = root.dump(2) + "\n";
-  } catch (const json::exception& e) {  // not expected: every string is checked above
-    Log::error(std::string("preferences: cannot encode: ") + e.what());
-    return false;
-  }
+  if (!encodeStore(s, text)) return false;
   std::error_code ec;
   fs::create_directories(s.file.parent_path(), ec);
   std::string error;
@@ -330,5 +336,11 @@ void Preferences::attach(Engine& engine) {
 }
 
 bool Preferences::dirty() { return store().dirty; }
+
+std::optional<std::string> Preferences::text() {
+  std::string text;
+  if (!encodeStore(open(), text)) return std::nullopt;
+  return text;
+}
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 // writes are saved to the old file and the store reopens below the new root.
 // Main thread only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class Preferences {
   // Adds the system that saves on application quit to this engine (once).
   static void attach(Engine& engine);
   static bool dirty();  // writes not yet saved
+  // The file's text as save() would write it now, unsaved writes included (nullopt: it cannot
+  // be encoded). For a replay that must start from what the game reads, not what is on disk.
+  static std::optional<std::string> text();
 };
 
 }  // namespace platform
