@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
+#include "ui/layouts/stays_in_view.h"
 #include "ui/ui_manager.h"
 
 namespace velmora {
@@ -27,6 +28,11 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   layout::BuildNotificationPanels(kit);
   layout::BuildExitPanel(kit);
   layout::BuildPopups(kit);
+  // On a layer larger than the window a panel's close button keeps to the window's top.
+  UIManager& ui = *out.manager;
+  for (const auto* panel : {&ui.profileMenu, &ui.shopMenu, &ui.challengesMenu, &ui.settingsMenu, &ui.helpPanel,
+                            &ui.creditsPanel, &ui.accessibilityPanel})
+    if (platform::SceneObject* o = panel->get()) layout::KeepCloseInView(*o);
   return out;
 }
 

@@ -268,6 +268,13 @@ void UIManager::applyLayout(bool landscapeMode) {
   if (landscapeMode && !firstRunWide) SetReference(firstRunMenuCanvas, kUprightInWideReference);
   for (const auto& [layer, arrange] : panelArrangements)
     arrange(landscapeMode && std::find(upright.begin(), upright.end(), layer.get()) == upright.end());
+  // Upright in a wide window the shop's and the challenges' close buttons stand left, clear of
+  // the currency strip when they keep to the window's top.
+  for (const auto* menu : {&shopMenu, &challengesMenu})
+    if (SceneObject* o = menu->get(); o && landscapeMode &&
+                                      std::find(upright.begin(), upright.end(), o->transform().parent()->gameObject()) != upright.end())
+      for (platform::Transform* child : o->transform().children())
+        if (child->gameObject()->name() == "Close") layout::Kit::relocate(child->gameObject(), layout::CloseCornerLeft());
   laidScreen_ = platform::UISystem::of(engine()).screenSize();
   laidInterfaceScale_ = platform::UISystem::of(engine()).interfaceScale();
   laidLandscape_ = landscapeMode;

@@ -151,3 +151,54 @@ TEST(LargeInterface, APressOnTheScrollBarMovesTheListThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LargeInterface, APanelsCloseButtonKeepsToTheWindowWhileItsLayerIsScrolledDown) {
+  struct Row {
+    bool landscapeMode;
+    Vector2 window;
+    const char* close;
+    std::function<void(Screens&)> open;
+  };
+  const Row rows[] = {
+      {true, {960, 540}, "SettingsMenuCanvas/SettingsMenu/Close", [](Screens& s) { s.ui->SetupSettingMenu(s.game->record); }},
+      {true, {960, 540}, "ShopMenuCanvas/ShopMenu/Close", [](Screens& s) { s.ui->SetupShopMenu(); }},
+      {true, {1920, 1080}, "ChallengesMenuCanvas/ChallengesMenu/Close", [](Screens& s) { s.ui->SetupChallengesMenu(); }},
+      {false, {540, 960}, "CreditsPanelCanvas/CreditsPanel/Close",
+       [](Screens& s) {
+         s.ui->SetupSettingMenu(s.game->record);
+         s.ui->SetupCreditsPanel();
+       }},
+  };
+  for (const Row& row : rows) {
+    Screens s(row.landscapeMode, row.window);
+    platform::UISystem::of(s.t.engine()).setInterfaceScale(1.5f);
+    s.t.step();
+    s.ui->SetupMainMenu(s.game->record);
+    row.open(s);
+    s.t.advance(0.65);
+    const Drawn atTop = Find(platform::DumpInterface(s.t.engine()), row.close);
+    ASSERT_TRUE(atTop.found) << row.close;
+    SceneObject* layer = nullptr;
+    for (const auto* o : {&s.ui->settingsMenuCanvas, &s.ui->shopMenuCanvas, &s.ui->challengesMenuCanvas,
+                          &s.ui->creditsPanelCanvas})
+      if (std::string(row.close).rfind((*o)->name() + "/", 0) == 0) layer = o->get();
+    ASSERT_NE(layer, nullptr) << row.close;
+    auto* canvas = layer->getComponent<platform::Canvas>();
+    ASSERT_GT(canvas->scrollRange().y, 0) << row.close << ": the layer is larger than the window";
+    canvas->scrollBy({0, canvas->scrollRange().y});  // to its bottom
+    s.t.step();
+    const Drawn scrolled = Find(platform::DumpInterface(s.t.engine()), row.close);
+    ASSERT_TRUE(scrolled.found) << row.close << ": off screen once scrolled";
+    EXPECT_TRUE(scrolled.clickable) << row.close << ": drawn over what scrolls under it";
+    EXPECT_FALSE(Find(platform::DumpInterface(s.t.engine()), row.close).w < atTop.w - 0.5f) << row.close << ": whole";
+    EXPECT_GE(scrolled.y, 0) << row.close;
+    canvas->scrollBy({0, -canvas->scrollRange().y});  // back to the top: where it was placed
+    s.t.step();
+    const Drawn back = Find(platform::DumpInterface(s.t.engine()), row.close);
+    EXPECT_NEAR(back.y, atTop.y, 0.5f) << row.close;
+  }
+}
+
+}  // namespace
