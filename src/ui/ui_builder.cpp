@@ -5,6 +5,7 @@
 #include "ui/control_prompts.h"
 #include "ui/layouts/layout_kit.h"
 #include "ui/layouts/section_layouts.h"
+#include "ui/layouts/stays_in_view.h"
 #include "ui/ui_manager.h"
 
 namespace velmora {
@@ -40,6 +41,10 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   if (platform::SceneObject* resume = ui.resumeScreenButton.get())
     if (platform::Transform* label = resume->transform().find("Label"))
       prompts->Watch(label->gameObject()->getComponent<platform::Text>(), ControlPrompts::Hint::Resume);
+  // On a layer larger than the window a panel's close button keeps to the window's top.
+  for (const auto* panel : {&ui.profileMenu, &ui.shopMenu, &ui.challengesMenu, &ui.settingsMenu, &ui.helpPanel,
+                            &ui.creditsPanel, &ui.accessibilityPanel})
+    if (platform::SceneObject* o = panel->get()) layout::KeepCloseInView(*o);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "data/comfort_settings.h"
 #include "data/control_bindings.h"
 #include "data/player_data.h"
@@ -7,6 +9,7 @@
 #include "platform/services/application.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
 #include "ui/layouts/orientation_places.h"
@@ -30,6 +33,11 @@ void SetReference(const platform::Ref<SceneObject>& layer, Vector2 resolution) {
 // 720: a panel whose texts wrap needs 700 of them; one with rows of fixed buttons 880.
 constexpr float kNarrowestUpright = 700;
 constexpr float kNarrowUpright = 880;
+// What a panel's layer keeps around it (Place); the first run's layer in landscape.
+constexpr Vector2 kLayerMargin{80, 80};
+constexpr Vector2 kFirstRunWide{2400, 1500};
+// The reference of a layer laid out upright in a wide window.
+constexpr Vector2 kUprightInWideReference{1080, 1600};
 
 void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vector2 size) {
   SceneObject* o = panel.get();
@@ -39,7 +47,22 @@ void Place(const platform::Ref<SceneObject>& panel, const Vector2* position, Vec
   if (position) rect.setAnchoredPosition(*position);
   // A larger interface keeps the panel as placed now on screen, with the margin panels are made with.
   if (auto* canvas = o->transform().parent() ? o->transform().parent()->gameObject()->getComponent<platform::Canvas>() : nullptr)
-    canvas->setMinimumLayoutSize(size + 2.0f * glm::abs(rect.anchoredPosition()) + Vector2{80, 80});
+    canvas->setMinimumLayoutSize(size + 2.0f * glm::abs(rect.anchoredPosition()) + kLayerMargin);
+}
+
+// Units of `layer` from the window's top down to the lower edge of `strip` (a rectangle
+// anchored at its layer's top), each layer drawn at the scale it takes now.
+float UnitsBelow(SceneObject* strip, SceneObject* layer) {
+  auto* canvas = layer ? layer->getComponent<platform::Canvas>() : nullptr;
+  platform::Canvas* stripCanvas = nullptr;
+  for (platform::Transform* t = strip ? &strip->transform() : nullptr; t; t = t->parent())
+    if (auto* c = t->gameObject()->getComponent<platform::Canvas>()) stripCanvas = c;
+  if (!canvas || !stripCanvas) return 0;
+  canvas->refresh();
+  stripCanvas->refresh();
+  const auto& rect = platform::RectTransform::of(*strip);
+  const float pixels = (-rect.anchoredPosition().y + rect.sizeDelta().y * rect.pivot().y) * stripCanvas->scale();
+  return canvas->scale() > 0 ? pixels / canvas->scale() : 0;
 }
 
 }  // namespace
@@ -200,25 +223,64 @@ void UIManager::applyLayout(bool landscapeMode) {
   // card, legible at the window's height.
   SetReference(popupCanvas, pick({1080, 1400}));
 
-  const Vector2 menuPosition = landscapeMode ? layout::landscape::kTallPanelPosition : Vector2{0, -90};
-  const Vector2 menuSize = landscapeMode ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};
-  for (const auto* menu : {&shopMenu, &challengesMenu}) {
+  // A wide panel needs its size and the layer's margin across; where a larger interface leaves
+  // the window fewer units than that, its layer is laid out upright (one column, the shop's
+  // grid narrower), which the window holds across and scrolls up and down.
+  std::vector<const SceneObject*> upright;
+  auto wide = [&](const platform::Ref<SceneObject>& layer, Vector2 need) {
+    if (!landscapeMode) return false;
+    if (wideFits(layer, need + kLayerMargin)) return true;
+    upright.push_back(layer.get());
+    return false;
+  };
+  const Vector2 tallNeed = layout::landscape::kTallPanel + 2.0f * glm::abs(layout::landscape::kTallPanelPosition);
+  layout::OrientationPlaces::ApplyTo(currencyPanelCanvas.get(), landscapeMode);
+  for (const auto& [menu, layer] : {std::pair{&shopMenu, &shopMenuCanvas}, std::pair{&challengesMenu, &challengesMenuCanvas}}) {
+    const bool wideMenu = wide(*layer, tallNeed);
+    const bool uprightInWide = landscapeMode && !wideMenu;
+    // Drawn by the height of the other panels' layers, so the upright texts keep their size.
+    if (uprightInWide) SetReference(*layer, kUprightInWideReference);
+    // Upright in a wide window the panel stands under the currency strip, which holds the
+    // window's top right corner.
+    Vector2 menuPosition = wideMenu ? layout::landscape::kTallPanelPosition : Vector2{0, -90};
+    if (uprightInWide) menuPosition = {0, -(UnitsBelow(currencyPanel.get(), layer->get()) + layout::grid::Steps(2))};
+    const Vector2 menuSize = wideMenu ? layout::landscape::kTallPanel : Vector2{1004.695f, 1658.686f};
     if (SceneObject* o = menu->get()) {
-      const Vector2 anchor = landscapeMode ? Vector2{1, 0.5f} : Vector2{0.5f, 0.5f};
+      const Vector2 anchor = wideMenu ? Vector2{1, 0.5f} : uprightInWide ? Vector2{0.5f, 1} : Vector2{0.5f, 0.5f};
       auto& rect = platform::RectTransform::of(*o);
       rect.setAnchors(anchor, anchor);
       rect.setPivot(anchor);
     }
     Place(*menu, &menuPosition, menuSize);
+    if (SceneObject* o = menu->get()) {
+      std::erase_if(panelRests_, [&](const RestPosition& r) { return r.object == o->handle(); });
+      panelRests_.push_back({o->handle(), menuPosition});
+    }
   }
   // The other panels: their portrait sizes as made, one wide size in landscape.
-  const Vector2 panel = landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1400};
-  Place(helpPanel, nullptr, panel);
-  Place(creditsPanel, nullptr, landscapeMode ? Vector2{1600, 1450} : panel);
-  Place(profileMenu, nullptr, panel);
-  Place(settingsMenu, nullptr, panel);
-  Place(accessibilityPanel, nullptr, landscapeMode ? layout::landscape::kPanel : Vector2{1004.695f, 1350});
-  for (const auto& arrange : panelArrangements) arrange(landscapeMode);
+  const Vector2 uprightPanel{1004.695f, 1400};
+  for (const auto& [menu, layer] : {std::pair{&helpPanel, &helpPanelCanvas}, std::pair{&profileMenu, &profileMenuCanvas},
+                                    std::pair{&settingsMenu, &settingsMenuCanvas}})
+    Place(*menu, nullptr, wide(*layer, layout::landscape::kPanel) ? layout::landscape::kPanel : uprightPanel);
+  const Vector2 wideCredits{1600, 1450};
+  Place(creditsPanel, nullptr, wide(creditsPanelCanvas, wideCredits) ? wideCredits : uprightPanel);
+  Place(accessibilityPanel, nullptr,
+        wide(accessibilityPanelCanvas, layout::landscape::kPanel) ? layout::landscape::kPanel : Vector2{1004.695f, 1350});
+  SetReference(firstRunMenuCanvas, portraitSize);
+  const bool firstRunWide = wide(firstRunMenuCanvas, kFirstRunWide);
+  if (landscapeMode && !firstRunWide) SetReference(firstRunMenuCanvas, kUprightInWideReference);
+  for (const auto& [layer, arrange] : panelArrangements)
+    arrange(landscapeMode && std::find(upright.begin(), upright.end(), layer.get()) == upright.end());
+  // Upright in a wide window the shop's and the challenges' close buttons stand left, clear of
+  // the currency strip when they keep to the window's top.
+  for (const auto* menu : {&shopMenu, &challengesMenu})
+    if (SceneObject* o = menu->get(); o && landscapeMode &&
+                                      std::find(upright.begin(), upright.end(), o->transform().parent()->gameObject()) != upright.end())
+      for (platform::Transform* child : o->transform().children())
+        if (child->gameObject()->name() == "Close") layout::Kit::relocate(child->gameObject(), layout::CloseCornerLeft());
+  laidScreen_ = platform::UISystem::of(engine()).screenSize();
+  laidInterfaceScale_ = platform::UISystem::of(engine()).interfaceScale();
+  laidLandscape_ = landscapeMode;
   // A landscape window narrower than the wide panels are made for (4:3) draws a layer by the
   // width its panel needs, smaller, rather than cutting the panel's sides.
   if (landscapeMode)
@@ -232,9 +294,9 @@ void UIManager::applyLayout(bool landscapeMode) {
       }
 
   // The layers laid out for each orientation, and what of them the game sizes as it goes.
-  for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &firstRunMenuCanvas,
-                            &gameHUDCanvas, &endScreenCanvas})
+  for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &gameHUDCanvas, &endScreenCanvas})
     layout::OrientationPlaces::ApplyTo(layer->get(), landscapeMode);
+  layout::OrientationPlaces::ApplyTo(firstRunMenuCanvas.get(), firstRunWide);
   if (platform::RectTransform* endPanel = endScreenPanel.get()) {
     const platform::Button* extra = doubleRewardButton.get();
     endPanel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
@@ -256,6 +318,27 @@ void UIManager::applyLayout(bool landscapeMode) {
       if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
         canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
+}
+
+bool UIManager::wideFits(const Ref<SceneObject>& layer, Vector2 need) const {
+  const auto* canvas = layer.get() ? layer.get()->getComponent<platform::Canvas>() : nullptr;
+  const platform::UISystem& ui = platform::UISystem::of(engine());
+  const float user = ui.interfaceScale();
+  if (!canvas || user <= 1) return true;
+  // The scale the layer takes with its wide panel (whose width it is drawn by where that is
+  // more than the reference's).
+  const Vector2 screen = ui.screenSize();
+  const Vector2 reference = canvas->referenceResolution();
+  const float s = platform::Canvas::scaleFor(screen, {std::max(reference.x, need.x), reference.y},
+                                             canvas->screenMatchMode(), canvas->matchWidthOrHeight()) * user;
+  return s > 0 && screen.x / s + 0.5f >= need.x;
+}
+
+void UIManager::LateUpdate() {
+  if (Instance() != this || !laidLandscape_) return;
+  const platform::UISystem& ui = platform::UISystem::of(engine());
+  if (ui.screenSize() == laidScreen_ && ui.interfaceScale() == laidInterfaceScale_) return;
+  applyLayout(true);
 }
 
 bool UIManager::landscapeInRecord() const {

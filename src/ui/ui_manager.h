@@ -65,8 +65,14 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   // The buttons the scene builder binds to the game flow's handlers, by handler name.
   std::vector<ButtonBinding> handlerButtons;
   // Where the menus' panels put their parts for each orientation (true: landscape), run by
-  // applyLayout after the layers' references are set.
-  std::vector<std::function<void(bool)>> panelArrangements;
+  // applyLayout after the layers' references are set. `layer` is the screen layer the parts
+  // stand on (null: every layer's): a wide window whose interface is too large for a layer's
+  // wide panel lays that layer out as upright.
+  struct PanelArrangement {
+    Ref<SceneObject> layer;
+    std::function<void(bool)> arrange;
+  };
+  std::vector<PanelArrangement> panelArrangements;
   // Every button bound to `handler` (the main menu's appear once per orientation).
   std::vector<platform::Button*> HandlerButtons(std::string_view handler) const;
 
@@ -235,6 +241,9 @@ class UIManager final : public platform::Component, public platform::Singleton<U
 
   void Awake() override;
   void Start() override;
+  // In landscape, lays the panels out again when the window or the interface scale changed
+  // (late: after the frame's own changes of the scale have settled).
+  void LateUpdate() override;
 
   // --- fields ----------------------------------------------------------------------------
   // Sections (5.1).
@@ -317,6 +326,10 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   SceneObject* layerOf(UISections section) const;
   void closeSection(UISections section);
   void applyLayout(bool landscapeMode);
+  // Whether a layer's wide panel, needing `need` units across, fits the window's width at the
+  // interface scale in force (else the layer takes its upright arrangement, which scrolls up
+  // and down only).
+  bool wideFits(const Ref<SceneObject>& layer, platform::Vector2 need) const;
   bool landscapeInRecord() const;
   platform::Button* sectionButton(UISections section, bool landscapeMode) const;
   // Stops the running open or close of a layer and its panel, without their end steps.
@@ -334,12 +347,18 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   void punchButton(SceneObject* button, platform::Vector3 punch, float duration, int vibrato, float elasticity);
 
   std::vector<RestPosition> popupRests_, buttonRests_;
+  // Where the shop's and the challenges' panels stand open, as the layout placed them.
+  std::vector<RestPosition> panelRests_;
   struct CornerRound {
     platform::Handle body;
     platform::RoutineHandle routine;
   };
   std::vector<CornerRound> cornerRounds_;
   Ref<platform::Component> gameViewObject_;
+  // The window and interface scale the landscape panels were last laid out for.
+  platform::Vector2 laidScreen_{-1, -1};
+  float laidInterfaceScale_ = -1;
+  bool laidLandscape_ = false;
   const GameView* gameView_ = nullptr;
 };
 

@@ -146,7 +146,10 @@ void UIManager::EnableTweenTool(UISections section, SceneObject* canvas, SceneOb
   menu->transform().setLocalScale(landscapeMode ? scales.startLandscape : scales.startPortrait);
   menu->transform().setPosition(button->transform().position());
   auto& rect = platform::RectTransform::of(*menu);
-  Tweens::anchorPos(rect, landscapeMode ? scales.targetLandscape : scales.targetPortrait, 0.5f);
+  Vector2 target = landscapeMode ? scales.targetLandscape : scales.targetPortrait;
+  // Where the layout put the panel for this window and interface scale.
+  if (section == UISections::Shop || section == UISections::Challenges) target = restOf(panelRests_, rect);
+  Tweens::anchorPos(rect, target, 0.5f);
   if (Image* backdrop = Backdrop(*canvas)) Tweens::fade(*backdrop, 0.4f, 0.5f);
   GrowToRest(*canvas, *menu);
 }

@@ -2,7 +2,8 @@
 // window to a large desktop, and the handhelds both ways) and at the smallest, normal and
 // largest interface scale, read through the interface dump: what is drawn lies on the screen,
 // every text fits its rectangle (at its best-fit size where it has one), no two buttons that
-// can be seen together overlap, no text is drawn under 14 pixels and no target a press can
+// can be seen together overlap, no control reaches past the window's sides (a layer larger
+// than the window scrolls up and down only), no text is drawn under 14 pixels and no target a press can
 // reach is under 44 × 44 pixels. One scene per screen and orientation is opened and then
 // resized and rescaled, so the table costs few engine set-ups.
 
@@ -325,6 +326,7 @@ const std::vector<Scene>& Scenes() {
 // target a press can reach.
 constexpr float kFloorTextPixels = 14;
 constexpr float kFloorTargetPixels = 44;
+constexpr const char* kSideways = "reaches past the window's sides";
 
 struct FloorFault {
   std::string path;
@@ -342,6 +344,10 @@ std::vector<FloorFault> FloorFaults(const nlohmann::json& dump) {
       if (px < kFloorTextPixels - 0.01f)
         faults.push_back({path, "text \"" + e["text"].get<std::string>() + "\" " + std::to_string(px) + " px", px});
     }
+    // A larger interface scrolls a layer up and down; across, every control stays in reach (a
+    // list that scrolls sideways clips its items to its own view).
+    if (e.value("pressable", false) && e.value("beyondSides", false))
+      faults.push_back({path, kSideways, 0});
     // A target cut by a scroll view's edge is whole once scrolled to.
     const bool clipped = e.contains("clipped") && e["clipped"].get<bool>();
     if (e.value("pressable", false) && e["clickable"].get<bool>() && !clipped) {
@@ -354,19 +360,50 @@ std::vector<FloorFault> FloorFaults(const nlohmann::json& dump) {
   return faults;
 }
 
-// What still falls short of the floors while the sections' layouts are being redesigned: the
-// floors skip these (and only the floors), the check reports them, and an entry that no longer
-// matches anything fails, so the table can only shrink. Paths are shell patterns.
+// What still falls short of the floors, or still reaches past the window's sides, while the
+// sections' layouts are being redesigned: the floors skip these (and only the floors), the check
+// reports them, and an entry that no longer matches anything fails, so the table can only
+// shrink. Paths are shell patterns.
 struct Shortfall {
   const char* scene;
   const char* orientation;  // "portrait" or "landscape"
   const char* path;
   const char* why;
+  bool sideways = false;  // excuses only reaching past the window's sides
 };
+
 
 const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
+      // At 150 %, what a layer larger than the window still holds beyond its sides.
+      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
+      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
+      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
+      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
+      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
+      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
+      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
+      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
+      {"popups", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the popups", true},
+      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the popups", true},
+      {"end screen", "portrait", "EndScreenCanvas/EndScreenPanel/*", "a row of three buttons across", true},
+      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward", "a row of buttons across", true},
+      {"rate us", "portrait", "NotificationCanvas/RateUsPanel/*", "a row of buttons across", true},
+      {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
+      {"first run third page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
+      {"first run last page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
+      {"help", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
+      {"help pages", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
+      {"help page 2", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
+      {"help page 3", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
+      {"profile", "portrait", "ProfileMenuCanvas/ProfileMenu/*", "upright the panel keeps 880 units across", true},
+      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/*", "upright the panel keeps 880 units across", true},
+      {"shop skins", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
+      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
+      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
+      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
+      {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
       // clang-format on
   };
   return table;
@@ -451,7 +488,7 @@ TEST_P(LayoutCheck, AtEveryWindowAndInterfaceScale) {
       for (const FloorFault& fault : FloorFaults(dump)) {
         const auto& table = KnownShortfalls();
         const auto known = std::find_if(table.begin(), table.end(), [&](const Shortfall& entry) {
-          return Matches(entry, scene.name, c.landscapeMode, fault.path);
+          return entry.sideways == (fault.what == kSideways) && Matches(entry, scene.name, c.landscapeMode, fault.path);
         });
         if (known == table.end()) {
           ADD_FAILURE() << where << fault.path << ": " << fault.what;
@@ -579,6 +616,8 @@ TEST(LayoutCheck, TheFloorsFindSmallTextAndSmallTargetsAPressReaches) {
   element("Plain", 20, 20, false, false);
   (*element("Cut", 20, 20, true, true))["clipped"] = true;
   (*element("Clear", 20, 20, true, true))["alpha"] = 0;  // a clear tab is still a target
+  (*element("Across", 60, 60, true, false))["beyondSides"] = true;  // on a layer scrolled sideways
+  (*element("Inside", 60, 60, true, true))["beyondSides"] = false;
   auto text = [&](const char* path, float px, const char* value, float alpha) {
     nlohmann::json* e = element(path, 100, 40, false, false);
     (*e)["kind"] = "Text", (*e)["text"] = value, (*e)["fontPx"] = px, (*e)["alpha"] = alpha;
@@ -590,6 +629,7 @@ TEST(LayoutCheck, TheFloorsFindSmallTextAndSmallTargetsAPressReaches) {
   std::vector<std::string> found;
   for (const FloorFault& f : FloorFaults(dump)) found.push_back(f.path + ": " + f.what);
   const std::vector<std::string> expected = {"Thin: target 200x43 px", "Clear: target 20x20 px",
+                                             "Across: reaches past the window's sides",
                                              "Small: text \"Small\" 13.500000 px"};
   EXPECT_EQ(found, expected);
 

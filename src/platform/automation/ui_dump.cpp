@@ -119,6 +119,7 @@ nlohmann::json DumpInterface(Engine& engine) {
     Rect r = whole;
     if (!ClipToMasks(*g, r)) continue;
     Canvas* canvas = g->canvas() ? g->canvas()->rootCanvas() : nullptr;
+    const bool beyondSides = r.x < -0.5f || r.x + r.width > screen.x + 0.5f;
     // A layer larger than the screen shows the part scrolled to; the rest of the layer is
     // reached by scrolling (what lies beyond the layer is reported whole: nothing reaches it).
     if (canvas && canvas->scrollsWhenLarger() && canvas->scrollRange() != Vector2{0, 0} &&
@@ -135,6 +136,7 @@ nlohmann::json DumpInterface(Engine& engine) {
     e["sortingOrder"] = canvas ? canvas->sortingOrder() : 0;
     e["rect"] = {{"x", r.x}, {"y", screen.y - (r.y + r.height)}, {"width", r.width}, {"height", r.height}};
     e["clipped"] = r.width < whole.width - 0.01f || r.height < whole.height - 0.01f;
+    e["beyondSides"] = beyondSides;
     e["color"] = {c.r, c.g, c.b, c.a};
     e["alpha"] = c.a;
     e["pressable"] = Pressable(*g);

@@ -14,6 +14,8 @@
 //         "canvas": "MainCanvas", "sortingOrder": 0,
 //         "rect": { "x": 415, "y": 1600, "width": 230, "height": 210 },   // pixels, origin top left
 //         "clipped": false,            // a mask cut the rectangle
+//         "beyondSides": false,        // it reaches past the window's left or right edge (on a
+//                                      // layer that scrolls: reached only by scrolling sideways)
 //         "color": [1, 0.7, 0.2, 1], "alpha": 1,   // alpha: as drawn (colour × canvas groups)
 //         "pressable": true,           // an interactable widget whose graphic takes presses
 //         "clickable": true,           // a press at its centre would press it

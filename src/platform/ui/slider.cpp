@@ -197,6 +197,21 @@ void Scrollbar::setHandleRect(RectTransform* rect) {
   updateVisuals();
 }
 
+void Scrollbar::pointerPressedAt(Vector2 screen) { pointerHeldAt(screen); }
+
+void Scrollbar::pointerHeldAt(Vector2 screen) {
+  auto* rect = getComponent<RectTransform>();
+  if (!rect || !(size_ < 1)) return;
+  const Rect r = rect->worldRect();
+  const int axis = axisOf(direction_);
+  const float from = axis == 0 ? r.x : r.y;
+  const float length = axis == 0 ? r.width : r.height;
+  if (!(length > 0)) return;
+  float t = ((axis == 0 ? screen.x : screen.y) - from) / length;
+  if (reversed(direction_)) t = 1 - t;
+  setValue(Clamp01((t - size_ * 0.5f) / (1 - size_)));
+}
+
 void Scrollbar::updateVisuals() {
   RectTransform* handle = handle_.get();
   if (!handle) return;

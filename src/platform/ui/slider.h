@@ -7,7 +7,8 @@
 // [value × (1 - size), that + size]. A slider fill that is a Filled image gets the value as
 // its fill amount instead and spans the whole slider. A press on the slider sets the value
 // where the pointer is along the slider's own rectangle and the value follows the pointer
-// until it is released; the scroll bar is moved by its scroll view only.
+// until it is released; a press on the scroll bar brings the handle's centre to the pointer
+// (the linked scroll view follows) and the handle follows the pointer until it is released.
 
 #include <string>
 
@@ -86,6 +87,10 @@ class Scrollbar final : public Selectable {
 
   RectTransform* handleRect() const;
   void setHandleRect(RectTransform* rect);
+
+  // The pointer along the scroll bar's own rectangle: the handle's centre goes there.
+  void pointerPressedAt(Vector2 screen) override;
+  void pointerHeldAt(Vector2 screen) override;
 
   UIEvent<float> onValueChanged;
 

@@ -16,6 +16,14 @@ namespace {
 constexpr Vector2 kLayerReference{1080, 1920};
 constexpr float kPanelMargin = grid::Steps(5);
 
+// The root canvas an object is drawn on.
+SceneObject* LayerOf(SceneObject* object) {
+  SceneObject* layer = nullptr;
+  for (platform::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject()->getComponent<platform::Canvas>()) layer = t->gameObject();
+  return layer;
+}
+
 platform::RectTransform& Placed(SceneObject& object, const Place& place) {
   auto& rect = platform::RectTransform::of(object);
   rect.setAnchors(place.anchorMin, place.anchorMax);
@@ -188,7 +196,7 @@ void Kit::landscape(SceneObject* object, const Place& place, float scale) {
           t->setBestFitSizes(Times(p.fitMin, k), Times(p.fitMax, k));
         }
       }
-    });
+    }, object);
     return;
   }
   const platform::Vector3 madeScale = object->transform().localScale();
@@ -198,7 +206,7 @@ void Kit::landscape(SceneObject* object, const Place& place, float scale) {
     if (!o) return;
     Placed(*o, landscapeMode ? place : made);
     o->transform().setLocalScale(landscapeMode ? platform::Vector3{scale, scale, 1} : madeScale);
-  });
+  }, object);
 }
 
 void Kit::landscapeFont(platform::Text* text, int fontSize) {
@@ -214,10 +222,12 @@ void Kit::landscapeFont(platform::Text* text, int fontSize) {
       t->setBestFitSizes(static_cast<int>(static_cast<float>(madeMin) * ratio), static_cast<int>(static_cast<float>(madeMax) * ratio));
     else
       t->setBestFitSizes(madeMin, madeMax);
-  });
+  }, text->gameObject());
 }
 
-void Kit::onOrientation(std::function<void(bool)> arrange) { ui_.panelArrangements.push_back(std::move(arrange)); }
+void Kit::onOrientation(std::function<void(bool)> arrange, SceneObject* on) {
+  ui_.panelArrangements.push_back({platform::Ref<SceneObject>(LayerOf(on)), std::move(arrange)});
+}
 
 void Kit::bind(std::string_view handler, platform::Button* button) {
   if (!handler.empty() && button) ui_.handlerButtons.push_back({std::string(handler), button});

@@ -210,8 +210,9 @@ class Kit {
   void landscape(SceneObject* object, const Place& place, float scale = 1);
   // A label's size in landscape (its best-fit range moves with it); portrait keeps the size made.
   void landscapeFont(platform::Text* text, int fontSize);
-  // Anything else an orientation changes (true: landscape).
-  void onOrientation(std::function<void(bool)> arrange);
+  // Anything else an orientation changes (true: landscape), for what stands on the layer of
+  // `on` (null: on every layer).
+  void onOrientation(std::function<void(bool)> arrange, SceneObject* on = nullptr);
   // A pictogram drawn from the interface's shapes in `color`, filling the square of `place`
   // (its parts take no clicks, so a button under it still does).
   SceneObject* icon(SceneObject* parent, std::string name, const Place& place, Pictogram pictogram,

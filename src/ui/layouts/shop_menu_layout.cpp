@@ -29,6 +29,11 @@ constexpr Vector2 kContentUnits{(landscape::kTallPanel.x - 2 * grid::kSide) / la
 constexpr float kColumnUnits = kTabsWidth / landscape::kTallLayer;
 constexpr float kGridLeft = (kTabsWidth + grid::Steps(5)) / landscape::kTallLayer;
 constexpr int kPortraitColumns = 3;
+// The scroll bar: drawn 48 units wide and pressed over 116 (more than 16 and 44 pixels where the
+// interface is smallest), standing 30 units out into the panel's margin.
+constexpr float kBarWidth = 48;
+constexpr float kBarTarget = 116;
+constexpr float kBarReach = 30;
 constexpr int kLandscapeColumns = 4;
 
 Place WideContent() { return TopLeft({grid::kSide, -kContentTop}, kContentUnits); }
@@ -62,7 +67,8 @@ platform::GridLayoutGroup* Holder(Kit& kit, SceneObject* viewport, const char* n
   auto* grid = content->addComponent<platform::GridLayoutGroup>();
   grid->setCellSize({260, 260});
   grid->setSpacing({28, 28});
-  grid->setConstraint(platform::GridLayoutGroup::Constraint::FixedColumnCount);
+  // A narrower panel (a larger interface) drops columns rather than cutting cards off.
+  grid->setConstraint(platform::GridLayoutGroup::Constraint::MaxColumnCount);
   grid->setConstraintCount(kPortraitColumns);
   grid->setChildAlignment(TextAnchor::UpperCenter);
   grid->setPadding({0, 0, 20, 20});
@@ -76,8 +82,8 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   SceneObject* primary = kit.node(menu, "PrimaryShop", Fill(40, 40, 320, 40));
   kit.landscape(primary, WideContent(), landscape::kTallLayer);
   shop.primaryShop = primary;
-  SceneObject* items = kit.node(primary, "Items", Fill(0, 50, 0, 200));
-  kit.landscape(items, Fill(kGridLeft, 50, 0, 0));
+  SceneObject* items = kit.node(primary, "Items", Fill(0, kBarTarget - kBarReach, 0, 200));
+  kit.landscape(items, Fill(kGridLeft, kBarTarget - kBarReach, 0, 0));
   auto* scroll = items->addComponent<platform::ScrollRect>();
   scroll->setHorizontal(false);
   scroll->setMovementType(platform::MovementType::Clamped);
@@ -91,17 +97,24 @@ void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
     platform::Ref<platform::GridLayoutGroup> ref(holder);
     kit.onOrientation([ref](bool landscapeMode) {
       if (platform::GridLayoutGroup* g = ref.get()) g->setConstraintCount(landscapeMode ? kLandscapeColumns : kPortraitColumns);
-    });
+    }, menu);
   }
   shop.playerContentHolder->gameObject()->setActive(true);
   scroll->setContent(&platform::RectTransform::of(*shop.playerContentHolder->gameObject()));
   shop.mainHolder = scroll;
 
-  platform::Image* track = kit.image(primary, "Scrollbar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 100}, {24, -200}},
-                                     palette::kRow, "Sprites/UI/RoundedButton");
-  kit.landscape(track->gameObject(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {24, 0}});
+  // The bar is pressed and dragged over a wider strip than it is drawn: a target a finger
+  // finds beside the cards, reaching into the panel's margin.
+  platform::Image* target = kit.image(primary, "Scrollbar",
+                                      {{1, 0}, {1, 1}, {1, 0.5f}, {kBarReach, 100}, {kBarTarget, -200}}, palette::kClear);
+  kit.landscape(target->gameObject(), {{1, 0}, {1, 1}, {1, 0.5f}, {kBarReach, 0}, {kBarTarget, 0}});
+  platform::Image* track = kit.image(target->gameObject(), "Track",
+                                     {{1, 0}, {1, 1}, {1, 0.5f}, {-kBarReach, 0}, {kBarWidth, 0}}, palette::kRow,
+                                     "Sprites/UI/RoundedButton");
+  track->setRaycastTarget(false);
   platform::Image* handle = kit.image(track->gameObject(), "Handle", Fill(), palette::kAccent, "Sprites/UI/RoundedButton");
-  auto* bar = track->gameObject()->addComponent<platform::Scrollbar>();
+  handle->setRaycastTarget(false);
+  auto* bar = target->gameObject()->addComponent<platform::Scrollbar>();
   bar->setDirection(platform::SliderDirection::TopToBottom);
   bar->setHandleRect(&handle->rectTransform());
   scroll->setVerticalScrollbar(bar);

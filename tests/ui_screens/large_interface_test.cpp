@@ -1,0 +1,204 @@
+// A large interface in a wide window: each panel opens whole across the window (its close
+// button on screen and pressable without scrolling), clear of the currency strip, and the
+// shop's scroll bar is wide enough to see and to drag.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/automation/ui_dump.h"
+#include "platform/ui/ui_system.h"
+#include "screens_fixture.h"
+
+namespace {
+
+using namespace screens;
+
+struct Drawn {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool found = false, clickable = false;
+  float right() const { return x + w; }
+  float bottom() const { return y + h; }
+};
+
+Drawn Find(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& e : dump["elements"])
+    if (e["path"] == path) {
+      const auto& r = e["rect"];
+      return {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(), r["height"].get<float>(), true,
+              e["clickable"].get<bool>()};
+    }
+  return {};
+}
+
+struct Panel {
+  const char* name;
+  std::function<void(Screens&)> open;
+  const char* close;  // the control that closes it
+  const char* title;
+};
+
+const Panel kPanels[] = {
+    {"settings", [](Screens& s) { s.ui->SetupSettingMenu(s.game->record); }, "SettingsMenuCanvas/SettingsMenu/Close",
+     "SettingsMenuCanvas/SettingsMenu/Title"},
+    {"profile", [](Screens& s) { s.ui->SetupProfileScreen(s.game->record); }, "ProfileMenuCanvas/ProfileMenu/Close",
+     "ProfileMenuCanvas/ProfileMenu/Title"},
+    {"shop", [](Screens& s) { s.ui->SetupShopMenu(); }, "ShopMenuCanvas/ShopMenu/Close", "ShopMenuCanvas/ShopMenu/Title"},
+    {"challenges", [](Screens& s) { s.ui->SetupChallengesMenu(); }, "ChallengesMenuCanvas/ChallengesMenu/Close",
+     "ChallengesMenuCanvas/ChallengesMenu/Title"},
+    {"help",
+     [](Screens& s) {
+       s.ui->SetupSettingMenu(s.game->record);
+       s.ui->SetupHelpPanel();
+     },
+     "HelpPanelCanvas/HelpPanel/Close", "HelpPanelCanvas/HelpPanel/Title"},
+    {"accessibility",
+     [](Screens& s) {
+       s.ui->SetupSettingMenu(s.game->record);
+       s.ui->SetupAccessibilityPanel();
+     },
+     "AccessibilityPanelCanvas/AccessibilityPanel/Close", "AccessibilityPanelCanvas/AccessibilityPanel/Title"},
+};
+
+TEST(LargeInterface, AWidePanelOpensWholeAcrossTheWindowWithItsCloseButtonInReach) {
+  for (const Vector2 window : {Vector2{960, 540}, Vector2{1920, 1080}, Vector2{1024, 768}})
+    for (const Panel& panel : kPanels) {
+      Screens s(true, window);
+      platform::UISystem::of(s.t.engine()).setInterfaceScale(1.5f);
+      s.t.step();
+      s.ui->SetupMainMenu(s.game->record);
+      panel.open(s);
+      s.t.advance(0.65);
+      const nlohmann::json dump = platform::DumpInterface(s.t.engine());
+      const std::string where = std::string(panel.name) + " at " + std::to_string(int(window.x)) + "x" +
+                                std::to_string(int(window.y)) + ": ";
+      const Drawn close = Find(dump, panel.close);
+      ASSERT_TRUE(close.found) << where << "no close button on screen";
+      EXPECT_TRUE(close.clickable) << where << "the close button takes the press";
+      EXPECT_GE(close.x, 0) << where;
+      EXPECT_LE(close.right(), window.x) << where;
+      EXPECT_GE(close.y, 0) << where;
+      EXPECT_LE(close.bottom(), window.y) << where;
+      EXPECT_GE(close.w, 44) << where;
+      const std::string layer = std::string(panel.close).substr(0, std::string(panel.close).find('/') + 1);
+      for (const auto& e : dump["elements"])
+        if (e["pressable"].get<bool>() && e["path"].get<std::string>().rfind(layer, 0) == 0) {
+          const std::string path = e["path"];
+          EXPECT_FALSE(e["beyondSides"].get<bool>()) << where << path << " reaches past the window's sides";
+        }
+      const Drawn title = Find(dump, panel.title);
+      const Drawn strip = Find(dump, "CurrencyPanelCanvas/CurrencyPanel");
+      if (title.found && strip.found) {
+        const bool apart = title.right() <= strip.x || strip.right() <= title.x || title.bottom() <= strip.y ||
+                           strip.bottom() <= title.y;
+        EXPECT_TRUE(apart) << where << "the currency strip covers the title";
+        const bool closeApart = close.right() <= strip.x || strip.right() <= close.x ||
+                                close.bottom() <= strip.y || strip.bottom() <= close.y;
+        EXPECT_TRUE(closeApart) << where << "the currency strip covers the close button";
+      }
+    }
+}
+
+TEST(LargeInterface, TheShopScrollBarIsSeenAndDragged) {
+  struct Row {
+    bool landscapeMode;
+    Vector2 window;
+    float scale;
+  };
+  const Row rows[] = {{true, {960, 540}, 1.5f},  {true, {960, 540}, 1.0f},  {true, {960, 540}, 0.8f},
+                      {false, {540, 960}, 1.5f}, {false, {540, 960}, 1.0f}, {false, {540, 960}, 0.8f}};
+  for (const Row& row : rows) {
+    Screens s(row.landscapeMode, row.window);
+    platform::UISystem::of(s.t.engine()).setInterfaceScale(row.scale);
+    s.t.step();
+    s.ui->SetupMainMenu(s.game->record);
+    s.ui->SetupShopMenu();
+    s.t.advance(0.65);
+    const std::string where = std::string(row.landscapeMode ? "landscape" : "portrait") + " at " +
+                              std::to_string(int(row.scale * 100)) + " %: ";
+    SceneObject* bar = s.built.shop.mainScroller->gameObject();
+    SceneObject* track = bar->transform().childCount() > 0 ? bar->transform().child(0)->gameObject() : nullptr;
+    ASSERT_NE(track, nullptr) << where;
+    const Rect target = RectTransform::of(*bar).worldRect();
+    const Rect drawn = RectTransform::of(*track).worldRect();
+    EXPECT_GE(drawn.width, 16) << where << "the drawn bar";
+    EXPECT_GE(target.width, 44) << where << "the bar's target";
+    // The target stands beside the cards: the bar is not drawn over them.
+    EXPECT_LE(drawn.x + drawn.width, target.x + target.width + 0.01f) << where;
+  }
+}
+
+TEST(LargeInterface, APressOnTheScrollBarMovesTheListThere) {
+  Screens s(true, {960, 540});
+  s.ui->SetupMainMenu(s.game->record);
+  s.ui->SetupShopMenu();
+  s.t.advance(0.65);
+  platform::Scrollbar* bar = s.built.shop.mainScroller.get();
+  ASSERT_NE(bar, nullptr);
+  bar->setSize(0.5f);
+  const Rect r = RectTransform::of(*bar->gameObject()).worldRect();
+  struct Case {
+    float along;  // from the bar's top, 0..1
+    float value;
+  };
+  // The handle (half the bar) centres on the press, as far as the ends allow.
+  const Case cases[] = {{1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.625f, 0.75f}};
+  for (const Case& c : cases) {
+    bar->pointerPressedAt({r.x + r.width * 0.5f, r.y + r.height * (1 - c.along)});
+    EXPECT_NEAR(bar->value(), c.value, 1e-4f) << "pressed at " << c.along;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LargeInterface, APanelsCloseButtonKeepsToTheWindowWhileItsLayerIsScrolledDown) {
+  struct Row {
+    bool landscapeMode;
+    Vector2 window;
+    const char* close;
+    std::function<void(Screens&)> open;
+  };
+  const Row rows[] = {
+      {true, {960, 540}, "SettingsMenuCanvas/SettingsMenu/Close", [](Screens& s) { s.ui->SetupSettingMenu(s.game->record); }},
+      {true, {960, 540}, "ShopMenuCanvas/ShopMenu/Close", [](Screens& s) { s.ui->SetupShopMenu(); }},
+      {true, {1920, 1080}, "ChallengesMenuCanvas/ChallengesMenu/Close", [](Screens& s) { s.ui->SetupChallengesMenu(); }},
+      {false, {540, 960}, "CreditsPanelCanvas/CreditsPanel/Close",
+       [](Screens& s) {
+         s.ui->SetupSettingMenu(s.game->record);
+         s.ui->SetupCreditsPanel();
+       }},
+  };
+  for (const Row& row : rows) {
+    Screens s(row.landscapeMode, row.window);
+    platform::UISystem::of(s.t.engine()).setInterfaceScale(1.5f);
+    s.t.step();
+    s.ui->SetupMainMenu(s.game->record);
+    row.open(s);
+    s.t.advance(0.65);
+    const Drawn atTop = Find(platform::DumpInterface(s.t.engine()), row.close);
+    ASSERT_TRUE(atTop.found) << row.close;
+    SceneObject* layer = nullptr;
+    for (const auto* o : {&s.ui->settingsMenuCanvas, &s.ui->shopMenuCanvas, &s.ui->challengesMenuCanvas,
+                          &s.ui->creditsPanelCanvas})
+      if (std::string(row.close).rfind((*o)->name() + "/", 0) == 0) layer = o->get();
+    ASSERT_NE(layer, nullptr) << row.close;
+    auto* canvas = layer->getComponent<platform::Canvas>();
+    ASSERT_GT(canvas->scrollRange().y, 0) << row.close << ": the layer is larger than the window";
+    canvas->scrollBy({0, canvas->scrollRange().y});  // to its bottom
+    s.t.step();
+    const Drawn scrolled = Find(platform::DumpInterface(s.t.engine()), row.close);
+    ASSERT_TRUE(scrolled.found) << row.close << ": off screen once scrolled";
+    EXPECT_TRUE(scrolled.clickable) << row.close << ": drawn over what scrolls under it";
+    EXPECT_FALSE(Find(platform::DumpInterface(s.t.engine()), row.close).w < atTop.w - 0.5f) << row.close << ": whole";
+    EXPECT_GE(scrolled.y, 0) << row.close;
+    canvas->scrollBy({0, -canvas->scrollRange().y});  // back to the top: where it was placed
+    s.t.step();
+    const Drawn back = Find(platform::DumpInterface(s.t.engine()), row.close);
+    EXPECT_NEAR(back.y, atTop.y, 0.5f) << row.close;
+  }
+}
+
+}  // namespace
