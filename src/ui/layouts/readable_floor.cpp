@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/scene_object.h"
 #include "platform/core/scene_version.h"
+#include "platform/core/transform.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

@@ -1,5 +1,6 @@
 #include "ui/layouts/under_service_panel.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/game_service_panel.h"
 #include "platform/ui/ui_system.h"
