@@ -12,6 +12,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/layouts/layout_kit.h"
@@ -196,6 +197,9 @@ void UIManager::UpdateUIForPortrait() { applyLayout(false); }
 void UIManager::UpdateUIForLandscape() { applyLayout(true); }
 
 void UIManager::applyLayout(bool landscapeMode) {
+  // The narrow places give way first: what follows lays out what they stood in for.
+  for (SceneObject* layer : narrowingLayers())
+    if (auto* places = layer->getComponent<layout::NarrowPlaces>()) places->apply(false);
   const Vector2 portraitSize{1080, 1920};
   auto pick = [&](Vector2 landscapeSize) { return landscapeMode ? landscapeSize : portraitSize; };
   SetReference(exitPanelCanvas, pick({1080, 1400}));
@@ -318,6 +322,15 @@ void UIManager::applyLayout(bool landscapeMode) {
       if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
         canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, !landscapeMode);
+}
+
+std::vector<SceneObject*> UIManager::narrowingLayers() const {
+  std::vector<SceneObject*> out;
+  for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i)
+    if (SceneObject* layer = layerOf(static_cast<UISections>(i))) out.push_back(layer);
+  if (SceneObject* layer = accessibilityPanelCanvas.get()) out.push_back(layer);
+  return out;
 }
 
 bool UIManager::wideFits(const Ref<SceneObject>& layer, Vector2 need) const {
@@ -335,10 +348,17 @@ bool UIManager::wideFits(const Ref<SceneObject>& layer, Vector2 need) const {
 }
 
 void UIManager::LateUpdate() {
-  if (Instance() != this || !laidLandscape_) return;
+  if (Instance() != this || laidInterfaceScale_ < 0) return;
   const platform::UISystem& ui = platform::UISystem::of(engine());
   if (ui.screenSize() == laidScreen_ && ui.interfaceScale() == laidInterfaceScale_) return;
-  applyLayout(true);
+  if (laidLandscape_) {
+    applyLayout(true);
+    return;
+  }
+  // Upright only the narrow places follow the window and the interface scale.
+  laidScreen_ = ui.screenSize();
+  laidInterfaceScale_ = ui.interfaceScale();
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, true);
 }
 
 bool UIManager::landscapeInRecord() const {

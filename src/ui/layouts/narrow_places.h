@@ -1,0 +1,56 @@
+#pragma once
+// Where a layer's elements stand when an upright window holds fewer layout units across than
+// its panel is made for (a large interface): rows that stack, buttons in a column, a narrower
+// panel that scrolls up and down only. The builders name the narrow place of each element that
+// moves; the layer keeps them and switches while the window or the interface scale changes.
+//
+//   NarrowFrom(layer, 1004.695f, {700, 1980});
+//   InNarrow(menu, Centre({0, 0}, {620, 1900}));
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "ui/layouts/layout_kit.h"
+#include "ui/layouts/orientation_places.h"
+
+namespace velmora::layout {
+
+// The width of a narrow panel and what its layer keeps across: the units an upright 9:16
+// window holds at the largest interface scale are 720.
+inline constexpr float kNarrowPanel = 620;
+inline constexpr float kNarrowLayer = 700;
+
+class NarrowPlaces : public platform::Component {
+ public:
+  void add(SceneObject& object, const Place& place, Face face = {}, float scale = 1);
+  // Narrow below `across` units across; `keep`: the units the layer keeps on screen then.
+  void setNeed(float across, Vector2 keep);
+  // The places in force on the layer now (what they were before, once back).
+  void apply(bool narrow);
+  bool narrow() const { return narrow_; }
+  // Narrow where upright and the layer holds fewer units across than its need.
+  static void Update(SceneObject* layer, bool upright);
+
+ private:
+  struct Spot {
+    platform::Ref<SceneObject> object;
+    Place narrow, before;
+    Face narrowFace, beforeFace;
+    float scale = 1;
+    platform::Vector3 beforeScale{1, 1, 1};
+  };
+  std::vector<Spot> spots_;
+  float need_ = 0;
+  Vector2 keep_{0, 0}, keepBefore_{0, 0};
+  bool narrow_ = false;
+};
+
+// Registers the narrow place (and text size, where given) of an element with its layer.
+void InNarrow(SceneObject* object, const Place& place, Face face = {});
+void InNarrow(platform::Component* part, const Place& place, Face face = {});
+// A drawing that keeps its own proportions: placed, and drawn `scale` times its size.
+void InNarrowScaled(SceneObject* object, const Place& place, float scale);
+void NarrowFrom(SceneObject* layer, float across, Vector2 keep);
+
+}  // namespace velmora::layout
