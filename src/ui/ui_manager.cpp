@@ -301,10 +301,6 @@ void UIManager::applyLayout(bool landscapeMode) {
   for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &gameHUDCanvas, &endScreenCanvas})
     layout::OrientationPlaces::ApplyTo(layer->get(), landscapeMode);
   layout::OrientationPlaces::ApplyTo(firstRunMenuCanvas.get(), firstRunWide);
-  if (platform::RectTransform* endPanel = endScreenPanel.get()) {
-    const platform::Button* extra = doubleRewardButton.get();
-    endPanel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
-  }
   if (platform::Text* label = watchAdLabelTextUI.get()) {
     const platform::Button* video = continueWithVideoButton.get();
     label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
@@ -323,6 +319,12 @@ void UIManager::applyLayout(bool landscapeMode) {
         canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
   for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, !landscapeMode);
+  sizeEndScreenPanel(extraRewardShown());
+}
+
+bool UIManager::extraRewardShown() const {
+  const platform::Button* extra = doubleRewardButton.get();
+  return extra && extra->gameObject()->activeSelf();
 }
 
 std::vector<SceneObject*> UIManager::narrowingLayers() const {
@@ -359,6 +361,7 @@ void UIManager::LateUpdate() {
   laidScreen_ = ui.screenSize();
   laidInterfaceScale_ = ui.interfaceScale();
   for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, true);
+  sizeEndScreenPanel(extraRewardShown());
 }
 
 bool UIManager::landscapeInRecord() const {
