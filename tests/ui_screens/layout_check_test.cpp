@@ -377,15 +377,10 @@ const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
       // At 150 %, what a layer larger than the window still holds beyond its sides.
-      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
       {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
       {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
       {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
       {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"popups", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the popups", true},
       {"popups", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the popups", true},
       {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward", "a row of buttons across", true},
       {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
