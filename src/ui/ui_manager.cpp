@@ -199,7 +199,7 @@ void UIManager::UpdateUIForLandscape() { applyLayout(true); }
 void UIManager::applyLayout(bool landscapeMode) {
   // The narrow places give way first: what follows lays out what they stood in for.
   for (SceneObject* layer : narrowingLayers())
-    if (auto* places = layer->getComponent<layout::NarrowPlaces>()) places->apply(false);
+    if (auto* places = layer->getComponent<layout::NarrowPlaces>()) places->apply(layout::NarrowPlaces::Mode::None);
   const Vector2 portraitSize{1080, 1920};
   auto pick = [&](Vector2 landscapeSize) { return landscapeMode ? landscapeSize : portraitSize; };
   SetReference(exitPanelCanvas, pick({1080, 1400}));
@@ -318,7 +318,7 @@ void UIManager::applyLayout(bool landscapeMode) {
       if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
         canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
-  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, !landscapeMode);
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, landscapeMode);
   sizeEndScreenPanel(extraRewardShown());
 }
 
@@ -360,7 +360,7 @@ void UIManager::LateUpdate() {
   // Upright only the narrow places follow the window and the interface scale.
   laidScreen_ = ui.screenSize();
   laidInterfaceScale_ = ui.interfaceScale();
-  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, true);
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, false);
   sizeEndScreenPanel(extraRewardShown());
 }
 

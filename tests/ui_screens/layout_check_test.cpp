@@ -377,12 +377,6 @@ const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
       // At 150 %, what a layer larger than the window still holds beyond its sides.
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the popups", true},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward", "a row of buttons across", true},
       {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
       {"first run third page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
       {"first run last page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},

@@ -89,7 +89,8 @@ void BuildEndScreen(Kit& kit) {
   ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
                                      "EndScreenExtraRewards", Look::Plain);
   ui.doubleRewardButton->gameObject()->setActive(false);
-  WayOn(ui.doubleRewardButton.get(), Top(470, {640, 150}, kColumn));
+  // Above the share button and as wide: a 4:3 window with a large interface holds it across.
+  WayOn(ui.doubleRewardButton.get(), Top(470, {400, 150}, 480));
   platform::Button* home =
       WayOn(kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain),
             Bottom(grid::Steps(8), {400, 150}, -480));

@@ -26,7 +26,8 @@ struct MenuMetrics {
   int columns;          // of the menu tiles
   int tileLabel, serviceLabel, leastLabel, bestSize, tapSize;
   float serviceIcon;
-  bool narrows = false;  // takes the narrow places below on a layer narrower than it is made for
+  bool narrows = false;      // takes the narrow places below on a layer narrower than it is made for
+  bool narrowsWide = false;  // the same in a wide window (narrow_wide)
 };
 
 // Upright with a large interface (700 units across): the tiles two by two, the game services
@@ -46,6 +47,20 @@ const Place kLeaderboards = Centre({0, -292}, {560, 100});
 const Place kAchievements = Centre({0, -408}, {560, 100});
 constexpr int kColumns = 2;
 }  // namespace narrow
+
+// A wide window holding fewer than 2400 units across (a 4:3 window, a large interface): the
+// left group nearer its edge and its selector closer, the tiles smaller two by two under the
+// start area, both against the right edge.
+namespace narrow_wide {
+constexpr float kLeft = 540, kRight = -372, kSelectorSide = 360;
+inline Place Left(float y, Vector2 size, float x = 0) { return At({0, 0.5f}, {kLeft + x, y}, size); }
+constexpr Vector2 kTile{320, 270};
+constexpr float kTileGap = grid::Steps(3);
+const Place kTitle{{0, 1}, {0, 1}, {0.5f, 1}, {kLeft, -160}, {1000, 170}};
+const Place kBest{{0, 1}, {0, 1}, {0.5f, 1}, {kLeft, -360}, {1000, 90}};
+const Place kStart = At({1, 0.5f}, {kRight, 440}, {2 * kTile.x + kTileGap, 560});
+const Place kHolder = At({1, 0.5f}, {kRight, -140}, {2 * kTile.x + kTileGap, 2 * kTile.y + kTileGap});
+}  // namespace narrow_wide
 
 constexpr Vector2 kServiceSize{360, 110};
 
@@ -75,7 +90,7 @@ MenuMetrics Landscape() {
           left(80, {170, 170}, -380), left(80, {460, 140}), left(80, {500, 140}), left(80, {170, 170}, 380),
           left(-200, {640, 170}), left(-410, {640, 170}),
           At({1, 0.5f}, {kRight, -140}, {800, 680}), {380, 320}, grid::Steps(5), 2,
-          56, 54, 50, 64, 76, grid::Steps(14)};
+          56, 54, 50, 64, 76, grid::Steps(14), false, true};
 }
 
 // A button's label (its child 0), moved beside or under its icon. One line: best fit shrinks
@@ -104,9 +119,17 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
     const float across = std::min(narrow::kWidth, title->measure(title->text(), narrow::kTitleSize).x + 100);
     InNarrow(titleBacking, Top(215, {across, 150}));
   }
+  if (m.narrowsWide) {
+    InNarrowWide(title, narrow_wide::kTitle);
+    Place backing = m.titleBacking;
+    backing.position.x = narrow_wide::kLeft;
+    backing.size = platform::RectTransform::of(*titleBacking->gameObject()).sizeDelta();
+    InNarrowWide(titleBacking, backing);
+  }
   menu.highScoreTextUI = kit.text(root, "HighScore", m.best, "", m.bestSize, platform::TextAnchor::MiddleCenter, palette::kAccent);
   menu.highScoreTextUI->setOutline(palette::kHalo);
   if (m.narrows) InNarrow(menu.highScoreTextUI.get(), narrow::kBest);
+  if (m.narrowsWide) InNarrowWide(menu.highScoreTextUI.get(), narrow_wide::kBest);
 
   platform::Button* start = kit.button(root, "StartButton", m.start, "", "StartGame", Look::Clear);
   // White on the pale theme skies reads weakly: a dark rounded backing behind the label, wide
@@ -129,6 +152,10 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
     InNarrow(start, narrow::kStart);
     InNarrow(tap, Bottom(grid::Steps(4), {narrow::kWidth - 2 * grid::kInset, 100}));
   }
+  if (m.narrowsWide) {
+    InNarrowWide(start, narrow_wide::kStart);
+    InNarrowWide(tap, Bottom(grid::Steps(4), {narrow_wide::kStart.size.x, 100}));
+  }
   platform::Button* previous = kit.button(root, "PreviousMode", m.previous, "<", "_SelectPrevGameMode", Look::Plain, 64);
   platform::Image* modeBacking = kit.image(root, "GameModeBacking", m.modeBacking, palette::kBacking,
                                            "Sprites/UI/RoundedButton");
@@ -141,6 +168,13 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
     InNarrow(modeBacking, narrow::kModeBacking);
     InNarrow(menu.gameModeTextUI.get(), narrow::kMode);
     InNarrow(next, narrow::kNext);
+  }
+  if (m.narrowsWide) {
+    using narrow_wide::Left;
+    InNarrowWide(previous, Left(80, {170, 170}, -narrow_wide::kSelectorSide));
+    InNarrowWide(modeBacking, Left(80, {460, 140}));
+    InNarrowWide(menu.gameModeTextUI.get(), Left(80, {460, 140}));
+    InNarrowWide(next, Left(80, {170, 170}, narrow_wide::kSelectorSide));
   }
 
   const auto service = [&](const char* name, const Place& place, const char* handler, Pictogram pictogram) {
@@ -174,6 +208,11 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
                         rows * (m.menuButtonSize.y + m.menuButtonGap) - m.menuButtonGap};
     InNarrow(holder, Bottom(grid::Steps(6), block));
   }
+  if (m.narrowsWide) {
+    InNarrowWide(boards, narrow_wide::Left(-200, {640, 170}));
+    InNarrowWide(medals, narrow_wide::Left(-410, {640, 170}));
+    InNarrowWide(holder, narrow_wide::kHolder);
+  }
   menu.buttonHolder = holder;
   struct Entry {
     const char* name;
@@ -196,6 +235,11 @@ MainMenuContent BuildVariant(Kit& kit, SceneObject* layer, const MenuMetrics& m)
     platform::Button* tile = kit.button(holder, entries[i].name, tileAt(i, m.columns), entries[i].label,
                                         entries[i].handler, Look::Plain, m.tileLabel);
     if (m.narrows) InNarrow(tile, tileAt(i, narrow::kColumns));
+    if (m.narrowsWide) {
+      const float x = (i % 2 == 0 ? -0.5f : 0.5f) * (narrow_wide::kTile.x + narrow_wide::kTileGap);
+      const float y = (i < 2 ? 0.5f : -0.5f) * (narrow_wide::kTile.y + narrow_wide::kTileGap);
+      InNarrowWide(tile, Centre({x, y}, narrow_wide::kTile));
+    }
     LeastLabel(*tile, m.leastLabel);
     menu.*(entries[i].field) = tile;
     kit.icon(tile->gameObject(), "Icon", Top(iconTop, {iconSide, iconSide}), entries[i].pictogram);
@@ -217,6 +261,7 @@ void BuildMainMenu(Kit& kit) {
   ui.portrait = BuildVariant(kit, layer, Portrait());
   ui.landscape = BuildVariant(kit, layer, Landscape());
   NarrowFrom(layer, 1000, {kNarrowLayer, 1920});
+  NarrowWideFrom(layer, 2400, {1700, 1600});
   ui.portrait.highscoreLabel = portraitLabel;
   ui.landscape.highscoreLabel = landscapeLabel;
 }

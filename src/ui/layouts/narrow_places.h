@@ -23,14 +23,17 @@ inline constexpr float kNarrowLayer = 700;
 
 class NarrowPlaces : public platform::Component {
  public:
-  void add(SceneObject& object, const Place& place, Face face = {}, float scale = 1);
+  // `wide`: a place for a wide window narrower than the layer's wide layout is made for.
+  void add(SceneObject& object, const Place& place, Face face = {}, float scale = 1, bool wide = false);
   // Narrow below `across` units across; `keep`: the units the layer keeps on screen then.
-  void setNeed(float across, Vector2 keep);
-  // The places in force on the layer now (what they were before, once back).
-  void apply(bool narrow);
-  bool narrow() const { return narrow_; }
-  // Narrow where upright and the layer holds fewer units across than its need.
-  static void Update(SceneObject* layer, bool upright);
+  void setNeed(float across, Vector2 keep, bool wide = false);
+  // The places in force on the layer now (what they were before, once back): none narrow,
+  // the upright ones or the wide ones.
+  enum class Mode { None, Upright, Wide };
+  void apply(Mode mode);
+  bool narrow() const { return mode_ != Mode::None; }
+  // Narrow where the layer holds fewer units across than its need in the orientation.
+  static void Update(SceneObject* layer, bool landscape);
 
  private:
   struct Spot {
@@ -39,11 +42,17 @@ class NarrowPlaces : public platform::Component {
     Face narrowFace, beforeFace;
     float scale = 1;
     platform::Vector3 beforeScale{1, 1, 1};
+    bool wide = false;
   };
+  struct Need {
+    float across = 0;
+    Vector2 keep{0, 0};
+  };
+  void set(Mode mode, bool on);
   std::vector<Spot> spots_;
-  float need_ = 0;
-  Vector2 keep_{0, 0}, keepBefore_{0, 0};
-  bool narrow_ = false;
+  Need upright_, wide_;
+  Vector2 keepBefore_{0, 0};
+  Mode mode_ = Mode::None;
 };
 
 // Registers the narrow place (and text size, where given) of an element with its layer.
@@ -52,5 +61,9 @@ void InNarrow(platform::Component* part, const Place& place, Face face = {});
 // A drawing that keeps its own proportions: placed, and drawn `scale` times its size.
 void InNarrowScaled(SceneObject* object, const Place& place, float scale);
 void NarrowFrom(SceneObject* layer, float across, Vector2 keep);
+// The same for a wide window (the places given with InNarrowWide).
+void InNarrowWide(SceneObject* object, const Place& place, Face face = {});
+void InNarrowWide(platform::Component* part, const Place& place, Face face = {});
+void NarrowWideFrom(SceneObject* layer, float across, Vector2 keep);
 
 }  // namespace velmora::layout
