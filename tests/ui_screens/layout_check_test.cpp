@@ -377,9 +377,6 @@ const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
       // At 150 %, what a layer larger than the window still holds beyond its sides.
-      {"shop skins", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
-      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
-      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
       {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
       {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
       // clang-format on
