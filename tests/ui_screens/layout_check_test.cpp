@@ -377,8 +377,6 @@ const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
       // At 150 %, what a layer larger than the window still holds beyond its sides.
-      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
-      {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
       // clang-format on
   };
   return table;
