@@ -232,8 +232,11 @@ TEST(LargeInterface, AnUprightPanelTooWideForALargeInterfaceStacksItsRowsAndCome
     s.ui->SetupMainMenu(s.game->record);
     row.open(s);
     s.t.advance(0.65);
-    auto check = [&](float scale, Expect expect, const std::string& when) {
+    // The window turns with a new interface scale in the same frame, so the turn's layout is
+    // the only one made for it.
+    auto check = [&](float scale, Expect expect, const std::string& when, int turn = -1) {
       ui.setInterfaceScale(scale);
+      if (turn >= 0) s.setOrientation(turn == 1);
       s.t.step();
       const std::string where = std::string(row.name) + " " + when + ": ";
       SceneObject* layer = (s.ui->*row.layer).get();
@@ -263,10 +266,8 @@ TEST(LargeInterface, AnUprightPanelTooWideForALargeInterfaceStacksItsRowsAndCome
     check(1.5f, Expect::Stacked, "upright at 150 %");
     check(1.0f, Expect::SideBySide, "upright at 100 %");
     check(1.5f, Expect::Stacked, "upright at 150 % again");
-    s.setOrientation(true);
-    check(1.0f, row.stackedInLandscape ? Expect::Stacked : Expect::SideBySide, "turned wide at 100 %");
-    s.setOrientation(false);
-    check(1.5f, Expect::Stacked, "turned back upright at 150 %");
+    check(1.0f, row.stackedInLandscape ? Expect::Stacked : Expect::SideBySide, "turned wide at 100 %", 1);
+    check(1.5f, Expect::Stacked, "turned back upright at 150 %", 0);
     check(1.0f, Expect::SideBySide, "upright at 100 % at last");
   }
 }
