@@ -12,6 +12,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/automation/ui_dump.h"
 #include "ui/accessibility_page.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/layouts/layout_kit.h"
@@ -196,6 +197,9 @@ void UIManager::UpdateUIForPortrait() { applyLayout(false); }
 void UIManager::UpdateUIForLandscape() { applyLayout(true); }
 
 void UIManager::applyLayout(bool landscapeMode) {
+  // The narrow places give way first: what follows lays out what they stood in for.
+  for (SceneObject* layer : narrowingLayers())
+    if (auto* places = layer->getComponent<layout::NarrowPlaces>()) places->apply(layout::NarrowPlaces::Mode::None);
   const Vector2 portraitSize{1080, 1920};
   auto pick = [&](Vector2 landscapeSize) { return landscapeMode ? landscapeSize : portraitSize; };
   SetReference(exitPanelCanvas, pick({1080, 1400}));
@@ -297,10 +301,6 @@ void UIManager::applyLayout(bool landscapeMode) {
   for (const auto* layer : {&exitPanelCanvas, &currencyPanelCanvas, &notificationCanvas, &gameHUDCanvas, &endScreenCanvas})
     layout::OrientationPlaces::ApplyTo(layer->get(), landscapeMode);
   layout::OrientationPlaces::ApplyTo(firstRunMenuCanvas.get(), firstRunWide);
-  if (platform::RectTransform* endPanel = endScreenPanel.get()) {
-    const platform::Button* extra = doubleRewardButton.get();
-    endPanel->setSizeDelta(layout::EndScreenPanelSize(landscapeMode, extra && extra->gameObject()->activeSelf()));
-  }
   if (platform::Text* label = watchAdLabelTextUI.get()) {
     const platform::Button* video = continueWithVideoButton.get();
     label->setFontSize(layout::ContinueVideoLabelSize(landscapeMode, video && video->isInteractable()));
@@ -318,6 +318,21 @@ void UIManager::applyLayout(bool landscapeMode) {
       if (auto* canvas = layer->get() ? layer->get()->getComponent<platform::Canvas>() : nullptr)
         canvas->setMinimumLayoutSize({width, canvas->minimumLayoutSize().y});
   }
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, landscapeMode);
+  sizeEndScreenPanel(extraRewardShown());
+}
+
+bool UIManager::extraRewardShown() const {
+  const platform::Button* extra = doubleRewardButton.get();
+  return extra && extra->gameObject()->activeSelf();
+}
+
+std::vector<SceneObject*> UIManager::narrowingLayers() const {
+  std::vector<SceneObject*> out;
+  for (int i = static_cast<int>(UISections::Exit); i <= static_cast<int>(UISections::EndScreen); ++i)
+    if (SceneObject* layer = layerOf(static_cast<UISections>(i))) out.push_back(layer);
+  if (SceneObject* layer = accessibilityPanelCanvas.get()) out.push_back(layer);
+  return out;
 }
 
 bool UIManager::wideFits(const Ref<SceneObject>& layer, Vector2 need) const {
@@ -335,10 +350,18 @@ bool UIManager::wideFits(const Ref<SceneObject>& layer, Vector2 need) const {
 }
 
 void UIManager::LateUpdate() {
-  if (Instance() != this || !laidLandscape_) return;
+  if (Instance() != this || laidInterfaceScale_ < 0) return;
   const platform::UISystem& ui = platform::UISystem::of(engine());
   if (ui.screenSize() == laidScreen_ && ui.interfaceScale() == laidInterfaceScale_) return;
-  applyLayout(true);
+  if (laidLandscape_) {
+    applyLayout(true);
+    return;
+  }
+  // Upright only the narrow places follow the window and the interface scale.
+  laidScreen_ = ui.screenSize();
+  laidInterfaceScale_ = ui.interfaceScale();
+  for (SceneObject* layer : narrowingLayers()) layout::NarrowPlaces::Update(layer, false);
+  sizeEndScreenPanel(extraRewardShown());
 }
 
 bool UIManager::landscapeInRecord() const {

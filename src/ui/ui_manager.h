@@ -324,6 +324,11 @@ class UIManager final : public platform::Component, public platform::Singleton<U
   static platform::Vector2 restOf(std::vector<RestPosition>& rests, platform::RectTransform& rect);
 
   SceneObject* layerOf(UISections section) const;
+  // The layers whose panels may take their narrow places.
+  std::vector<SceneObject*> narrowingLayers() const;
+  // The end screen's dialog sized for the orientation, the room across and the extra reward.
+  void sizeEndScreenPanel(bool extraReward);
+  bool extraRewardShown() const;
   void closeSection(UISections section);
   void applyLayout(bool landscapeMode);
   // Whether a layer's wide panel, needing `need` units across, fits the window's width at the

@@ -1,9 +1,12 @@
 #include "ui/ui_manager.h"
 
+#include "ui/layouts/narrow_places.h"
+
 #include <algorithm>
 
 #include "data/player_data.h"
 #include "platform/tween/shortcuts.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/number_format.h"
 #include "ui/widget_refs.h"
@@ -247,15 +250,21 @@ void UIManager::EnableEndScreenCanvas() {
     EnableTweenTool(endScreenCanvas.get(), panel->gameObject());
 }
 
+void UIManager::sizeEndScreenPanel(bool extraReward) {
+  platform::RectTransform* panel = endScreenPanel.get();
+  if (!panel) return;
+  SceneObject* layer = endScreenCanvas.get();
+  const auto* places = layer ? layer->getComponent<layout::NarrowPlaces>() : nullptr;
+  panel->setSizeDelta(layout::EndScreenPanelSize(primary == &landscape, extraReward, places && places->narrow()));
+}
+
 void UIManager::EnableDoubleRewardButton() {
-  if (platform::RectTransform* panel = endScreenPanel.get())
-    panel->setSizeDelta(layout::EndScreenPanelSize(primary == &landscape, true));
+  sizeEndScreenPanel(true);
   if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(true);
 }
 
 void UIManager::DisableDoubleRewardButton() {
-  if (platform::RectTransform* panel = endScreenPanel.get())
-    panel->setSizeDelta(layout::EndScreenPanelSize(primary == &landscape, false));
+  sizeEndScreenPanel(false);
   if (platform::Button* b = doubleRewardButton.get()) b->gameObject()->setActive(false);
 }
 

@@ -1,15 +1,18 @@
 // A large interface in a wide window: each panel opens whole across the window (its close
 // button on screen and pressable without scrolling), clear of the currency strip, and the
-// shop's scroll bar is wide enough to see and to drag.
+// shop's scroll bar is wide enough to see and to drag. Upright, a panel the window cannot hold
+// across narrows, and comes back as made once the interface is smaller or the window turns.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/automation/ui_dump.h"
 #include "platform/ui/ui_system.h"
 #include "screens_fixture.h"
+#include "ui/widget_refs.h"
 
 namespace {
 
@@ -198,6 +201,74 @@ TEST(LargeInterface, APanelsCloseButtonKeepsToTheWindowWhileItsLayerIsScrolledDo
     s.t.step();
     const Drawn back = Find(platform::DumpInterface(s.t.engine()), row.close);
     EXPECT_NEAR(back.y, atTop.y, 0.5f) << row.close;
+  }
+}
+
+// Two controls a narrow panel stacks and its made layout puts side by side, followed through
+// larger and smaller interfaces and turns of the window.
+TEST(LargeInterface, AnUprightPanelTooWideForALargeInterfaceStacksItsRowsAndComesBackAsMade) {
+  struct Row {
+    const char* name;
+    std::function<void(Screens&)> open;
+    const Ref<SceneObject> UIManager::*layer;
+    const char* first;
+    const char* second;
+    bool stackedInLandscape;  // where the wide layout itself puts them one above the other
+  };
+  const Row rows[] = {
+      {"settings", [](Screens& s) { s.ui->SetupSettingMenu(s.game->record); }, &UIManager::settingsMenuCanvas,
+       "SettingsMenu/Help", "SettingsMenu/Credits", false},
+      {"profile", [](Screens& s) { s.ui->SetupProfileScreen(s.game->record); }, &UIManager::profileMenuCanvas,
+       "ProfileMenu/Leaderboards", "ProfileMenu/Achievements", false},
+      {"shop", [](Screens& s) { s.ui->SetupShopMenu(); }, &UIManager::shopMenuCanvas, "ShopMenu/Tabs/SkinsTab",
+       "ShopMenu/Tabs/BlocksTab", true},
+      {"main menu", [](Screens&) {}, &UIManager::mainCanvas, "PortraitMainMenu/ButtonHolder/ProfileButton",
+       "PortraitMainMenu/ButtonHolder/ChallengesButton", true},
+  };
+  enum class Expect { Stacked, SideBySide };
+  for (const Row& row : rows) {
+    Screens s(false, {540, 960});
+    platform::UISystem& ui = platform::UISystem::of(s.t.engine());
+    s.ui->SetupMainMenu(s.game->record);
+    row.open(s);
+    s.t.advance(0.65);
+    // The window turns with a new interface scale in the same frame, so the turn's layout is
+    // the only one made for it.
+    auto check = [&](float scale, Expect expect, const std::string& when, int turn = -1) {
+      ui.setInterfaceScale(scale);
+      if (turn >= 0) s.setOrientation(turn == 1);
+      s.t.step();
+      const std::string where = std::string(row.name) + " " + when + ": ";
+      SceneObject* layer = (s.ui->*row.layer).get();
+      ASSERT_NE(layer, nullptr) << where;
+      // In landscape the main menu shows its other variant.
+      const bool wide = s.window_.x > s.window_.y;
+      std::string first = row.first, second = row.second;
+      if (wide && row.layer == &UIManager::mainCanvas)
+        for (std::string* path : {&first, &second}) path->replace(0, 8, "Landscape");
+      SceneObject* a = velmora::ObjectAt(*layer, first);
+      SceneObject* b = velmora::ObjectAt(*layer, second);
+      ASSERT_TRUE(a && b) << where;
+      const auto ra = platform::RectTransform::of(*a).worldRect(), rb = platform::RectTransform::of(*b).worldRect();
+      const float across = layer->getComponent<platform::Canvas>()->size().x;
+      if (expect == Expect::Stacked) {
+        EXPECT_GT(std::abs(ra.center().y - rb.center().y), ra.size().y * 0.9f) << where << "one above the other";
+        EXPECT_LT(std::abs(ra.center().x - rb.center().x), ra.size().x) << where << "in one column";
+      } else {
+        EXPECT_NEAR(ra.center().y, rb.center().y, 0.5f) << where << "on one row";
+        EXPECT_GE(std::abs(ra.center().x - rb.center().x), ra.size().x * 0.5f + rb.size().x * 0.5f - 0.5f)
+            << where << "side by side";
+      }
+      if (!wide && scale > 1) {
+        EXPECT_LE(across, 720.5f) << where << "the layer keeps no more than the window holds across";
+      }
+    };
+    check(1.5f, Expect::Stacked, "upright at 150 %");
+    check(1.0f, Expect::SideBySide, "upright at 100 %");
+    check(1.5f, Expect::Stacked, "upright at 150 % again");
+    check(1.0f, row.stackedInLandscape ? Expect::Stacked : Expect::SideBySide, "turned wide at 100 %", 1);
+    check(1.5f, Expect::Stacked, "turned back upright at 150 %", 0);
+    check(1.0f, Expect::SideBySide, "upright at 100 % at last");
   }
 }
 

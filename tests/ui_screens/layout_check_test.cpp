@@ -377,33 +377,6 @@ const std::vector<Shortfall>& KnownShortfalls() {
   static const std::vector<Shortfall> table = {
       // clang-format off
       // At 150 %, what a layer larger than the window still holds beyond its sides.
-      {"main menu", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
-      {"main menu", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"main menu with free rewards", "portrait", "MainCanvas/PortraitMainMenu/*", "the upright menu keeps 1080 units across", true},
-      {"main menu with free rewards", "landscape", "MainCanvas/LandscapeMainMenu/*", "the wide menu keeps 2400 units across", true},
-      {"free reward panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
-      {"free reward panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"exit panel", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the panel", true},
-      {"exit panel", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the panel", true},
-      {"popups", "portrait", "MainCanvas/PortraitMainMenu/*", "the menu behind the popups", true},
-      {"popups", "landscape", "MainCanvas/LandscapeMainMenu/*", "the menu behind the popups", true},
-      {"end screen", "portrait", "EndScreenCanvas/EndScreenPanel/*", "a row of three buttons across", true},
-      {"end screen with extra reward", "landscape", "EndScreenCanvas/EndScreenPanel/DoubleReward", "a row of buttons across", true},
-      {"rate us", "portrait", "NotificationCanvas/RateUsPanel/*", "a row of buttons across", true},
-      {"first run second page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
-      {"first run third page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
-      {"first run last page", "portrait", "FirstRunMenuCanvas/FirstRunMenu/*", "upright the panel keeps 1004 units across", true},
-      {"help", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
-      {"help pages", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
-      {"help page 2", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
-      {"help page 3", "portrait", "HelpPanelCanvas/HelpPanel/*", "upright the panel keeps 880 units across", true},
-      {"profile", "portrait", "ProfileMenuCanvas/ProfileMenu/*", "upright the panel keeps 880 units across", true},
-      {"settings", "portrait", "SettingsMenuCanvas/SettingsMenu/*", "upright the panel keeps 880 units across", true},
-      {"shop skins", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
-      {"shop themes", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
-      {"shop power-ups", "portrait", "ShopMenuCanvas/ShopMenu/*", "upright the tabs keep 880 units across", true},
-      {"challenges", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
-      {"challenges finished", "portrait", "ChallengesMenuCanvas/ChallengesMenu/*", "upright the panel keeps 1004 units across", true},
       // clang-format on
   };
   return table;

@@ -3,6 +3,7 @@
 // The bottom row is pinned to the dialog's bottom so the dialog can grow for the extra reward.
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
@@ -11,9 +12,10 @@ namespace velmora::layout {
 
 using platform::TextAnchor;
 
-Vector2 EndScreenPanelSize(bool landscape, bool extraReward) {
+Vector2 EndScreenPanelSize(bool landscape, bool extraReward, bool narrow) {
   // Landscape has room for the extra reward in the right column: the dialog keeps its size.
   if (landscape) return {2000, 1150};
+  if (narrow) return extraReward ? Vector2{kNarrowPanel, 1620} : Vector2{kNarrowPanel, 1480};
   return extraReward ? Vector2{1005, 1493.1348f} : Vector2{1005, 1319.5f};
 }
 
@@ -50,19 +52,31 @@ void BuildEndScreen(Kit& kit) {
   InLandscape(ui.endScreenTextUI.get(), Top(grid::Steps(9), {920, 120}, -kColumn));
   InLandscape(ui.endScreenScoreTextUI.get(), Top(220, {920, 220}, -kColumn));
   InLandscape(ui.endScreenHighscoreTextUI.get(), Top(460, {920, 90}, -kColumn), {48});
+  // Narrow (a large interface upright): the texts within the narrower dialog, the ways on in
+  // a column under them (the dialog's size is EndScreenPanelSize's).
+  constexpr float kInner = kNarrowPanel - 2 * grid::Steps(4);
+  InNarrow(ui.endScreenTextUI.get(), Top(grid::Steps(9), {kInner, 110}));
+  InNarrow(ui.endScreenScoreTextUI.get(), Top(200, {kInner, 200}), {size::kHuge * 3 / 4});
+  InNarrow(ui.endScreenHighscoreTextUI.get(), Top(420, {kInner, 80}));
+  NarrowFrom(layer, 1005 + grid::Steps(4), {kNarrowLayer, 1620 + 80});
 
   SceneObject* earned = kit.node(panel, "Earned", Band(560, 300, grid::Steps(10)));
   InLandscape(earned, Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kColumn, -120}, {880, 320}});
-  TextInLandscape(
-      kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft),
-      {48});
+  platform::Text* fromScore =
+      kit.text(earned, "FromScoreLabel", At({0, 1}, {220, -60}, {440, 90}), "From score", size::kBody, TextAnchor::MiddleLeft);
+  TextInLandscape(fromScore, {48});
   ui.endScreenScoreCurrencyTextUI = kit.text(earned, "FromScore", At({1, 1}, {-150, -60}, {300, 90}), "+0",
                                              size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
-  TextInLandscape(kit.text(earned, "FromPickupsLabel", At({0, 1}, {220, -200}, {440, 90}), "From pickups", size::kBody,
-                           TextAnchor::MiddleLeft),
-                  {48});
+  platform::Text* fromPickups = kit.text(earned, "FromPickupsLabel", At({0, 1}, {220, -200}, {440, 90}), "From pickups",
+                                         size::kBody, TextAnchor::MiddleLeft);
+  TextInLandscape(fromPickups, {48});
   ui.endScreenBundleCurrencyTextUI = kit.text(earned, "FromPickups", At({1, 1}, {-150, -200}, {300, 90}), "+0",
                                               size::kHeading, TextAnchor::MiddleRight, palette::kAccent);
+  InNarrow(earned, Band(560, 300, grid::Steps(4)));
+  InNarrow(fromScore, At({0, 1}, {150, -60}, {300, 90}));
+  InNarrow(fromPickups, At({0, 1}, {150, -200}, {300, 90}));
+  InNarrow(ui.endScreenScoreCurrencyTextUI.get(), At({1, 1}, {-120, -60}, {240, 90}));
+  InNarrow(ui.endScreenBundleCurrencyTextUI.get(), At({1, 1}, {-120, -200}, {240, 90}));
 
   // Shown by the game flow when the run reached the load's target score.
   ui.targetReachedMark = kit.text(panel, "TargetReached", Top(890, {900, 90}), "Target reached!", size::kHeading,
@@ -70,17 +84,29 @@ void BuildEndScreen(Kit& kit) {
                              ->gameObject();
   ui.targetReachedMark->setActive(false);
   InLandscape(ui.targetReachedMark.get(), Top(580, {920, 90}, -kColumn));
+  InNarrow(ui.targetReachedMark.get(), Top(890, {kInner, 90}));
 
   ui.doubleRewardButton = kit.button(panel, "DoubleReward", Bottom(215, {600, 130}), "+50 coins",
                                      "EndScreenExtraRewards", Look::Plain);
   ui.doubleRewardButton->gameObject()->setActive(false);
-  WayOn(ui.doubleRewardButton.get(), Top(470, {640, 150}, kColumn));
-  WayOn(kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain),
-        Bottom(grid::Steps(8), {400, 150}, -480));
-  WayOn(FirstFocus(kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame")),
-        Bottom(grid::Steps(8), {460, 150}));
-  WayOn(kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain),
-        Bottom(grid::Steps(8), {400, 150}, 480));
+  // Above the share button and as wide: a 4:3 window with a large interface holds it across.
+  WayOn(ui.doubleRewardButton.get(), Top(470, {400, 150}, 480));
+  platform::Button* home =
+      WayOn(kit.button(panel, "Home", Bottom(grid::Steps(6), {270, 130}, -320), "Home", "ResetGame", Look::Plain),
+            Bottom(grid::Steps(8), {400, 150}, -480));
+  platform::Button* again =
+      WayOn(FirstFocus(kit.button(panel, "PlayAgain", Bottom(grid::Steps(6), {330, 130}), "Play again", "ReplayGame")),
+            Bottom(grid::Steps(8), {460, 150}));
+  platform::Button* share =
+      WayOn(kit.button(panel, "Share", Bottom(grid::Steps(6), {270, 130}, 320), "Share", "_ShareButton", Look::Plain),
+            Bottom(grid::Steps(8), {400, 150}, 480));
+  // Narrow, from the top: the extra reward, play again, home, share.
+  constexpr float kWay = 130, kWayStep = kWay + grid::Steps(2);
+  float up = grid::Steps(6);
+  for (platform::Button* button : {share, home, again, ui.doubleRewardButton.get()}) {
+    InNarrow(button, Bottom(up, {kInner, kWay}));
+    up += kWayStep;
+  }
 }
 
 }  // namespace velmora::layout

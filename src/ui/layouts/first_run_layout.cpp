@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/page_pictures.h"
 #include "ui/layouts/section_layouts.h"
@@ -34,6 +35,13 @@ inline Place RightHalf(float top, float bottom, float height = 0) {
 // The centre of the right half of a content node (the panel's width less its sides), from its middle.
 constexpr float kRightColumn = (2400 - 2 * grid::kSide) / 4.0f;
 
+// Narrow (a large interface upright): the panel within the room across, the picture drawn
+// smaller, the buttons one above the other or closer.
+constexpr float kNarrowHeight = 1640;
+constexpr float kNarrowInner = kNarrowPanel - 2 * grid::Steps(4);
+constexpr float kPictureWidth = 1004.695f - 2 * grid::kSide;
+constexpr float kNarrowPicture = kNarrowInner / kPictureWidth;
+
 // A heading, the page's picture under it and the text below.
 SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::string_view title, std::string_view body,
                         PagePicture picture) {
@@ -52,6 +60,9 @@ SceneObject* TitledPage(Kit& kit, SceneObject* parent, std::string name, std::st
   // The picture is drawn for an area of about 880 x 460: larger, it fills the half's width.
   InLandscapeScaled(area, LeftHalf(kPictureScale), kPictureScale);
   InLandscape(text, RightHalf(150, kBodyBottom), {56});
+  InNarrow(heading, Band(0, 110), {size::kHeading - 6});
+  InNarrowScaled(area, Top(120, {kPictureWidth, 480}), kNarrowPicture);
+  InNarrow(text, Fill(0, 0, 120 + 480 * kNarrowPicture + grid::Steps(4), 0));
   return page;
 }
 
@@ -74,10 +85,12 @@ void BuildFirstRunMenu(Kit& kit) {
 
   SceneObject* start = kit.node(menu, "TutorialStart", Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   TitledPage(kit, start, "Welcome", texts::kWelcomeTitle, texts::kWelcomeBody, PagePicture::Flying);
-  Pressable(FirstFocus(kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial")),
-            Bottom(0, {600, 170}, kRightColumn + 300 - 2 * kColumnGap));
-  Pressable(kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain),
-            Bottom(0, {420, 170}, kRightColumn - 280));
+  InNarrow(Pressable(FirstFocus(kit.button(start, "StartTutorial", Bottom(170, {500, 130}), "Show me how", "_StartTutorial")),
+                     Bottom(0, {600, 170}, kRightColumn + 300 - 2 * kColumnGap)),
+           Bottom(170, {kNarrowInner, 130}));
+  InNarrow(Pressable(kit.button(start, "Skip", Bottom(0, {360, 120}), "Skip", "_CloseFirstRunMenu", Look::Plain),
+                     Bottom(0, {420, 170}, kRightColumn - 280)),
+           Bottom(0, {kNarrowInner, 120}));
   ui.tutorialStartSection = start;
 
   SceneObject* holder = kit.node(menu, "TutorialContent", Fill(grid::kSide, grid::kSide, 80, 240));
@@ -111,6 +124,12 @@ void BuildFirstRunMenu(Kit& kit) {
   AddPageDots(kit, menu, holder, Bottom(200, {400, 30}));
   if (SceneObject* dots = ObjectAt(*menu, "PageDots")) InLandscape(dots, Bottom(grid::Steps(33), {400, 30}, kRightColumn));
   InLandscape(menu, Centre({0, 0}, {2400, 1500}));
+  InNarrow(menu, Centre({0, 0}, {kNarrowPanel, kNarrowHeight}));
+  for (SceneObject* part : {start, holder, end})
+    InNarrow(part, Fill(grid::Steps(4), grid::Steps(4), 80, part == holder ? 240 : grid::kBottom));
+  InNarrow(ui.previousButton.get(), Bottom(grid::kBottom, {250, 120}, -140));
+  InNarrow(ui.nextButton.get(), Bottom(grid::kBottom, {250, 120}, 140));
+  NarrowFrom(layer, 1004.695f + grid::Steps(4), {kNarrowLayer, kNarrowHeight + grid::Steps(10)});
   InLandscape(holder, Fill(grid::kSide, grid::kSide, 80, grid::kBottom));
   KeepInLandscape(layer, {2480, 1580});
   ui.previousButton->setActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/page_pictures.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
@@ -54,6 +55,10 @@ void BuildHelpPanel(Kit& kit) {
     kit.landscape(picture, TopLeft({0, -20}, {kPictureWidth, 480}), 1.4f);
     kit.landscape(heading->gameObject(), {{kTextColumn, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}});
     kit.landscape(body->gameObject(), {{kTextColumn, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {0, -120}});
+    // Narrow: the picture drawn smaller above the words.
+    constexpr float kNarrowPicture = (kNarrowPanel - 2 * grid::Steps(4)) / kPictureWidth;
+    InNarrowScaled(picture, Top(110, {kPictureWidth, 480}), kNarrowPicture);
+    InNarrow(body, Fill(0, 0, 110 + 480 * kNarrowPicture + grid::Steps(4), 0));
     p->setActive(index == 1);
   }
   AddPageDots(kit, panel, holder, Bottom(200, {400, 30}));
@@ -69,6 +74,13 @@ void BuildHelpPanel(Kit& kit) {
   kit.landscape(FindChild(panel, "PageDots"), Bottom(230, {400, 30}, column));
   kit.landscape(ui.helpPanelPreviousButton.get(), Bottom(grid::kBottom, {300, 120}, column - 250), landscape::kControl);
   kit.landscape(ui.helpPanelNextButton.get(), Bottom(grid::kBottom, {300, 120}, column + 250), landscape::kControl);
+  // Narrow (a large interface upright): the page over the words, the buttons closer.
+  constexpr float kNarrowHeight = 1600;
+  InNarrow(panel, Centre({0, 0}, {kNarrowPanel, kNarrowHeight}));
+  InNarrow(holder, Fill(grid::Steps(4), grid::Steps(4), 180, 240));
+  InNarrow(ui.helpPanelPreviousButton.get(), Bottom(grid::kBottom, {250, 120}, -140));
+  InNarrow(ui.helpPanelNextButton.get(), Bottom(grid::kBottom, {250, 120}, 140));
+  NarrowFrom(layer, 1004.695f + grid::Steps(4), {kNarrowLayer, kNarrowHeight + grid::Steps(10)});
 }
 
 }  // namespace velmora::layout

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/orientation_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/static_texts.h"
@@ -12,6 +13,9 @@
 namespace velmora::layout {
 
 namespace {
+
+constexpr float kNarrowNotice = 1240, kNarrowAnswers = 500;
+constexpr float kNarrowInner = kNarrowPanel - 2 * grid::Steps(4);
 
 SceneObject* Notice(Kit& kit, SceneObject* layer, std::string name, std::string_view title, std::string_view body) {
   SceneObject* panel = kit.panel(layer, std::move(name), Centre({0, 0}, {900, 900}));
@@ -23,6 +27,11 @@ SceneObject* Notice(Kit& kit, SceneObject* layer, std::string name, std::string_
   InLandscape(panel, Centre({0, 0}, {2000, 1100}));
   InLandscape(heading, Top(grid::Steps(8), {1800, 120}), {size::kTitle});
   InLandscape(text, Fill(grid::Steps(12), grid::Steps(12), grid::Steps(28), grid::Steps(38)), {56});
+  // Narrow (a large interface upright): the dialog within the room across, the answers one
+  // above the other.
+  InNarrow(panel, Centre({0, 0}, {kNarrowPanel, kNarrowNotice}));
+  InNarrow(heading, Top(grid::Steps(8), {kNarrowInner, 110}));
+  InNarrow(text, Fill(grid::Steps(4), grid::Steps(4), grid::kBodyTop, kNarrowAnswers));
   panel->setActive(false);
   return panel;
 }
@@ -54,13 +63,20 @@ void BuildNotificationPanels(Kit& kit) {
   ui.updateDetailsPanel = details;
 
   SceneObject* rate = Notice(kit, layer, "RateUsPanel", texts::kRateUsTitle, texts::kRateUsBody);
-  Answer(kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame"), 0);
-  Answer(FirstFocus(kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater",
-                               Look::Plain)),
-         -580);
-  Answer(kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain), 580);
+  platform::Button* rateNow = kit.button(rate, "Rate", Bottom(190, {500, 130}), "Rate now", "_RateGame");
+  Answer(rateNow, 0);
+  platform::Button* later = FirstFocus(
+      kit.button(rate, "Later", Bottom(grid::Steps(5), {340, 120}, -200), "Later", "_AskRatingsLater", Look::Plain));
+  Answer(later, -580);
+  platform::Button* never = kit.button(rate, "Never", Bottom(grid::Steps(5), {340, 120}, 200), "Never", "_NeverRate", Look::Plain);
+  Answer(never, 580);
   KeepInLandscape(layer, {2100, 1200});
   ui.rateUsPanel = rate;
+  // Narrow, from the top: rate now, later, never.
+  InNarrow(rateNow, Bottom(328, {kNarrowInner, 130}));
+  InNarrow(later, Bottom(184, {kNarrowInner, 120}));
+  InNarrow(never, Bottom(grid::Steps(6), {kNarrowInner, 120}));
+  NarrowFrom(layer, 900 + grid::Steps(4), {kNarrowLayer, kNarrowNotice + 80});
 }
 
 }  // namespace velmora::layout

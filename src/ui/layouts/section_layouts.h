@@ -19,7 +19,7 @@ void BuildMainMenu(Kit& kit);
 void BuildGameHUD(Kit& kit);
 void BuildEndScreen(Kit& kit);
 // The end screen dialog in an orientation, with or without the extra-reward button.
-platform::Vector2 EndScreenPanelSize(bool landscape, bool extraReward);
+platform::Vector2 EndScreenPanelSize(bool landscape, bool extraReward, bool narrow = false);
 // The size of the continue screen's video label, while a video can be watched or not.
 int ContinueVideoLabelSize(bool landscape, bool available);
 // The free-rewards button's shape (anchored position and size), open or folded, in an orientation.

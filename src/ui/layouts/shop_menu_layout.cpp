@@ -8,6 +8,7 @@
 #include "platform/ui/slider.h"
 #include "ui/layouts/coin_glyph.h"
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/narrow_places.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/ui_manager.h"
 
@@ -36,6 +37,14 @@ constexpr float kBarTarget = 116;
 constexpr float kBarReach = 30;
 constexpr int kLandscapeColumns = 4;
 
+// Narrow (a large interface upright): a panel as wide as the layer holds, the tabs in two rows,
+// the cards two across, each power-up row on two lines.
+constexpr float kNarrowWidth = kNarrowLayer - grid::Steps(4) - 4;
+constexpr float kNarrowTabs = 256;
+constexpr float kNarrowContentTop = 180 + kNarrowTabs + grid::Steps(3);
+constexpr float kNarrowSides = 12;
+constexpr float kNarrowRow = 420;
+
 Place WideContent() { return TopLeft({grid::kSide, -kContentTop}, kContentUnits); }
 // The power-ups' rows, right of the tabs.
 Place WideRows() {
@@ -59,6 +68,7 @@ platform::Button* Tab(Kit& kit, SceneObject* band, const char* name, int index, 
   text->setBestFit(true);
   text->setBestFitSizes(18, size::kSmall);
   kit.landscape(tab->gameObject(), Top(static_cast<float>(index) * kTabPitch, {215, 110}), landscape::kTallLayer);
+  InNarrow(tab, At({index % 2 == 0 ? 0.25f : 0.75f, index < 2 ? 0.75f : 0.25f}, {0, 0}, {250, 110}));
   return tab;
 }
 
@@ -81,6 +91,7 @@ platform::GridLayoutGroup* Holder(Kit& kit, SceneObject* viewport, const char* n
 void BuildItems(Kit& kit, SceneObject* menu, ShopScreen& shop) {
   SceneObject* primary = kit.node(menu, "PrimaryShop", Fill(40, 40, 320, 40));
   kit.landscape(primary, WideContent(), landscape::kTallLayer);
+  InNarrow(primary, Fill(kNarrowSides, kNarrowSides, kNarrowContentTop, 40));
   shop.primaryShop = primary;
   SceneObject* items = kit.node(primary, "Items", Fill(0, kBarTarget - kBarReach, 0, 200));
   kit.landscape(items, Fill(kGridLeft, kBarTarget - kBarReach, 0, 0));
@@ -140,11 +151,17 @@ PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name
   band->setType(platform::ImageType::Sliced);
   band->setRaycastTarget(false);
   SceneObject* r = band->gameObject();
-  kit.image(r, "Icon", At({0, 0.5f}, {100, 0}, {130, 130}), palette::kText, icon);
-  kit.text(r, "Title", At({0, 1}, {400, -70}, {420, 90}), title, size::kHeading, TextAnchor::MiddleLeft);
+  platform::Image* picture = kit.image(r, "Icon", At({0, 0.5f}, {100, 0}, {130, 130}), palette::kText, icon);
+  platform::Text* heading = kit.text(r, "Title", At({0, 1}, {400, -70}, {420, 90}), title, size::kHeading, TextAnchor::MiddleLeft);
   row.currentValueTextUI = kit.text(r, "Duration", At({0, 1}, {400, -170}, {420, 80}), "5 / 10", size::kBody,
                                     TextAnchor::MiddleLeft, palette::kDim);
   platform::Button* upgrade = kit.button(r, "UpgradeButton", At({1, 0.5f}, {-160, -30}, {260, 130}), "", handler);
+  // Narrow: the icon, the name and the duration on top, the price and its button under them.
+  InNarrow(band, Band(top == 40 ? 24 : 24 + kNarrowRow + grid::Steps(3), kNarrowRow));
+  InNarrow(picture, At({0, 1}, {90, -100}, {120, 120}));
+  InNarrow(heading, At({0, 1}, {400, -70}, {440, 90}));
+  InNarrow(row.currentValueTextUI.get(), At({0, 1}, {400, -160}, {440, 80}));
+  InNarrow(upgrade, At({1, 0}, {-170, 110}, {300, 130}));
   CoinGlyph(kit, upgrade->gameObject(), At({0, 0.5f}, {60, 0}, {70, 70}));
   row.coinsRequiredTextUI = kit.text(upgrade->gameObject(), "Price", Centre({35, 0}, {160, 100}), "50", size::kHeading,
                                      TextAnchor::MiddleCenter, palette::kDark);
@@ -152,8 +169,10 @@ PowerupUpgradeButton UpgradeRow(Kit& kit, SceneObject* section, const char* name
   row.secondsLabel = kit.text(r, "PlusOneSecond", At({1, 0.5f}, {-160, 80}, {260, 60}), "+1 second", size::kSmall,
                               TextAnchor::MiddleCenter, palette::kAccent)
                          ->gameObject();
+  InNarrow(row.secondsLabel.get(), At({0, 0}, {170, 110}, {280, 60}));
   platform::Text* max = kit.text(r, "MaxLabel", At({1, 0.5f}, {-160, 0}, {260, 130}), "MAX", size::kTitle,
                                  TextAnchor::MiddleCenter, palette::kAccent);
+  InNarrow(max, At({1, 0}, {-170, 110}, {300, 130}));
   max->gameObject()->setActive(false);
   row.maxLabel = max->gameObject();
   return row;
@@ -168,12 +187,13 @@ ShopScreen BuildShopMenu(Kit& kit) {
   SceneObject* menu = kit.panel(layer, "ShopMenu", Centre({0, -90}, {1004.695f, 1658.686f}));
   ui.shopMenuCanvas = layer;
   ui.shopMenu = menu;
-  kit.title(menu, "Title", Top(grid::kTitleTop, {600, 110}), "Shop");
+  InNarrow(kit.title(menu, "Title", Top(grid::kTitleTop, {600, 110}), "Shop"), Top(grid::kTitleTop, {400, 110}));
   platform::Button* close = kit.button(menu, "Close", CloseCorner(), "X", "_CloseShop", Look::Plain, size::kHeading);
   kit.landscape(close->gameObject(), CloseCornerLeft(), landscape::kTallLayer);
 
   SceneObject* tabs = kit.node(menu, "Tabs", Band(180, 120, 40));
   kit.landscape(tabs, TopLeft({grid::kSide, -kTabsTop}, {kTabsWidth, 4 * kTabPitch}));
+  InNarrow(tabs, Band(180, kNarrowTabs, grid::Steps(3)));
   shop.playerTabButton = FirstFocus(Tab(kit, tabs, "SkinsTab", 0, "Skins", "_OpenShopPlayerSection"));
   shop.themeTabButton = Tab(kit, tabs, "ThemesTab", 1, "Themes", "_OpenShopThemeSection");
   shop.blockTabButton = Tab(kit, tabs, "BlocksTab", 2, "Blocks", "_OpenShopBlockSection");
@@ -183,12 +203,15 @@ ShopScreen BuildShopMenu(Kit& kit) {
 
   SceneObject* powerups = kit.node(menu, "PowerupShop", Fill(40, 40, 320, 40));
   kit.landscape(powerups, WideRows(), landscape::kTallLayer);
+  InNarrow(powerups, Fill(kNarrowSides, kNarrowSides, kNarrowContentTop, 40));
   shop.powerupShop = powerups;
   shop.score2xUpgrade = UpgradeRow(kit, powerups, "Score2xUpgrade", 40, "Double score",
                                    "Sprites/Icons/Powerups/Score2x", "_Powerup_Score2xUpgrade");
   shop.shieldUpgrade = UpgradeRow(kit, powerups, "ShieldUpgrade", 380, "Shield", "Sprites/Icons/Powerups/Shield",
                                   "_Powerup_ShieldUpgrade");
   powerups->setActive(false);
+  InNarrow(menu, Centre({0, -90}, {kNarrowWidth, 1658.686f}));
+  NarrowFrom(layer, 1004.695f + grid::Steps(4), {kNarrowLayer, 1658.686f + 2 * 90 + 80});
   kit.cover(menu);
   return shop;
 }
