@@ -84,6 +84,25 @@ TEST(FocusNavigation, TabStepsInReadingOrderRoundTheEnds) {
   EXPECT_EQ(f.focused(), "E") << "Shift+Tab goes back, round the start";
 }
 
+TEST(FocusNavigation, TabHeldStepsOnAfterAPauseAsADirectionDoes) {
+  Focus f(Grid);
+  f.key(Key::Tab);
+  ASSERT_EQ(f.focused(), "A");
+  f.s.input().keyDown(Key::Tab);
+  f.s.t.step();
+  EXPECT_EQ(f.focused(), "B") << "the press itself";
+  f.s.t.step(20);
+  EXPECT_EQ(f.focused(), "B") << "no repeat before 0.4 s";
+  f.s.t.step(18);  // 0.63 s held
+  EXPECT_EQ(f.focused(), "E") << "then one step each 0.1 s";
+  f.s.input().keyDown(Key::LeftShift);
+  f.s.t.step(6);
+  EXPECT_EQ(f.focused(), "D") << "Shift held with it steps back";
+  f.s.input().keyUp(Key::Tab);
+  f.s.t.step(30);
+  EXPECT_EQ(f.focused(), "D") << "and none once let go";
+}
+
 TEST(FocusNavigation, OnlyWhatTakesInputNowOnTheTopLayerTakesTheFocus) {
   // B is hidden, C disabled, D covered by a panel, E under a group that takes no presses, F
   // not navigable: from A, Tab finds only A... unless a layer above has buttons of its own.
