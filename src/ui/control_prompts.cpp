@@ -88,10 +88,12 @@ void ControlPrompts::placeGlyph(Watched& w) {
   const float size = static_cast<float>(label->resolvedFontSize());
   const platform::PlacedLine& line = lines.front();
   const std::string_view all(text);
-  const float before = label->measure(all.substr(line.begin, at + 1 - line.begin), size).x;
+  // Measured through the letter: a measure ends at its last glyph, so a trailing space counts
+  // for nothing.
+  const float through = label->measure(all.substr(line.begin, at + 1 + letter.size() - line.begin), size).x;
   const float width = label->measure(letter, size).x;
   const platform::Rect r = label->rectTransform().rect();
-  const platform::Vector2 centre{line.baseline.x + before + width * 0.5f, line.baseline.y + size * 0.36f};
+  const platform::Vector2 centre{line.baseline.x + through - width * 0.5f, line.baseline.y + size * 0.36f};
   auto& rect = platform::RectTransform::of(*glyph->gameObject());
   const platform::Vector2 position = centre - platform::Vector2{r.x, r.y};
   const float side = size * 1.12f;
