@@ -52,13 +52,24 @@ Canvas* ScrollingLayerOf(const SceneObject& object) {
   return nullptr;
 }
 
-// Whether the layer takes input where it shows: at the window's point nearest to p, else at
-// the window's centre, the topmost hit is its own (no dialog's backdrop above it).
+// Whether scrolling the layer within its range brings p onto the window, and the layer takes
+// input where it shows: at the window's point nearest to p, else at the window's centre, no
+// layer above it is hit (no dialog's backdrop over it).
 bool LayerInReach(const UISystem& ui, Canvas& layer, Vector2 p) {
   const Vector2 screen = ui.screenSize();
+  const Vector2 half = layer.scrollRange() * 0.5f, offset = layer.scrollOffset();
+  for (int axis = 0; axis < 2; ++axis) {
+    const float least = p[axis] - half[axis] - offset[axis], most = p[axis] + half[axis] - offset[axis];
+    if (most < 0 || least > screen[axis]) return false;
+  }
   const Vector2 nearest = glm::clamp(p, Vector2{1, 1}, glm::max(screen - Vector2{1, 1}, Vector2{1, 1}));
-  for (const Vector2 q : {nearest, screen * 0.5f})
-    if (Graphic* hit = ui.raycast(q); hit && hit->canvas() && hit->canvas()->rootCanvas() == &layer) return true;
+  const auto& layers = ui.layers();  // drawn bottom to top
+  const auto mine = std::find(layers.begin(), layers.end(), &layer);
+  for (const Vector2 q : {nearest, screen * 0.5f}) {
+    Graphic* hit = ui.raycast(q);
+    Canvas* over = hit && hit->canvas() ? hit->canvas()->rootCanvas() : nullptr;
+    if (!over || over == &layer || std::find(layers.begin(), layers.end(), over) < mine) return true;
+  }
   return false;
 }
 
