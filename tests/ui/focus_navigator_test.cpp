@@ -207,6 +207,11 @@ TEST(FocusNavigation, ALayerLargerThanTheWindowScrollsToTheFocusedRingAndAll) {
   EXPECT_EQ(p.s.canvas->scrollOffset(), opened);
   p.key(Key::Down);
   EXPECT_GE(RectTransform::of(*p.s.t->find("R4")).worldRect().y, 0) << "the first key brings it into view";
+  // Moved after the focus landed (a panel growing in), it is followed while the keys lead.
+  RectTransform::of(*p.s.t->find("R4")).setAnchoredPosition({0, -870});
+  p.s.t.step();
+  EXPECT_GE(RectTransform::of(*p.s.t->find("R4")).worldRect().y, 0) << "followed";
+  EXPECT_GE(p.nav().ringRect().y - p.nav().ringLook().padding, -0.5f);
 
   // Under a dialog's backdrop nothing of the layer takes the focus, beyond the window neither.
   Focus d(

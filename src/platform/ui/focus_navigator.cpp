@@ -365,7 +365,7 @@ Image* FocusNavigator::ring(Engine& engine) {
   return image;
 }
 
-void FocusNavigator::place(Engine& engine, UISystem&) {
+void FocusNavigator::place(Engine& engine, UISystem& ui) {
   Selectable* s = focused_.get();
   // A handler or an Update of this frame closed or disabled it: the next frame finds the new
   // screen's focus; until then the ring shows nowhere.
@@ -379,6 +379,9 @@ void FocusNavigator::place(Engine& engine, UISystem&) {
     if (root && root->activeSelf()) root->setActive(false);
     return;
   }
+  // While the keys lead, a scrolling layer follows its focused element (a panel growing in
+  // moves it after the focus landed); the pointer's wheel or drag hides the ring first.
+  reveal(ui, *s);
   Image* image = ring(engine);
   root = ringObject_.get();
   if (!root->activeSelf()) root->setActive(true);
