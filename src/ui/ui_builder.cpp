@@ -4,6 +4,7 @@
 #include "platform/ui/ui_system.h"
 #include "ui/control_prompts.h"
 #include "ui/layouts/layout_kit.h"
+#include "ui/layouts/pad_glyph.h"
 #include "ui/layouts/section_layouts.h"
 #include "ui/layouts/stays_in_view.h"
 #include "ui/ui_manager.h"
@@ -34,13 +35,16 @@ UserInterface BuildUserInterface(platform::Engine& engine, platform::SceneObject
   // The hints say what the device used last presses.
   auto* prompts = host.addComponent<ControlPrompts>();
   UIManager& ui = *out.manager;
+  auto watch = [&](platform::Text* label, ControlPrompts::Hint hint) {
+    if (label) prompts->Watch(label, hint, layout::PadGlyph(kit, *label));
+  };
   for (const MainMenuContent* menu : {&ui.portrait, &ui.landscape})
     if (platform::SceneObject* tap = menu->tapToStartTextUI.get())
-      prompts->Watch(tap->getComponent<platform::Text>(), ControlPrompts::Hint::Start);
-  prompts->Watch(ui.holdPromptTextUI.get(), ControlPrompts::Hint::Hold);
+      watch(tap->getComponent<platform::Text>(), ControlPrompts::Hint::Start);
+  watch(ui.holdPromptTextUI.get(), ControlPrompts::Hint::Hold);
   if (platform::SceneObject* resume = ui.resumeScreenButton.get())
     if (platform::Transform* label = resume->transform().find("Label"))
-      prompts->Watch(label->gameObject()->getComponent<platform::Text>(), ControlPrompts::Hint::Resume);
+      watch(label->gameObject()->getComponent<platform::Text>(), ControlPrompts::Hint::Resume);
   // On a layer larger than the window a panel's close button keeps to the window's top.
   for (const auto* panel : {&ui.profileMenu, &ui.shopMenu, &ui.challengesMenu, &ui.settingsMenu, &ui.helpPanel,
                             &ui.creditsPanel, &ui.accessibilityPanel})

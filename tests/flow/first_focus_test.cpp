@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow_fixture.h"
+#include "meta/challenges_manager.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "ui/ui_manager.h"
@@ -40,6 +41,20 @@ TEST(FirstFocus, EachScreenOpensOnItsMainButtonOrItsSafeAnswer) {
          g.gm()._OpenAccessibilityPanel();
        },
        "ReducedFlashing"},
+      {"challenges", [](Game& g) { g.gm()._OpenChallengesMenu(); }, "CompleteByCoins"},
+      {"challenges, none left to complete",
+       [](Game& g) {
+         g.gm().playerData.scoreMultiplierLevel = ChallengesManager::kMaxLevel;
+         g.gm()._OpenChallengesMenu();
+       },
+       "Close"},
+      {"credits",
+       [](Game& g) {
+         g.gm()._OpenSettings();
+         g.advance(1);
+         g.gm()._OpenCreditsPanel();
+       },
+       "Close"},
       {"update offered", [](Game&) { UIManager::Instance()->SetupUpdateAvailablePanel(); }, "Later"},
       {"rating asked", [](Game&) { UIManager::Instance()->SetupRateUsPanel(); }, "Later"},
   };

@@ -10,6 +10,7 @@
 #include "flow_fixture.h"
 #include "meta/shop_manager.h"
 #include "platform/automation/input_script.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -196,6 +197,89 @@ TEST_P(KeysOnly, FromTheFirstRunMenuThroughARunTheShopAndTheSettingsAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, KeysOnly, ::testing::Values(&kKeyboard, &kPad),
                          [](const auto& param) { return std::string(param.param->name); });
+
+// The ring, padding and all, inside the window.
+::testing::AssertionResult RingInWindow(Game& g) {
+  platform::FocusNavigator& focus = platform::UISystem::of(g.engine()).focus();
+  const platform::Rect r = focus.ringRect();
+  const float pad = focus.ringLook().padding;
+  const platform::Vector2 screen = platform::UISystem::of(g.engine()).screenSize();
+  if (r.width <= 0) return ::testing::AssertionFailure() << "no ring";
+  if (r.x - pad < -0.5f || r.y - pad < -0.5f || r.x + r.width + pad > screen.x + 0.5f ||
+      r.y + r.height + pad > screen.y + 0.5f)
+    return ::testing::AssertionFailure() << "ring at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                                         << " in a window of " << screen.x << "x" << screen.y;
+  return ::testing::AssertionSuccess();
+}
+
+// A large interface makes layers larger than the window: the keys still reach what lies below
+// the fold, the layer scrolling to show it.
+TEST(KeysOnlyLargeInterface, TheFirstRunTheSettingsLastRowAndTheShopsLastCardAreReachedAndPressed) {
+  struct Window {
+    const char* name;
+    int orientation, width, height;
+    const Device* device;
+  };
+  const Window windows[] = {{"upright", 0, 540, 960, &kKeyboard},
+                            {"wide", 1, 960, 540, &kKeyboard},
+                            {"upright", 0, 540, 960, &kPad},
+                            {"wide", 1, 960, 540, &kPad}};
+  for (const Window& w : windows) {
+    const std::string where = std::string(w.name) + " by " + w.device->name + ": ";
+    TempDir dir;
+    MainSceneOptions options;
+    options.orientation = w.orientation;
+    Game g(dir.path(), true, options);
+    auto* watch = g.engine().addSystem(std::make_unique<Watch>());
+    Journey j{g, *w.device, *watch};
+    platform::Screen::setResolution(w.width, w.height);
+    ui().accessibilityPage->SetInterfaceScale(150);
+    g.step(60);
+    ASSERT_TRUE(ui().IsSectionOpen(UISections::FirstRun)) << where;
+    j.pressOn(Named(g, "Skip"), "Skip");
+    g.advance(1);
+    ASSERT_EQ(g.gm().currentGameState, GameState::Main) << where;
+
+    j.pressOn(Named(g, "SettingsButton"), "the settings' button");
+    g.advance(1);
+    ASSERT_TRUE(ui().IsSectionOpen(UISections::Settings)) << where;
+    auto* settings = ui().settingsMenuCanvas->getComponent<platform::Canvas>();
+    ASSERT_GT(settings->scrollRange().y, 0) << where << "the settings are larger than the window";
+    SceneObject* last = Named(g, "Accessibility");
+    ASSERT_NE(last, nullptr) << where;
+    ASSERT_LT(platform::RectTransform::of(*last).worldRect().y, 0) << where << "the last row opens below the fold";
+    ASSERT_TRUE(j.reach(last)) << where << "the last row; the focus is on " << j.focusedName();
+    g.step(2);  // the ring has glided there
+    EXPECT_TRUE(RingInWindow(g)) << where << "the last settings row";
+    j.say(w.device->press);
+    g.advance(1);
+    EXPECT_TRUE(ui().accessibilityPanel->activeInHierarchy()) << where << "the last row pressed";
+    j.say(w.device->back);
+    g.advance(1);
+    j.say(w.device->back);
+    g.advance(1);
+    ASSERT_EQ(g.gm().currentGameState, GameState::Main) << where;
+
+    j.pressOn(Named(g, "ShopButton"), "the shop's button");
+    g.advance(1);
+    ASSERT_TRUE(ui().IsSectionOpen(UISections::Shop)) << where;
+    ShopManager& shop = *ShopManager::Instance();
+    platform::Transform& cards = shop.playerContentHolder->transform();
+    SceneObject* lastCard = nullptr;
+    for (int i = 0; i < cards.childCount(); ++i)
+      if (SceneObject* c = cards.child(i)->gameObject(); c->activeInHierarchy() && c->getComponent<Selectable>())
+        lastCard = c;
+    ASSERT_NE(lastCard, nullptr) << where;
+    ASSERT_TRUE(j.reach(lastCard, 40)) << where << "the last card; the focus is on " << j.focusedName();
+    g.step(2);
+    EXPECT_TRUE(RingInWindow(g)) << where << "the shop's last card";
+    j.say(w.device->press);
+    EXPECT_EQ(shop.selectedSkin.skinID, lastCard->name()) << where << "the last card pressed";
+
+    EXPECT_EQ(watch->pointerFrames, 0) << where << "a pointer event crept in";
+    EXPECT_EQ(watch->badFocusFrames, 0) << where << "the focus sat on " << watch->badFocus;
+  }
+}
 
 }  // namespace
 }  // namespace velmora::test

@@ -22,7 +22,7 @@ void Grid(Engine& e, Transform& canvas) {
 
 struct Focus {
   UIScreen s;
-  explicit Focus(UIScreen::Builder build) : s(std::move(build)) {}
+  explicit Focus(UIScreen::Builder build, Vector2 screen = {1080, 1920}) : s(std::move(build), screen) {}
   FocusNavigator& nav() { return s.ui->focus(); }
   std::string focused() {
     Selectable* f = nav().focused();
@@ -84,6 +84,25 @@ TEST(FocusNavigation, TabStepsInReadingOrderRoundTheEnds) {
   EXPECT_EQ(f.focused(), "E") << "Shift+Tab goes back, round the start";
 }
 
+TEST(FocusNavigation, TabHeldStepsOnAfterAPauseAsADirectionDoes) {
+  Focus f(Grid);
+  f.key(Key::Tab);
+  ASSERT_EQ(f.focused(), "A");
+  f.s.input().keyDown(Key::Tab);
+  f.s.t.step();
+  EXPECT_EQ(f.focused(), "B") << "the press itself";
+  f.s.t.step(20);
+  EXPECT_EQ(f.focused(), "B") << "no repeat before 0.4 s";
+  f.s.t.step(18);  // 0.63 s held
+  EXPECT_EQ(f.focused(), "E") << "then one step each 0.1 s";
+  f.s.input().keyDown(Key::LeftShift);
+  f.s.t.step(6);
+  EXPECT_EQ(f.focused(), "D") << "Shift held with it steps back";
+  f.s.input().keyUp(Key::Tab);
+  f.s.t.step(30);
+  EXPECT_EQ(f.focused(), "D") << "and none once let go";
+}
+
 TEST(FocusNavigation, OnlyWhatTakesInputNowOnTheTopLayerTakesTheFocus) {
   // B is hidden, C disabled, D covered by a panel, E under a group that takes no presses, F
   // not navigable: from A, Tab finds only A... unless a layer above has buttons of its own.
@@ -138,6 +157,79 @@ TEST(FocusNavigation, OnlyWhatTakesInputNowOnTheTopLayerTakesTheFocus) {
     }
     EXPECT_EQ(seen, backdrop ? "OkOkOkOkOkOkOk" : "ABCDEFOk") << (backdrop ? "a dialog" : "a strip");
   }
+}
+
+// A layer larger than the window (a large interface): rows R0..R4 from its top to its bottom,
+// 400 units apart, on a window half its height; "Far" lies beyond where the layer scrolls.
+void TallLayer(Engine& e, Transform& canvas) {
+  auto* layer = canvas.gameObject()->getComponent<Canvas>();
+  layer->setMinimumLayoutSize({1080, 1920});
+  layer->setScrollsWhenLarger(true);
+  UISystem::of(e).setInterfaceScale(1.5f);
+  for (int i = 0; i < 5; ++i)
+    MakeButton(e, "R" + std::to_string(i), &canvas, {0, 800 - 400 * static_cast<float>(i)}, {600, 150});
+  MakeButton(e, "Far", &canvas, {0, -3000}, {600, 150});
+}
+
+TEST(FocusNavigation, ALayerLargerThanTheWindowScrollsToTheFocusedRingAndAll) {
+  Focus f(TallLayer, {1080, 960});
+  auto* layer = f.s.canvas;
+  ASSERT_GT(layer->scrollRange().y, 0);
+  const Vector2 opened = layer->scrollOffset();
+  f.key(Key::Down);
+  ASSERT_EQ(f.focused(), "R0");
+  EXPECT_EQ(layer->scrollOffset(), opened) << "the first key only shows the focus, on screen already";
+  std::string seen;
+  for (int i = 0; i < 5; ++i) {
+    f.key(Key::Down);
+    seen += f.focused();
+    const Rect ring = f.nav().ringRect();
+    const float pad = f.nav().ringLook().padding;
+    EXPECT_GE(ring.y - pad, -0.5f) << f.focused();
+    EXPECT_LE(ring.y + ring.height + pad, 960.5f) << f.focused();
+  }
+  EXPECT_EQ(seen, "R1R2R3R4R4") << "the rows below the fold, never what scrolling cannot reach";
+  f.key(Key::Up);
+  EXPECT_EQ(f.focused(), "R3");
+  for (int i = 0; i < 6; ++i) f.key(Key::Tab);
+  EXPECT_EQ(f.nav().focused()->gameObject()->name().find("Far"), std::string::npos);
+
+  // The pointer's player keeps the layer where they left it: a screen opening on a row below
+  // the fold does not scroll to it until a key is used.
+  Focus p(
+      [](Engine& e, Transform& canvas) {
+        TallLayer(e, canvas);
+        e.find("R4")->getComponent<Button>()->setFirstFocus(true);
+      },
+      {1080, 960});
+  p.s.t.step(3);
+  EXPECT_EQ(p.focused(), "R4");
+  EXPECT_EQ(p.s.canvas->scrollOffset(), opened);
+  p.key(Key::Down);
+  EXPECT_GE(RectTransform::of(*p.s.t->find("R4")).worldRect().y, 0) << "the first key brings it into view";
+  // Moved after the focus landed (a panel growing in), it is followed while the keys lead.
+  RectTransform::of(*p.s.t->find("R4")).setAnchoredPosition({0, -870});
+  p.s.t.step();
+  EXPECT_GE(RectTransform::of(*p.s.t->find("R4")).worldRect().y, 0) << "followed";
+  EXPECT_GE(p.nav().ringRect().y - p.nav().ringLook().padding, -0.5f);
+
+  // Under a dialog's backdrop nothing of the layer takes the focus, beyond the window neither.
+  Focus d(
+      [](Engine& e, Transform& canvas) {
+        TallLayer(e, canvas);
+        SceneObject* top = e.createObject("Dialog");
+        top->addComponent<Canvas>()->setSortingOrder(10);
+        MakeRect(e, "Backdrop", &top->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+            .gameObject()->addComponent<Image>();
+        MakeButton(e, "Ok", &top->transform(), {0, 0});
+      },
+      {1080, 960});
+  seen.clear();
+  for (int i = 0; i < 4; ++i) {
+    d.key(Key::Tab);
+    seen += d.focused();
+  }
+  EXPECT_EQ(seen, "OkOkOkOk");
 }
 
 TEST(FocusNavigation, AScreenOpensOnItsFirstFocusAndTheFocusFollowsWhenItCloses) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -36,6 +37,41 @@ bool Below(const SceneObject& object, const SceneObject& ancestor) {
 }
 
 bool Pressed(const InputState& in, Key k) { return in.keyPressed(k); }
+
+bool OnScreen(Vector2 p, Vector2 screen) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; }
+
+// The root layer of the object when it is larger than the screen and scrolls to show the rest.
+Canvas* ScrollingLayerOf(const SceneObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (auto* canvas = t->gameObject()->getComponent<Canvas>()) {
+      Canvas* root = canvas->rootCanvas();
+      if (!root || !root->scrollsWhenLarger()) return nullptr;
+      const Vector2 range = root->scrollRange();
+      return range.x > 0 || range.y > 0 ? root : nullptr;
+    }
+  return nullptr;
+}
+
+// Whether scrolling the layer within its range brings p onto the window, and the layer takes
+// input where it shows: at the window's point nearest to p, else at the window's centre, no
+// layer above it is hit (no dialog's backdrop over it).
+bool LayerInReach(const UISystem& ui, Canvas& layer, Vector2 p) {
+  const Vector2 screen = ui.screenSize();
+  const Vector2 half = layer.scrollRange() * 0.5f, offset = layer.scrollOffset();
+  for (int axis = 0; axis < 2; ++axis) {
+    const float least = p[axis] - half[axis] - offset[axis], most = p[axis] + half[axis] - offset[axis];
+    if (most < 0 || least > screen[axis]) return false;
+  }
+  const Vector2 nearest = glm::clamp(p, Vector2{1, 1}, glm::max(screen - Vector2{1, 1}, Vector2{1, 1}));
+  const auto& layers = ui.layers();  // drawn bottom to top
+  const auto mine = std::find(layers.begin(), layers.end(), &layer);
+  for (const Vector2 q : {nearest, screen * 0.5f}) {
+    Graphic* hit = ui.raycast(q);
+    Canvas* over = hit && hit->canvas() ? hit->canvas()->rootCanvas() : nullptr;
+    if (!over || over == &layer || std::find(layers.begin(), layers.end(), over) < mine) return true;
+  }
+  return false;
+}
 
 
 
@@ -86,16 +122,33 @@ bool FocusNavigator::live(UISystem& ui, Selectable& s) const {
   const Rect r = RectTransform::of(o).worldRect();
   if (r.width <= 0 || r.height <= 0) return false;
   const Vector2 c = r.center();
-  if (ui.selectableAt(c) == &s) {
-    const Vector2 screen = ui.screenSize();
-    return c.x >= 0 && c.y >= 0 && c.x <= screen.x && c.y <= screen.y;
-  }
+  const Vector2 screen = ui.screenSize();
+  // Beyond the window on a layer larger than it: the layer scrolls to it.
+  Canvas* layer = ScrollingLayerOf(o);
+  if (ui.selectableAt(c) == &s) return OnScreen(c, screen) || (layer && LayerInReach(ui, *layer, c));
   // Below the fold of a scroll view that shows: the view scrolls to it.
   ScrollRect* scroll = ScrollViewOf(o);
   if (!scroll) return false;
   const Vector2 view = scroll->viewRect().worldRect().center();
   Graphic* hit = ui.raycast(view);
-  return hit && Below(*hit->gameObject(), *scroll->gameObject());
+  if (!hit || !Below(*hit->gameObject(), *scroll->gameObject())) return false;
+  return OnScreen(view, screen) || (layer && LayerInReach(ui, *layer, view));
+}
+
+void FocusNavigator::reveal(UISystem& ui, Selectable& s) const {
+  Canvas* layer = ScrollingLayerOf(*s.gameObject());
+  if (!layer) return;
+  const float margin = look_.padding + 4;
+  const Rect r = frameOf(s);
+  const Vector2 screen = ui.screenSize();
+  const float lo[2] = {r.x - margin, r.y - margin}, hi[2] = {r.x + r.width + margin, r.y + r.height + margin};
+  Vector2 shift{0, 0};  // pixels the element must move by
+  for (int axis = 0; axis < 2; ++axis) {
+    if (hi[axis] - lo[axis] > screen[axis]) shift[axis] = axis == 0 ? -lo[axis] : screen[axis] - hi[axis];  // its left / top
+    else if (lo[axis] < 0) shift[axis] = -lo[axis];
+    else if (hi[axis] > screen[axis]) shift[axis] = screen[axis] - hi[axis];
+  }
+  if (shift != Vector2(0, 0)) layer->scrollBy(shift);
 }
 
 void FocusNavigator::collect(UISystem& ui) {
@@ -123,6 +176,8 @@ void FocusNavigator::collect(UISystem& ui) {
 Selectable* FocusNavigator::firstOf() const {
   for (Selectable* s : candidates_)
     if (s->firstFocus()) return s;
+  for (Selectable* s : candidates_)
+    if (s->fallbackFocus()) return s;
   return candidates_.empty() ? nullptr : candidates_.front();
 }
 
@@ -170,6 +225,9 @@ void FocusNavigator::moveTo(Selectable* s, bool glide) {
   focused_ = s;
   if (!s) return;
   if (ScrollRect* scroll = ScrollViewOf(*s->gameObject())) scroll->reveal(RectTransform::of(*s->gameObject()).worldRect());
+  // A layer larger than the window scrolls to it only for the keys: a pointer's player keeps
+  // the layer where they left it.
+  if (shown_ && ui_) reveal(*ui_, *s);
   ringFrom_ = ring_;
   glide_ = glide && ring_.width > 0 ? 0.0f : 1.0f;
 }
@@ -177,6 +235,7 @@ void FocusNavigator::moveTo(Selectable* s, bool glide) {
 void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   InputState* in = engine.system<InputState>();
   if (!in) return;
+  ui_ = &ui;
   // The pointer's turn: the ring goes until the keys come back.
   bool pointer = in->mouseDown(0) || in->mouseDown(1) || in->mouseScrollDelta() != Vector2(0, 0);
   for (const Touch& t : in->touches()) pointer = pointer || t.phase == TouchPhase::Began;
@@ -195,18 +254,22 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   const Way* way = nullptr;
   for (const Way& w : kWays)
     if (Pressed(*in, w.key) || in->padPressed(w.pad)) way = &w;
-  // A direction held down repeats, after a pause, as a key held in a text field does (the pad's
-  // d-pad and stick too, which have no repeat of their own).
+  bool tab = Pressed(*in, Key::Tab);
+  // A direction or Tab held down repeats, after a pause, as a key held in a text field does
+  // (the pad's d-pad and stick too, which have no repeat of their own).
+  constexpr int kTabWay = static_cast<int>(std::size(kWays));
   const double clock = engine.time().unscaledTime;
-  if (way) {
-    repeatWay_ = static_cast<int>(way - kWays);
+  if (way || tab) {
+    repeatWay_ = way ? static_cast<int>(way - kWays) : kTabWay;
     repeatAt_ = clock + kRepeatDelay;
+  } else if (repeatWay_ == kTabWay) {
+    if (!in->keyHeldByPlayer(Key::Tab)) repeatWay_ = -1;
+    else if (clock >= repeatAt_ && focused_) tab = true, repeatAt_ += kRepeatEvery;
   } else if (repeatWay_ >= 0) {
     const Way& w = kWays[repeatWay_];
     if (!in->keyHeldByPlayer(w.key) && !in->padHeldByPlayer(w.pad)) repeatWay_ = -1;
     else if (clock >= repeatAt_ && focused_) way = &w, repeatAt_ += kRepeatEvery;
   }
-  const bool tab = Pressed(*in, Key::Tab);
   const Key pressKeys[] = {Key::Return, Key::KeypadEnter, Key::Space};
   bool press = in->padPressed(PadButton::A);
   for (Key k : pressKeys) press = press || Pressed(*in, k);
@@ -251,7 +314,7 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
       if (Pressed(*in, w.key)) in->consume(w.key);
       if (in->padPressed(w.pad)) in->consume(w.pad);
     }
-    if (tab) in->consume(Key::Tab);
+    if (Pressed(*in, Key::Tab)) in->consume(Key::Tab);
     for (Key k : pressKeys)
       if (Pressed(*in, k)) in->consume(k);
     if (in->padPressed(PadButton::A)) in->consume(PadButton::A);
@@ -260,6 +323,7 @@ void FocusNavigator::frame(Engine& engine, UISystem& ui) {
   if (!shown_) {
     // The first key finds the focus where the screen starts it.
     shown_ = true;
+    reveal(ui, *now);
     ring_ = frameOf(*now);
     glide_ = 1;
     if (!press) return;
@@ -301,7 +365,7 @@ Image* FocusNavigator::ring(Engine& engine) {
   return image;
 }
 
-void FocusNavigator::place(Engine& engine, UISystem&) {
+void FocusNavigator::place(Engine& engine, UISystem& ui) {
   Selectable* s = focused_.get();
   // A handler or an Update of this frame closed or disabled it: the next frame finds the new
   // screen's focus; until then the ring shows nowhere.
@@ -315,6 +379,9 @@ void FocusNavigator::place(Engine& engine, UISystem&) {
     if (root && root->activeSelf()) root->setActive(false);
     return;
   }
+  // While the keys lead, a scrolling layer follows its focused element (a panel growing in
+  // moves it after the focus landed); the pointer's wheel or drag hides the ring first.
+  reveal(ui, *s);
   Image* image = ring(engine);
   root = ringObject_.get();
   if (!root->activeSelf()) root->setActive(true);

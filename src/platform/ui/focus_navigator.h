@@ -7,16 +7,18 @@
 // element nor below a layer whose backdrop covers the screen (a dialog's), nor outside a mask
 // or off the screen. A layer above that covers nothing (a strip of counters) leaves the one
 // below in reach. Inside a scroll view an element below the fold counts, and the view scrolls
-// to show it when it takes the focus. Each frame, after the
-// pointer:
+// to show it when it takes the focus; so does one beyond the window on a layer larger than the
+// window (Canvas::scrollsWhenLarger), which scrolls to show it, ring and all, while the keys
+// move the focus. A screen's first focus is its first-focus element that takes input, else
+// its fallback (a close), else the first in reading order. Each frame, after the pointer:
 //   - arrows and the d-pad move it to the nearest such element in that direction (a slider
 //     takes left / right as a step of its value instead), again every 0.1 s after 0.4 s held;
-//     Tab and Shift+Tab step through them in reading order, round the ends;
+//     Tab and Shift+Tab step through them in reading order, round the ends, held the same way;
 //   - Return, Keypad Enter, Space and the pad's A press it (a button clicks);
 //   - a key the focus acted on is taken from the flight (InputState::consume): the menus'
 //     keys never climb. Where nothing takes the focus (a run in flight) keys are left alone.
 // A screen that opens (the layer or the focused element stops taking input) starts at its
-// first-focus element, else the first in reading order; when it closes, the focus goes back to
+// first focus; when it closes, the focus goes back to
 // the element it covered (the menu button that opened it). A first key or button that finds no
 // focus only lands it there, without moving; Return, Space and A press it at once.
 //
@@ -77,9 +79,11 @@ class FocusNavigator {
   Selectable* stepped(int by) const;
   void moveTo(Selectable* s, bool glide);
   Rect frameOf(Selectable& s) const;
+  void reveal(UISystem& ui, Selectable& s) const;
   Image* ring(Engine& engine);
 
   RingLook look_;
+  UISystem* ui_ = nullptr;  // the system of the last frame
   Ref<Selectable> focused_;
   bool shown_ = false;
   bool chosen_ = false;  // the player (or the game) put the focus where it is

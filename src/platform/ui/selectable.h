@@ -50,11 +50,15 @@ class Selectable : public Component {
 
   // Keyboard and controller focus (focus_navigator.h): whether the focus may land here (a
   // button that belongs to the flight, such as a pause button, says no), whether this is
-  // where its screen's focus starts, and the rectangle the focus ring hugs (its own unless set).
+  // where its screen's focus starts (a fallback start: where none of those can take it, such as
+  // a panel's close when none of its own buttons can be pressed), and the rectangle the focus
+  // ring hugs (its own unless set).
   bool navigable() const { return navigable_; }
   void setNavigable(bool v) { navigable_ = v; }
   bool firstFocus() const { return firstFocus_; }
   void setFirstFocus(bool v) { firstFocus_ = v; }
+  bool fallbackFocus() const { return fallbackFocus_; }
+  void setFallbackFocus(bool v) { fallbackFocus_ = v; }
   RectTransform* focusFrame() const { return focusFrame_.get(); }
   void setFocusFrame(RectTransform* rect) { focusFrame_ = rect; }
 
@@ -83,6 +87,7 @@ class Selectable : public Component {
   bool pressed_ = false;
   bool navigable_ = true;
   bool firstFocus_ = false;
+  bool fallbackFocus_ = false;
   Ref<RectTransform> focusFrame_;
   SelectionTransition transition_ = SelectionTransition::ColorTint;
   ColorBlock colors_;

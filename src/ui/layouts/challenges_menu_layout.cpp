@@ -81,11 +81,13 @@ ChallengeSetUI Row(Kit& kit, SceneObject* holder, int index) {
            palette::kDark);
   kit.text(coins->gameObject(), "Price", Centre({30, -25}, {150, 70}), "100", size::kHeading - 6,
            TextAnchor::MiddleCenter, palette::kDark);
+  coins->setFirstFocus(true);  // the list's first that can be pressed, else the close
   row.completeByCoinsButton = coins->gameObject();
   InNarrow(coins, narrowButton);
 
   platform::Button* ad = kit.button(r, "CompleteByAd", At({1, 0.5f}, {-145, 0}, {250, 150}), "Watch ad",
                                     "_Challenge" + n + "_CompleteByAd", Look::Plain);
+  ad->setFirstFocus(true);
   ad->gameObject()->setActive(false);
   row.completeByAdButton = ad->gameObject();
   InNarrow(ad, narrowButton);
@@ -112,6 +114,7 @@ ChallengesScreen BuildChallengesMenu(Kit& kit) {
   InNarrow(kit.title(menu, "Title", Top(grid::kTitleTop, {700, 110}), "Challenges"), Top(grid::kTitleTop, {440, 110}));
   platform::Button* close =
       kit.button(menu, "Close", CloseCorner(), "X", "_CloseChallengesMenu", Look::Plain, size::kHeading);
+  close->setFallbackFocus(true);
   kit.landscape(close->gameObject(), CloseCornerLeft(), landscape::kTallLayer);
 
   screen.scoreMultiplierLevelTextUI = kit.text(menu, "Multiplier", Top(180, {400, 130}), "x1", 100,

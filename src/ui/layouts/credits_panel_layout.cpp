@@ -17,6 +17,7 @@ void BuildCreditsPanel(Kit& kit) {
   ui.creditsPanel = panel;
   kit.title(panel, "Title", Top(grid::kTitleTop, {700, 110}), std::string(texts::kCreditsTitle));
   platform::Button* close = kit.button(panel, "Close", CloseCorner(), "X", "_CloseCreditsPanel", Look::Plain, size::kHeading);
+  close->setFirstFocus(true);
   kit.landscape(close->gameObject(), CloseCorner(), landscape::kControl);
   platform::Text* body = kit.paragraph(panel, "Body", Fill(grid::kSide, grid::kSide, grid::kBodyTop, grid::kBottom),
                                        std::string(texts::CreditsBody()), size::kSmall + 2);
