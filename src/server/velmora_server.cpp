@@ -87,7 +87,11 @@ int VelmoraServer::start() {
   } else if (!http_->bind_to_port(settings_.host, port)) {
     return -1;
   }
-  listener_ = std::thread([this] { http_->listen_after_bind(); });
+  listenPending_ = true;
+  listener_ = std::thread([this] {
+    http_->listen_after_bind();
+    listenPending_ = false;
+  });
   for (int i = 0; i < settings_.workers; ++i) workers_.emplace_back([this] { workerLoop(); });
   return port;
 }
@@ -95,12 +99,15 @@ int VelmoraServer::start() {
 bool VelmoraServer::run() {
   if (!http_->bind_to_port(settings_.host, settings_.port)) return false;
   for (int i = 0; i < settings_.workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+  listenPending_ = true;
   const bool ok = http_->listen_after_bind();
+  listenPending_ = false;
   stop();
   return ok;
 }
 
 void VelmoraServer::stop() {
+  while (listenPending_ && !http_->is_running()) std::this_thread::yield();
   http_->stop();
   if (listener_.joinable()) listener_.join();
   {

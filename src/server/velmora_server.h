@@ -99,6 +99,9 @@ class VelmoraServer {
   RateLimiter registerLimiter_;
   std::unique_ptr<httplib::Server> http_;
   std::thread listener_;
+  // Set from just before a listen starts until it has returned: the HTTP server's stop() does
+  // nothing before its listen is running, so stop() waits for that first.
+  std::atomic<bool> listenPending_{false};
   std::vector<std::thread> workers_;
   std::mutex workMutex_;
   std::condition_variable workArrived_;

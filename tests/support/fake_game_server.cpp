@@ -209,7 +209,11 @@ FakeGameServer::FakeGameServer(const std::atomic<int64_t>* clock, int port)
 
   if (port == 0) port_ = server_->bind_to_any_port("127.0.0.1");
   else port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
-  if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+  if (port_ > 0) {
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing to a listen that has not begun, so the destructor could wait forever.
+    while (!server_->is_running()) std::this_thread::yield();
+  }
 }
 
 FakeGameServer::~FakeGameServer() {
