@@ -36,13 +36,14 @@ bool DeliverQueuedRuns(platform::Engine& engine, double seconds, const std::func
   if (!online) return true;
   platform::HttpClient& http = platform::HttpClient::of(engine);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!online->outbox().items().empty()) {
+  // The outbox's runs go one after another, and so do the achievements the runs earned.
+  while (true) {
     if (stop && stop()) break;
     if (std::chrono::steady_clock::now() >= deadline) break;
     http.poll();
     online->tick();
-    // Nothing in flight after a tick: the server is out of reach or asked to wait, and the
-    // next start delivers the rest.
+    // Nothing in flight after a tick: all is sent, or the server is out of reach or asked
+    // to wait, and the next start sends the rest.
     if (online->requestsInFlight() == 0) break;
     http.waitForActivity(50);
   }

@@ -26,10 +26,11 @@ void SubmitRecordedRun(const RunRecorder::FinishedRun& run);
 std::function<void(const RunRecorder::FinishedRun&)> SubmittingRuns(
     std::function<void(const RunRecorder::FinishedRun&)> then = {});
 
-// Moves the online service's requests on, without running frames, until its outbox is empty,
-// the server is out of reach, `stop` says so or `seconds` of real time have passed (a server
-// that stops answering must not hold the program). What is left waits in the outbox for the
-// next start. True when nothing is left. Nothing to do without the online service.
+// Moves the online service's requests on, without running frames, until it has nothing left
+// to send (the outbox's runs, the achievements they earned), the server is out of reach,
+// `stop` says so or `seconds` of real time have passed (a server that stops answering must
+// not hold the program). What is left waits in the outbox for the next start. True when the
+// outbox is empty. Nothing to do without the online service.
 bool DeliverQueuedRuns(platform::Engine& engine, double seconds, const std::function<bool()>& stop = {});
 
 }  // namespace velmora

@@ -206,6 +206,15 @@ TEST(ServerEndToEnd, RunsPlayedWhileTheServerIsDownAreDeliveredOnceItIsUp) {
   ASSERT_TRUE(later.ok) << later.out;
   EXPECT_EQ(f.rowCount("runs"), 4);
   EXPECT_EQ(f.rowCount("players"), 1) << "one identity, kept in the data folder";
+  // Each run's end reports what the record has earned, by the names the server knows; the
+  // pilot's runs back none of them.
+  int notEarned = 0;
+  for (const std::string& line : f.logLines()) {
+    EXPECT_EQ(line.find("bad-body"), std::string::npos) << line;
+    notEarned += line.find("not-earned POST /v1/achievements") != std::string::npos;
+  }
+  EXPECT_GT(notEarned, 0) << later.out;
+  EXPECT_TRUE(f.storage().achievements(1).empty());
 }
 
 }  // namespace
