@@ -45,11 +45,12 @@ struct Session {
   std::vector<int64_t> tenths;  // each run's score as the leaderboards take it, in order
 };
 
-// One headless autoplay session of the built game on `data`, against `url`.
-Session Autoplay(const fs::path& data, const std::string& url, int runs, int seed) {
+// One headless autoplay session of the built game on `data`, against `url`. The pilot's hard
+// runs are short (tens of seconds), so they play and replay quickly.
+Session Autoplay(const fs::path& data, const std::string& url, int runs, int seed, const std::string& difficulty = "hard") {
   const fs::path report = data / "report.json";
   const ChildResult r = RunChild({BuiltProgram().string(), "--headless", "--autoplay", "--runs", std::to_string(runs),
-                                  "--difficulty", "normal", "--seed", std::to_string(seed), "--data-dir",
+                                  "--difficulty", difficulty, "--seed", std::to_string(seed), "--data-dir",
                                   data.string(), "--service-url", url, "--report", report.string()});
   Session s;
   s.out = r.out;
@@ -97,7 +98,7 @@ TEST(ServerEndToEnd, TheGamesRunsAreListedByTheirReplaysAndEditedRecordingsNever
       const json run = f.run(static_cast<int64_t>(2 * i + k + 1));
       EXPECT_EQ(run["state"], "accepted") << run;
       EXPECT_EQ(run["pilot"], true);
-      EXPECT_EQ(run["board"], "normal");
+      EXPECT_EQ(run["board"], "hard");
       EXPECT_EQ(run["scoreTenths"], sessions[i].tenths[k]) << "the score the session reported";
     }
     bests.push_back(std::max(sessions[i].tenths[0], sessions[i].tenths[1]));
@@ -107,7 +108,7 @@ TEST(ServerEndToEnd, TheGamesRunsAreListedByTheirReplaysAndEditedRecordingsNever
   ASSERT_TRUE(std::adjacent_find(ranked.begin(), ranked.end()) == ranked.end()) << "the seeds give three bests apart";
 
   // The pilot's board: one entry a player, best first; the players' board has none of them.
-  const Answer board = f.get("/v1/boards/normal?pilot=true");
+  const Answer board = f.get("/v1/boards/hard?pilot=true");
   ASSERT_EQ(board.status, 200) << board.raw;
   ASSERT_EQ(board.body["entries"].size(), 3u) << board.raw;
   for (size_t r = 0; r < 3; ++r) {
@@ -115,11 +116,11 @@ TEST(ServerEndToEnd, TheGamesRunsAreListedByTheirReplaysAndEditedRecordingsNever
     EXPECT_EQ(board.body["entries"][r]["scoreTenths"], ranked[r]);
   }
   for (size_t i = 0; i < bests.size(); ++i) {
-    const json player = f.get("/v1/boards/normal?pilot=true&player=" + std::to_string(i + 1)).body["player"];
+    const json player = f.get("/v1/boards/hard?pilot=true&player=" + std::to_string(i + 1)).body["player"];
     const auto rank = std::find(ranked.begin(), ranked.end(), bests[i]) - ranked.begin() + 1;
     EXPECT_EQ(player, (json{{"rank", rank}, {"scoreTenths", bests[i]}})) << "player " << i + 1;
   }
-  EXPECT_TRUE(f.get("/v1/boards/normal").body["entries"].empty()) << "the pilot's runs are on its board only";
+  EXPECT_TRUE(f.get("/v1/boards/hard").body["entries"].empty()) << "the pilot's runs are on its board only";
 
   // Anyone can take an accepted run's recording; a forger edits it, reseals it and sends it.
   const Answer taken = f.get("/v1/runs/1/recording");
@@ -156,7 +157,7 @@ TEST(ServerEndToEnd, TheGamesRunsAreListedByTheirReplaysAndEditedRecordingsNever
       {"another score claimed", taken.raw, original.claimedTenths + 100, "is not the replay's"},
   };
   for (Forgery& c : forgeries) {
-    c.id = f.submit(forger, "normal", c.claimed, c.recording);
+    c.id = f.submit(forger, "hard", c.claimed, c.recording);
     ASSERT_GT(c.id, 0) << c.name;
   }
   EXPECT_EQ(f.verify(), 3);
@@ -167,12 +168,12 @@ TEST(ServerEndToEnd, TheGamesRunsAreListedByTheirReplaysAndEditedRecordingsNever
     EXPECT_NE(run["reason"].get<std::string>().find(c.reason), std::string::npos) << run;
     EXPECT_EQ(f.get("/v1/runs/" + std::to_string(c.id) + "/recording").status, 404);
   }
-  for (const char* query : {"/v1/boards/normal?pilot=true&limit=100", "/v1/boards/normal?limit=100",
-                            "/v1/boards/normal?pilot=true&period=day&limit=100"}) {
+  for (const char* query : {"/v1/boards/hard?pilot=true&limit=100", "/v1/boards/hard?limit=100",
+                            "/v1/boards/hard?pilot=true&period=day&limit=100"}) {
     const json entries = f.get(query).body["entries"];
     for (const json& e : entries) EXPECT_NE(e["playerId"], forgerId) << query;
   }
-  EXPECT_EQ(f.get("/v1/boards/normal?pilot=true&limit=100").body["entries"].size(), 3u);
+  EXPECT_EQ(f.get("/v1/boards/hard?pilot=true&limit=100").body["entries"].size(), 3u);
 }
 
 TEST(ServerEndToEnd, RunsPlayedWhileTheServerIsDownAreDeliveredOnceItIsUp) {
@@ -201,8 +202,9 @@ TEST(ServerEndToEnd, RunsPlayedWhileTheServerIsDownAreDeliveredOnceItIsUp) {
   EXPECT_EQ(got, expected);
   EXPECT_GE(offlineRuns, 2) << "the runs played without a server carry no ticket";
 
-  // A later start has nothing left to send: its own run only.
-  const Session later = Autoplay(data, UrlOf(f), 1, 7);
+  // A later start has nothing left to send: its own run only (on normal, whose best earns
+  // an achievement).
+  const Session later = Autoplay(data, UrlOf(f), 1, 7, "normal");
   ASSERT_TRUE(later.ok) << later.out;
   EXPECT_EQ(f.rowCount("runs"), 4);
   EXPECT_EQ(f.rowCount("players"), 1) << "one identity, kept in the data folder";

@@ -48,6 +48,7 @@ TEST(ServerRealGame, RecordingsOfTheGameAreAcceptedOnlyWithTheirOwnScore) {
     // What the game says of the recording, asked the way the server asks it.
     velmora::server::VerifierSettings direct = settings.verifier;
     direct.scratchRoot = scratch.path();
+    direct.memoryMb = 0;  // the test's own question; a sanitizer build reserves far more
     const auto outcome = velmora::server::RunVerifier(direct, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(outcome.report) << outcome.failure;
     ASSERT_EQ(outcome.report->result, "verified") << outcome.report->reason;

@@ -17,8 +17,9 @@ using nlohmann::json;
 namespace {
 
 std::vector<OnlineGameService*>& liveServices() {
-  static std::vector<OnlineGameService*> live;
-  return live;
+  // Never destroyed: the service registry's static may outlive it and end a service at exit.
+  static auto* live = new std::vector<OnlineGameService*>;
+  return *live;
 }
 
 // Moves the online services on at the start of each frame.
