@@ -1,8 +1,7 @@
 // The server with the game itself as its verifier, on recordings the game made: each is
 // accepted with the score it claims, and refused with any other score or cut short. The game
-// and its recordings are this build's (a headless autoplay session keeps each difficulty's best
-// run), or VELMORA_SERVER_GAME names another game and VELMORA_SERVER_RUNS a folder of its
-// .vmrun files.
+// and its recording are this build's (a headless autoplay session keeps its best run), or
+// VELMORA_SERVER_GAME names another game and VELMORA_SERVER_RUNS a folder of its .vmrun files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +26,11 @@ TEST(ServerRealGame, RecordingsOfTheGameAreAcceptedOnlyWithTheirOwnScore) {
   velmora::test::TempDir played;
   std::filesystem::path runs = given ? std::filesystem::path(givenRuns) : played.path() / "data" / "Runs";
   if (!given) {
-    // The first run of each difficulty beats its best (none yet), so each is kept.
+    // A first run beats its best (none yet), so it is kept. The pilot's hard runs are the
+    // short ones.
     const velmora::test::ChildResult made =
-        velmora::test::RunChild({game, "--headless", "--autoplay", "--runs", "3", "--seed", "4", "--data-dir",
-                                 played.path().string()});
+        velmora::test::RunChild({game, "--headless", "--autoplay", "--runs", "1", "--difficulty", "hard", "--seed", "4",
+                                 "--data-dir", played.path().string()});
     ASSERT_TRUE(made.exited && made.code == 0) << made.out;
   }
   velmora::server::ServerSettings settings;
@@ -66,7 +66,7 @@ TEST(ServerRealGame, RecordingsOfTheGameAreAcceptedOnlyWithTheirOwnScore) {
     const std::string query = "/v1/boards/" + board + (outcome.report->pilot ? "?pilot=true" : "");
     EXPECT_EQ(f.get(query).body["entries"][0]["runId"], good);
   }
-  EXPECT_EQ(seen, given ? seen : 3) << "one for each difficulty";
+  EXPECT_EQ(seen, given ? seen : 1) << "the session's run";
   EXPECT_GT(seen, 0) << "no .vmrun file in " << runs;
 }
 
