@@ -44,6 +44,7 @@
 #include "autoplay/recording.h"
 #include "autoplay/replay_verify.h"
 #include "autoplay/run_recorder.h"
+#include "autoplay/run_submission.h"
 #include "autoplay/run_verify.h"
 #include "autoplay/scratch_dir.h"
 #include "platform/core/log.h"
@@ -276,6 +277,8 @@ int autoplaySession(Options o) {
   a.versionURL = o.versionURL;
   a.replayFile = o.replayFile;
   a.frameLimit = o.frames;
+  // A session is a tool's: its runs reach the server before it exits, unless that stops answering.
+  a.deliverSeconds = 20;
   std::unique_ptr<velmora::ScratchDir> scratch;
   if (!o.replayFile.empty()) {
     catchStopSignals();
@@ -359,7 +362,8 @@ int play(const Options& o) {
   const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
   platform::Random::initState(seed);
   recordSession(engine, seed);
-  velmora::RunRecorder::install(engine);
+  // Each recorded run goes to the online service when one is on (its outbox keeps it).
+  velmora::RunRecorder::install(engine).onRunRecorded = velmora::SubmittingRuns();
   if (o.testCrashFrame) engine.addSystem(std::make_unique<TestCrash>(o.testCrashFrame));
   platform::Preferences::attach(engine);
   if (o.portrait) platform::Screen::setOrientation(platform::ScreenOrientation::Portrait);

@@ -13,6 +13,7 @@
 #include "autoplay/replay_verify.h"
 #include "autoplay/run_log.h"
 #include "autoplay/run_recorder.h"
+#include "autoplay/run_submission.h"
 #include "data/game_config.h"
 #include "data/save_tool.h"
 #include "flow/game_manager.h"
@@ -293,7 +294,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     RunRecorder::Settings recorder;
     recorder.lines = [pilot] { return std::string_view(pilot->script()); };
     RunRecorder& runs = RunRecorder::install(*engine, recorder);
-    runs.onRunRecorded = o.onRunRecorded;
+    runs.onRunRecorded = SubmittingRuns(o.onRunRecorded);
     runs.onRunStarted = o.onRunStarted;
   }
   RunLog& log = RunLog::install(*engine);
@@ -381,6 +382,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     result.recording = RecordingText(seed, pilot->script(), frames, facts);
     keepBestRuns(log, seed, pilot->script(), start);
   }
+  if (pilot && o.deliverSeconds > 0) DeliverQueuedRuns(*engine, o.deliverSeconds, o.stopRequested);
   engine.reset();
   platform::Preferences::save();
   return result;

@@ -60,6 +60,10 @@ struct AutoplayOptions {
   // Each run the pilot flew, as its run recording (run_recorder.h).
   std::function<void(const RunRecorder::FinishedRun&)> onRunRecorded;
   std::function<void(GameMode)> onRunStarted;  // as RunRecorder::onRunStarted
+  // The pilot's runs go to the online game service when one is on (run_submission.h); after
+  // the last, the session waits up to this long (real seconds) for them to be delivered
+  // (0: not at all; what is left waits in the outbox for the next start).
+  double deliverSeconds = 0;
 };
 
 struct AutoplayResult {

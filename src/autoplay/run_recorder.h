@@ -12,9 +12,9 @@
 // Nothing else is written. A scene that outlasts the buffers or the file's 256 KiB (about half
 // an hour of a window's frames, a byte or two each) records nothing for its run, with a log line.
 //
-// For the online client: ask a ticket at onRunStarted, submit what lastRun() holds (or what
-// onRunRecorded hands over) once the run has ended. The recorder of an engine is
-// engine.system<RunRecorder>().
+// For the online client: the game asks a run's ticket as it leaves the menu
+// (GameManager::StartGame), in the frame onRunStarted is called; what onRunRecorded hands over
+// is submitted (run_submission.h). The recorder of an engine is engine.system<RunRecorder>().
 //
 //   RunRecorder& recorder = RunRecorder::install(engine);   // before the first frame
 //   ...

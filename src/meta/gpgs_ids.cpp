@@ -1,6 +1,7 @@
 #include "meta/gpgs_ids.h"
 
 #include <string>
+#include <utility>
 
 #include "meta/achievement_definitions.h"
 
@@ -28,6 +29,26 @@ static_assert(isIdentifier(GPGSIds::achievement_played_100_games));
 static_assert(isIdentifier(GPGSIds::achievement_pickup_50_collectibles));
 static_assert(isIdentifier(GPGSIds::achievement_pickup_100_collectibles));
 
+// The online service names the achievements by these constants' names, the same for every
+// deployment (a store's identifiers differ from one to the next).
+std::string OnlineName(std::string_view id) {
+  using G = GPGSIds;
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {G::achievement_score_50, "achievement_score_50"},
+      {G::achievement_score_100, "achievement_score_100"},
+      {G::achievement_score_150, "achievement_score_150"},
+      {G::achievement_score_200, "achievement_score_200"},
+      {G::achievement_played_25_games, "achievement_played_25_games"},
+      {G::achievement_played_50_games, "achievement_played_50_games"},
+      {G::achievement_played_100_games, "achievement_played_100_games"},
+      {G::achievement_pickup_50_collectibles, "achievement_pickup_50_collectibles"},
+      {G::achievement_pickup_100_collectibles, "achievement_pickup_100_collectibles"},
+  };
+  for (const auto& [game, online] : kNames)
+    if (game == id) return std::string(online);
+  return {};
+}
+
 }  // namespace
 
 platform::GameServiceConfig GPGSIds::ServiceConfig() {
@@ -38,7 +59,7 @@ platform::GameServiceConfig GPGSIds::ServiceConfig() {
       {std::string(leaderboard_highscore_hard_mode), "Hard", "hard"},
   };
   for (const AchievementDefinition& d : AchievementDefinitions())
-    c.achievements.push_back({std::string(d.id), std::string(d.title), std::string(d.description)});
+    c.achievements.push_back({std::string(d.id), std::string(d.title), std::string(d.description), OnlineName(d.id)});
   return c;
 }
 

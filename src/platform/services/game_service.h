@@ -37,6 +37,7 @@ struct AchievementInfo {
   std::string id;
   std::string title;        // e.g. "Score 50"
   std::string description;  // what earns it, e.g. "Play 25 games"; shown under the title
+  std::string online;       // the online service's name for it ("achievement_score_50"); empty: the id
 };
 
 struct GameServiceConfig {

@@ -17,8 +17,9 @@ using nlohmann::json;
 namespace {
 
 std::vector<OnlineGameService*>& liveServices() {
-  static std::vector<OnlineGameService*> live;
-  return live;
+  // Never destroyed: the service registry's static may outlive it and end a service at exit.
+  static auto* live = new std::vector<OnlineGameService*>;
+  return *live;
 }
 
 // Moves the online services on at the start of each frame.
@@ -269,9 +270,14 @@ void OnlineGameService::reportProgress(std::string_view achievementId, double pe
   attach();
   local_.reportProgress(achievementId, percent, owner, std::move(done));
   if (!(percent >= 100.0) || !isSignedIn() || !IsValidServiceId(achievementId)) return;
-  if (achievementsKnown_.contains(achievementId)) return;
-  if (std::find(achievementQueue_.begin(), achievementQueue_.end(), achievementId) != achievementQueue_.end()) return;
-  if (achievementQueue_.size() < 64) achievementQueue_.emplace_back(achievementId);
+  // The server knows an achievement by its online name where the deployment gives one.
+  const auto info = std::find_if(settings_.config.achievements.begin(), settings_.config.achievements.end(),
+                                 [&](const AchievementInfo& a) { return a.id == achievementId; });
+  const bool named = info != settings_.config.achievements.end() && !info->online.empty();
+  const std::string name = named ? info->online : std::string(achievementId);
+  if (achievementsKnown_.contains(name)) return;
+  if (std::find(achievementQueue_.begin(), achievementQueue_.end(), name) != achievementQueue_.end()) return;
+  if (achievementQueue_.size() < 64) achievementQueue_.push_back(name);
 }
 
 void OnlineGameService::sendNextAchievement() {
