@@ -69,6 +69,22 @@ TEST(FocusNavigation, ArrowsAndTheDPadMoveToTheNearestInTheirDirection) {
   }
 }
 
+TEST(FocusNavigation, AWideBarAboveARowIsNotBesideItsFirstTile) {
+  // A bar wider than the tiles just above them: its centre is right of the left tile's, but it
+  // is above, so Right goes along the row and Up to the bar.
+  Focus f([](Engine& e, Transform& canvas) {
+    MakeButton(e, "Bar", &canvas, {0, 124}, {420, 75});
+    MakeButton(e, "Left", &canvas, {-95, 0}, {172, 157});
+    MakeButton(e, "Right", &canvas, {95, 0}, {172, 157});
+  });
+  f.key(Key::Down);
+  f.nav().focus(f.button("Left"));
+  f.key(Key::Right);
+  EXPECT_EQ(f.focused(), "Right");
+  f.key(Key::Up);
+  EXPECT_EQ(f.focused(), "Bar");
+}
+
 TEST(FocusNavigation, TabStepsInReadingOrderRoundTheEnds) {
   Focus f(Grid);
   f.key(Key::Tab);

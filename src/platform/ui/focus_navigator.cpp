@@ -200,6 +200,11 @@ Selectable* FocusNavigator::nearest(Vector2 d) const {
     // Gap between the facing edges, and offset across (0 while the two overlap across).
     const float halfAlongA = std::abs(d.x) * a.width * 0.5f + std::abs(d.y) * a.height * 0.5f;
     const float halfAlongB = std::abs(d.x) * b.width * 0.5f + std::abs(d.y) * b.height * 0.5f;
+    // Ahead means both its edges along the way lie further on than ours: a wide bar above a
+    // row of tiles is not to the right of the first tile because its centre is.
+    const float nearA = glm::dot(ac, d) - halfAlongA, farA = glm::dot(ac, d) + halfAlongA;
+    const float nearB = glm::dot(bc, d) - halfAlongB, farB = glm::dot(bc, d) + halfAlongB;
+    if (!(nearA < nearB || farA <= nearB) || !(farA < farB)) continue;
     const float gap = std::max(0.0f, ahead - halfAlongA - halfAlongB);
     const float halfAcrossA = std::abs(across.x) * a.width * 0.5f + std::abs(across.y) * a.height * 0.5f;
     const float halfAcrossB = std::abs(across.x) * b.width * 0.5f + std::abs(across.y) * b.height * 0.5f;
