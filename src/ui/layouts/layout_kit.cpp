@@ -16,14 +16,6 @@ namespace {
 constexpr Vector2 kLayerReference{1080, 1920};
 constexpr float kPanelMargin = grid::Steps(5);
 
-// The root canvas an object is drawn on.
-SceneObject* LayerOf(SceneObject* object) {
-  SceneObject* layer = nullptr;
-  for (platform::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
-    if (t->gameObject()->getComponent<platform::Canvas>()) layer = t->gameObject();
-  return layer;
-}
-
 platform::RectTransform& Placed(SceneObject& object, const Place& place) {
   auto& rect = platform::RectTransform::of(object);
   rect.setAnchors(place.anchorMin, place.anchorMax);
@@ -34,6 +26,13 @@ platform::RectTransform& Placed(SceneObject& object, const Place& place) {
 }
 
 }  // namespace
+
+SceneObject* LayerOf(SceneObject* object) {
+  SceneObject* layer = nullptr;
+  for (platform::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject()->getComponent<platform::Canvas>()) layer = t->gameObject();
+  return layer;
+}
 
 SceneObject* Kit::layer(std::string name, int sortingOrder, bool backdrop) {
   SceneObject* root = engine_.createObject(std::move(name));

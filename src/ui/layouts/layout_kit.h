@@ -60,6 +60,9 @@ struct Place {
   Vector2 size{100, 100};
 };
 
+// The root canvas an object is drawn on (null for none).
+SceneObject* LayerOf(SceneObject* object);
+
 // Pinned to a point of the parent (fractions), the element's centre `offset` from it.
 inline Place At(Vector2 anchor, Vector2 offset, Vector2 size) { return {anchor, anchor, {0.5f, 0.5f}, offset, size}; }
 inline Place Centre(Vector2 offset, Vector2 size) { return At({0.5f, 0.5f}, offset, size); }

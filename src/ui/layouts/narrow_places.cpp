@@ -7,28 +7,8 @@ namespace velmora::layout {
 
 namespace {
 
-Place PlaceOf(SceneObject& object) {
-  const auto& rect = platform::RectTransform::of(object);
-  return {rect.anchorMin(), rect.anchorMax(), rect.pivot(), rect.anchoredPosition(), rect.sizeDelta()};
-}
-
-Face FaceOf(SceneObject& object) {
-  const auto* text = object.getComponent<platform::Text>();
-  if (!text) return {};
-  return {text->bestFit() ? text->bestFitMaxSize() : text->fontSize(), text->bestFit() ? text->bestFitMinSize() : 0};
-}
-
-void SetFace(SceneObject& object, Face face) {
-  auto* text = object.getComponent<platform::Text>();
-  if (!text || face.size <= 0) return;
-  text->setFontSize(face.size);
-  if (text->bestFit()) text->setBestFitSizes(face.least > 0 ? face.least : face.size, face.size);
-}
-
 NarrowPlaces* PlacesOf(SceneObject* object) {
-  SceneObject* layer = nullptr;
-  for (platform::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
-    if (t->gameObject()->getComponent<platform::Canvas>()) layer = t->gameObject();
+  SceneObject* layer = LayerOf(object);
   if (!layer) return nullptr;
   if (auto* places = layer->getComponent<NarrowPlaces>()) return places;
   return layer->addComponent<NarrowPlaces>();

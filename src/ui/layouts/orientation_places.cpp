@@ -6,8 +6,6 @@
 
 namespace velmora::layout {
 
-namespace {
-
 Place PlaceOf(SceneObject& object) {
   const auto& rect = platform::RectTransform::of(object);
   return {rect.anchorMin(), rect.anchorMax(), rect.pivot(), rect.anchoredPosition(), rect.sizeDelta()};
@@ -26,13 +24,7 @@ void SetFace(SceneObject& object, Face face) {
   if (text->bestFit()) text->setBestFitSizes(face.least > 0 ? face.least : face.size, face.size);
 }
 
-// The root canvas the object is drawn on.
-SceneObject* LayerOf(SceneObject* object) {
-  SceneObject* layer = nullptr;
-  for (platform::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
-    if (t->gameObject()->getComponent<platform::Canvas>()) layer = t->gameObject();
-  return layer;
-}
+namespace {
 
 OrientationPlaces* PlacesOf(SceneObject* object) {
   SceneObject* layer = LayerOf(object);

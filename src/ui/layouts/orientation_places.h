@@ -22,6 +22,11 @@ struct Face {
   int least = 0;
 };
 
+// An element's place and text size as they stand, and a text size put back.
+Place PlaceOf(SceneObject& object);
+Face FaceOf(SceneObject& object);
+void SetFace(SceneObject& object, Face face);
+
 class OrientationPlaces : public platform::Component {
  public:
   // Takes the element's place and text size now as its portrait ones.
