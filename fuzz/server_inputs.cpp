@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "server/display_name.h"
-#include "server/encoding.h"
+#include "wire/encoding.h"
 #include "server/json_reply.h"
 #include "server/verifier.h"
 
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
       std::vector<uint8_t> out;
-      if (velmora::server::DecodeBase64(text, 4096, out) == velmora::server::Base64Error::None &&
-          velmora::server::EncodeBase64(out.data(), out.size()) != text)
+      if (velmora::wire::DecodeBase64(text, 4096, out) == velmora::wire::Base64Error::None &&
+          velmora::wire::EncodeBase64(out.data(), out.size()) != text)
         __builtin_trap();  // one text per byte string
       break;
     }

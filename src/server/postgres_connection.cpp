@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <pqxx/pqxx>
 
-#include "server/encoding.h"
+#include "wire/encoding.h"
 
 namespace velmora::server {
 namespace {
@@ -45,7 +45,7 @@ PgParam ToParam(const SqlValue& v) {
   }
   if (const auto* s = std::get_if<std::string>(&v)) return {false, *s};
   const auto& b = std::get<std::vector<uint8_t>>(v);
-  return {false, "\\x" + ToHex(b.data(), b.size())};
+  return {false, "\\x" + wire::ToHex(b.data(), b.size())};
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "server/crypto.h"
-#include "server/encoding.h"
+#include "wire/encoding.h"
+#include "wire/signing.h"
 #include "server/json_reply.h"
 
 namespace velmora::server {
@@ -156,15 +157,14 @@ std::variant<VelmoraServer::Caller, VelmoraServer::Refusal> VelmoraServer::authe
   const std::string time = req.get_header_value("X-Velmora-Time");
   const std::string nonce = req.get_header_value("X-Velmora-Nonce");
   const std::string signature = req.get_header_value("X-Velmora-Signature");
-  if (!IsLowerHex(key, 64) || !IsLowerHex(nonce, 32) || !IsLowerHex(signature, 128))
+  if (!wire::IsLowerHex(key, 64) || !wire::IsLowerHex(nonce, 32) || !wire::IsLowerHex(signature, 128))
     return Refusal{401, "bad-signature", "the request is not signed as the API asks"};
   const std::optional<int64_t> sentAt = ParseDecimal(time);
   if (!sentAt) return Refusal{401, "bad-signature", "X-Velmora-Time is not a decimal time"};
   const int64_t now = clock_.nowSeconds();
   if (*sentAt > now + settings_.timeWindowSeconds || *sentAt < now - settings_.timeWindowSeconds)
     return Refusal{401, "stale-time", "the request's time is too far from the server's clock"};
-  const std::string text =
-      "velmora-v1\n" + req.method + "\n" + req.target + "\n" + time + "\n" + nonce + "\n" + Sha256Hex(req.body);
+  const std::string text = wire::SigningText(req.method, req.target, time, nonce, req.body);
   if (!VerifySignature(key, signature, text))
     return Refusal{401, "bad-signature", "the signature does not match the request"};
   if (const int64_t wait = keyLimiter_.take(key); wait > 0)

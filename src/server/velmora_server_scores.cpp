@@ -4,7 +4,8 @@
 
 #include "server/board_period.h"
 #include "server/crypto.h"
-#include "server/encoding.h"
+#include "wire/encoding.h"
+#include "wire/signing.h"
 #include "server/json_reply.h"
 #include "server/velmora_server.h"
 
@@ -28,7 +29,7 @@ void VelmoraServer::ticket(const httplib::Request& req, httplib::Response& res) 
   if (!j) return refuse(req, res, {400, "bad-body", "the body is not a JSON object"}, caller->key);
   const auto board = BoardOf(*j);
   if (!board) return refuse(req, res, {400, "bad-board", "boards are easy, normal and hard"}, caller->key);
-  TicketRow row{RandomHex(16), caller->player->id, *board, clock_.nowMs()};
+  TicketRow row{wire::RandomHex(16), caller->player->id, *board, clock_.nowMs()};
   storage_.addTicket(row);
   ReplyJson(res, 201, {{"ticket", row.ticket}, {"issuedAt", row.issuedAtMs / 1000}});
 }
@@ -48,17 +49,17 @@ void VelmoraServer::submit(const httplib::Request& req, httplib::Response& res) 
   if (score < 0) return refuseBody("scoreTenths is negative");
   std::optional<std::string> ticket;
   if (j->contains("ticket") && !(*j)["ticket"].is_null()) {
-    if (!(*j)["ticket"].is_string() || !IsLowerHex((*j)["ticket"].get<std::string>(), 32))
+    if (!(*j)["ticket"].is_string() || !wire::IsLowerHex((*j)["ticket"].get<std::string>(), 32))
       return refuseBody("ticket is not 32 hex characters");
     ticket = (*j)["ticket"].get<std::string>();
   }
   if (!j->contains("recording") || !(*j)["recording"].is_string()) return refuseBody("recording is not base64 text");
   NewRun run;
-  switch (DecodeBase64((*j)["recording"].get_ref<const std::string&>(), settings_.recordingCap, run.recording)) {
-    case Base64Error::TooLarge:
+  switch (wire::DecodeBase64((*j)["recording"].get_ref<const std::string&>(), settings_.recordingCap, run.recording)) {
+    case wire::Base64Error::TooLarge:
       return refuse(req, res, {413, "too-large", "the recording is over the size cap"}, caller->key);
-    case Base64Error::Malformed: return refuseBody("recording is not base64 text");
-    case Base64Error::None: break;
+    case wire::Base64Error::Malformed: return refuseBody("recording is not base64 text");
+    case wire::Base64Error::None: break;
   }
   if (run.recording.empty()) return refuseBody("the recording is empty");
   // The ticket is spent last, so a refused submission leaves it usable.

@@ -13,6 +13,7 @@
 #include "server/postgres_cluster.h"
 #include "server/server_fixture.h"
 #include "server/storage_pages.h"
+#include "wire/signing.h"
 
 using velmora::test::Answer;
 using velmora::test::Base64;
@@ -109,7 +110,7 @@ TEST_P(ServerApi, ForgedStaleAndReplayedRequestsAreRefusedAndLeaveNoTrace) {
     h.emplace("X-Velmora-Signature", sig);
     return h;
   };
-  const std::string usedNonce = velmora::server::RandomHex(16);
+  const std::string usedNonce = velmora::wire::RandomHex(16);
   ASSERT_EQ(f.sendWithHeaders("PUT", "/v1/me/name", Name("Ada"), ada.sign("PUT", "/v1/me/name", Name("Ada"), now, usedNonce))
                 .status,
             200);

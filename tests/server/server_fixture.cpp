@@ -6,9 +6,10 @@
 #include "server/crypto.h"
 #include "server/postgres_cluster.h"
 #include "server/postgres_connection.h"
-#include "server/encoding.h"
 #include "server/sqlite_connection.h"
 #include "server/storage_factory.h"
+#include "wire/encoding.h"
+#include "wire/signing.h"
 
 namespace velmora::test {
 
@@ -24,27 +25,27 @@ std::string StandInRun(int64_t scoreTenths, const std::string& difficulty, doubl
 }
 
 std::string Base64(const std::string& bytes) {
-  return server::EncodeBase64(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return wire::EncodeBase64(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TestPlayer::TestPlayer() {
   server::CryptoInit();
   crypto_sign_keypair(public_.data(), secret_.data());
-  publicHex_ = server::ToHex(public_.data(), public_.size());
+  publicHex_ = wire::ToHex(public_.data(), public_.size());
 }
 
 httplib::Headers TestPlayer::sign(const std::string& method, const std::string& target, const std::string& body,
                                   int64_t time, std::string nonce) const {
-  if (nonce.empty()) nonce = server::RandomHex(16);
+  if (nonce.empty()) nonce = wire::RandomHex(16);
   const std::string text = "velmora-v1\n" + method + "\n" + target + "\n" + std::to_string(time) + "\n" + nonce + "\n" +
-                           server::Sha256Hex(body);
+                           wire::Sha256Hex(body);
   unsigned char signature[crypto_sign_BYTES];
   crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                        secret_.data());
   return {{"X-Velmora-Key", publicHex_},
           {"X-Velmora-Time", std::to_string(time)},
           {"X-Velmora-Nonce", nonce},
-          {"X-Velmora-Signature", server::ToHex(signature, sizeof signature)}};
+          {"X-Velmora-Signature", wire::ToHex(signature, sizeof signature)}};
 }
 
 ServerFixture::ServerFixture(server::ServerSettings settings, std::unique_ptr<server::Clock> clock) {

@@ -7,12 +7,13 @@
 #include "server/achievement_rules.h"
 #include "server/board_period.h"
 #include "server/display_name.h"
-#include "server/encoding.h"
 #include "server/rate_limiter.h"
 #include "server/run_verdict.h"
 #include "server/verifier.h"
+#include "wire/encoding.h"
 
 using namespace velmora::server;
+using namespace velmora::wire;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/log.h"
 #include "platform/ui/game_service_panel.h"
+#include "wire/encoding.h"
+#include "wire/signing.h"
 
 namespace platform {
 
@@ -151,9 +153,8 @@ HttpRequest OnlineGameService::call(std::string_view method, std::string_view pa
   if (!body.empty()) send.headers.emplace_back("Content-Type", "application/json");
   if (sign) {
     const std::string time = std::to_string(now());
-    const std::string nonce = RandomNonceHex();
-    const std::string text = "velmora-v1\n" + send.method + "\n" + prefix_ + std::string(path) + "\n" + time + "\n" +
-                             nonce + "\n" + Sha256Hex(body);
+    const std::string nonce = velmora::wire::RandomHex(16);
+    const std::string text = velmora::wire::SigningText(send.method, prefix_ + std::string(path), time, nonce, body);
     send.headers.emplace_back("X-Velmora-Key", identity_->publicKeyHex());
     send.headers.emplace_back("X-Velmora-Time", time);
     send.headers.emplace_back("X-Velmora-Nonce", nonce);
@@ -351,7 +352,7 @@ void OnlineGameService::submitRun(std::string_view board, int64_t scoreTenths, s
   OutboxItem item;
   item.board = std::string(board);
   item.scoreTenths = scoreTenths;
-  item.recordingBase64 = Base64Of(recording.data(), recording.size());
+  item.recordingBase64 = velmora::wire::EncodeBase64(recording.data(), recording.size());
   item.queuedAt = now();
   const bool sameRun = ticketBoard_ == board;
   if (sameRun) item.ticket = ticket_;

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/paths.h"
+#include "wire/encoding.h"
 
 namespace platform {
 
@@ -79,46 +80,12 @@ bool writeKeyFile(const std::filesystem::path& file, const std::string& text, st
 
 std::filesystem::path OnlineServiceDataPath() { return Paths::persistentDataPath() / "service"; }
 
-std::string HexOf(const unsigned char* bytes, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 15];
-  }
-  return out;
-}
-
-std::string RandomNonceHex() {
-  initSodium();
-  unsigned char bytes[16];
-  randombytes_buf(bytes, sizeof bytes);
-  return HexOf(bytes, sizeof bytes);
-}
-
-std::string Sha256Hex(std::string_view bytes) {
-  initSodium();
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return HexOf(digest, sizeof digest);
-}
-
-std::string Base64Of(const uint8_t* bytes, size_t size) {
-  initSodium();
-  const int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string out(sodium_base64_ENCODED_LEN(size, variant), '\0');
-  sodium_bin2base64(out.data(), out.size(), bytes, size, variant);
-  out.resize(std::strlen(out.c_str()));
-  return out;
-}
-
 ServiceIdentity ServiceIdentity::fromSeed(const std::array<unsigned char, 32>& seed) {
   initSodium();
   ServiceIdentity id;
   unsigned char pk[crypto_sign_PUBLICKEYBYTES];
   crypto_sign_seed_keypair(pk, id.secret_.data(), seed.data());
-  id.publicHex_ = HexOf(pk, sizeof pk);
+  id.publicHex_ = velmora::wire::ToHex(pk, sizeof pk);
   return id;
 }
 
@@ -170,7 +137,7 @@ std::optional<ServiceIdentity> ServiceIdentity::loadOrCreate(const std::filesyst
   std::array<unsigned char, 32> seed{};
   randombytes_buf(seed.data(), seed.size());
   std::string text(kHeader);
-  text += HexOf(seed.data(), seed.size());
+  text += velmora::wire::ToHex(seed.data(), seed.size());
   text += '\n';
   ServiceIdentity id = fromSeed(seed);
   sodium_memzero(seed.data(), seed.size());
@@ -195,7 +162,7 @@ std::string ServiceIdentity::signHex(std::string_view message) const {
   unsigned char signature[crypto_sign_BYTES];
   crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                        secret_.data());
-  return HexOf(signature, sizeof signature);
+  return velmora::wire::ToHex(signature, sizeof signature);
 }
 
 }  // namespace platform

@@ -45,13 +45,5 @@ class ServiceIdentity {
   std::string publicHex_;
 };
 
-// Lowercase hex of bytes.
-std::string HexOf(const unsigned char* bytes, size_t size);
-// 16 random bytes as 32 lowercase hex characters.
-std::string RandomNonceHex();
-// Lowercase hex of the SHA-256 of bytes.
-std::string Sha256Hex(std::string_view bytes);
-// Standard base64 (with padding) of bytes.
-std::string Base64Of(const uint8_t* bytes, size_t size);
 
 }  // namespace platform

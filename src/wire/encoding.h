@@ -1,5 +1,6 @@
 #pragma once
-// Hex and base64 for the wire: strict decoders that say no rather than guess.
+// Hex and base64 for the online service's wire, spoken by the game and by the server alike:
+// strict decoders that say no rather than guess.
 
 #include <cstdint>
 #include <optional>
@@ -7,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::server {
+namespace velmora::wire {
 
 std::string ToHex(const uint8_t* bytes, size_t size);
 // Lowercase hex of exactly `bytes` bytes, or nothing.
@@ -20,4 +21,4 @@ enum class Base64Error { None, Malformed, TooLarge };
 Base64Error DecodeBase64(std::string_view text, size_t maxBytes, std::vector<uint8_t>& out);
 std::string EncodeBase64(const uint8_t* bytes, size_t size);
 
-}  // namespace velmora::server
+}  // namespace velmora::wire

@@ -1,6 +1,6 @@
-#include "server/encoding.h"
+#include "wire/encoding.h"
 
-namespace velmora::server {
+namespace velmora::wire {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string EncodeBase64(const uint8_t* bytes, size_t size) {
   return out;
 }
 
-}  // namespace velmora::server
+}  // namespace velmora::wire
