@@ -10,24 +10,6 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 }  // namespace
 
-bool IsBoardName(std::string_view board) { return board == "easy" || board == "normal" || board == "hard"; }
-
-std::optional<Period> ParsePeriod(std::string_view text) {
-  if (text == "all") return Period::All;
-  if (text == "week") return Period::Week;
-  if (text == "day") return Period::Day;
-  return std::nullopt;
-}
-
-std::string_view PeriodName(Period period) {
-  switch (period) {
-    case Period::All: return "all";
-    case Period::Week: return "week";
-    case Period::Day: return "day";
-  }
-  return "all";
-}
-
 int64_t PeriodStart(Period period, int64_t atSeconds) {
   const int64_t day = FloorDiv(atSeconds, kDay);
   switch (period) {

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "server/page/board_view.h"
+
 namespace velmora::server {
 
-enum class Period { All, Week, Day };
-
-bool IsBoardName(std::string_view board);  // "easy", "normal", "hard"
-std::optional<Period> ParsePeriod(std::string_view text);
-std::string_view PeriodName(Period period);
+// The boards' and periods' names are the pages' (and the API's) own.
+using Period = page::Period;
+using page::ParsePeriod;
+using page::PeriodName;
+inline bool IsBoardName(std::string_view board) { return page::ParseBoard(board).has_value(); }  // "easy", "normal", "hard"
 // The UNIX second the period holding `atSeconds` starts at (0 for All).
 int64_t PeriodStart(Period period, int64_t atSeconds);
 // The key of one board's period in storage: "normal/week/1767571200/player".

@@ -9,15 +9,6 @@ namespace velmora::server {
 
 namespace {
 
-Period ToStorage(page::Period period) {
-  switch (period) {
-    case page::Period::Week: return Period::Week;
-    case page::Period::Day: return Period::Day;
-    case page::Period::All: break;
-  }
-  return Period::All;
-}
-
 page::BoardEntry ToPage(const BoardEntry& e) {
   return {e.rank, e.playerId, e.name, e.scoreTenths, e.runId, e.offline, e.at};
 }
@@ -29,7 +20,7 @@ class StoragePageSource final : public page::BoardPageSource {
   std::vector<page::BoardEntry> topEntries(page::Board board, page::Period period, bool pilot, int limit) override {
     BoardQuery query;
     query.board = std::string(page::BoardName(board));
-    query.period = ToStorage(period);
+    query.period = period;
     query.nowSeconds = clock_.nowSeconds();
     query.pilot = pilot;
     query.limit = limit;
@@ -50,7 +41,7 @@ class StoragePageSource final : public page::BoardPageSource {
       for (page::Period period : page::kPeriods) {
         BoardQuery query;
         query.board = std::string(page::BoardName(board));
-        query.period = ToStorage(period);
+        query.period = period;
         query.nowSeconds = now;
         query.limit = 1;
         query.playerId = id;
